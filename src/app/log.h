@@ -1,0 +1,50 @@
+#pragma once
+// The one log of the program ("app.log"): the engine's log manager with MyLogger as its listener.
+// Safe to call from any thread; before logging starts, lines still reach the recent-lines buffer
+// and standard error.
+#include <OGRE/OgreLog.h>
+
+#include <string>
+
+namespace Zem {
+
+class MyLogger : public Ogre::LogListener {
+public:
+    explicit MyLogger(std::string path);
+    ~MyLogger() override;
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
+                       const Ogre::String& logName, bool& skipThisMessage) override;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Creates the log manager, the default log "app.log" and its listener writing to path;
+// the file is emptied. Returns the path used.
+std::string startLogging(const std::string& path);
+// The log path of this user: documents folder / company / title / app.log (folders created),
+// or "app.log" in the working directory when that folder cannot be had.
+std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle);
+void stopLogging();
+std::string logFilePath();
+
+void logMessage(const std::string& text);
+// printf-style; the text is cut at 1023 characters.
+void logFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void traceMessage(const std::string& channel, const std::string& text);
+void traceFormat(const std::string& channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool isTracing(const std::string& channel);
+void addTracing(const std::string& channel);
+void removeTracing(const std::string& channel);
+void clearTracing();
+// Adds every non-empty comma-separated piece as a channel ("ai,,sound" adds ai and sound).
+void addTracingList(const std::string& channels);
+
+// The newest log lines, oldest first, each ending in a line feed; 1024 characters at most.
+std::string recentLogLines();
+void clearRecentLogLines();
+void addRecentLogLine(const std::string& line);
+
+}  // namespace Zem

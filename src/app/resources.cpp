@@ -1,0 +1,51 @@
+#include "app/resources.h"
+
+#include <OGRE/OgreResourceGroupManager.h>
+
+#include "app/app_state.h"
+#include "app/paths.h"
+
+namespace Zem {
+namespace {
+std::function<std::string()>& languageSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+void setLanguageSource(std::function<std::string()> source) { languageSource() = std::move(source); }
+
+std::string resourceLanguage() { return languageSource() ? languageSource()() : std::string(); }
+
+void addMediaDir(const std::string& subFolder, const std::string& group, bool recursive) {
+    const std::string& media = appState().mediaDir;
+    const std::string languagePath = joinPath(joinPath(media, resourceLanguage()), subFolder);
+    const std::string plainPath = joinPath(media, subFolder);
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    // A language folder that does not exist simply contributes no files.
+    groups.addResourceLocation(convertSlashes(languagePath), "FileSystem", group, recursive);
+    if (plainPath != languagePath) groups.addResourceLocation(convertSlashes(plainPath), "FileSystem", group, recursive);
+}
+
+void addMediaDir(const std::string& subFolder, bool recursive) {
+    addMediaDir(subFolder, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, recursive);
+}
+
+void addMediaZip(const std::string& zipFile, const std::string& group) {
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(
+        convertSlashes(joinPath(appState().mediaDir, zipFile)), "Zip", group, false);
+}
+
+void addMediaZip(const std::string& zipFile) {
+    addMediaZip(zipFile, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+}
+
+void loadResourceGroup(const std::string& group) {
+    Ogre::ResourceGroupManager::getSingleton().loadResourceGroup(group, true, true);
+}
+
+void unloadResourceGroup(const std::string& group) {
+    Ogre::ResourceGroupManager::getSingleton().unloadResourceGroup(group, true);
+}
+
+}  // namespace Zem

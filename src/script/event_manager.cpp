@@ -1,0 +1,137 @@
+#include "script/event_manager.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Zem {
+
+bool EventManager::addEventHandler(int32_t eventId, IEventHandler* handler) {
+    if (!handler) return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    lists_[eventId].entries.push_back(HandlerEntry{handler, nullptr, nullptr, 0, eventId});
+    return true;
+}
+
+bool EventManager::addEventCallback(int32_t eventId, EventCallback callback, void* userData) {
+    if (!callback) return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    lists_[eventId].entries.push_back(HandlerEntry{nullptr, callback, userData, 0, eventId});
+    return true;
+}
+
+template <typename Match>
+bool EventManager::removeFirst(int32_t eventId, Match match) {
+    auto it = lists_.find(eventId);
+    if (it == lists_.end()) return false;
+    HandlerList& list = it->second;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        HandlerEntry& entry = list.entries[i];
+        if (entry.removed || !match(entry)) continue;
+        if (dispatchDepth_ > 0) {
+            entry.removed = 1;
+            list.hasRemoved = true;
+            purgeNeeded_ = 1;
+            return true;
+        }
+        list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(i));
+        return false;
+    }
+    return false;
+}
+
+bool EventManager::removeEventHandler(int32_t eventId, IEventHandler* handler) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return removeFirst(eventId, [handler](const HandlerEntry& e) { return e.handler == handler; });
+}
+
+bool EventManager::removeEventCallback(int32_t eventId, EventCallback callback, void* userData) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return removeFirst(eventId, [&](const HandlerEntry& e) { return e.callback == callback && e.userData == userData; });
+}
+
+void EventManager::removeEventHandlerAll(IEventHandler* handler) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto matches = [handler](const HandlerEntry& e) { return !e.removed && e.handler == handler; };
+    for (auto& [id, list] : lists_) {
+        while (std::any_of(list.entries.begin(), list.entries.end(), matches)) removeEventHandler(id, handler);
+    }
+}
+
+void EventManager::removeEventCallbackAll(EventCallback callback, void* userData) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto matches = [&](const HandlerEntry& e) { return !e.removed && e.callback == callback && e.userData == userData; };
+    for (auto& [id, list] : lists_) {
+        while (std::any_of(list.entries.begin(), list.entries.end(), matches)) removeEventCallback(id, callback, userData);
+    }
+}
+
+void EventManager::deliver(HandlerList& list, int32_t eventId, void* data) {
+    ++dispatchDepth_;
+    // By index: handlers may append to this list while it is walked, and those entries are reached too.
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        const HandlerEntry entry = list.entries[i];
+        if (entry.removed) continue;
+        const bool consumed = entry.handler ? entry.handler->onEvent(eventId, data)
+                                            : entry.callback(eventId, data, entry.userData);
+        if (consumed) break;
+    }
+    --dispatchDepth_;
+}
+
+int EventManager::sendEvent(int32_t eventId, void* data) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (auto it = lists_.find(eventId); it != lists_.end()) deliver(it->second, eventId, data);
+    if (auto it = lists_.find(0); it != lists_.end()) deliver(it->second, eventId, data);
+    if (dispatchDepth_ == 0 && purgeNeeded_) {
+        for (auto& [id, list] : lists_) {
+            if (!list.hasRemoved) continue;
+            list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                              [](const HandlerEntry& e) { return e.removed != 0; }),
+                               list.entries.end());
+            list.hasRemoved = false;
+        }
+        purgeNeeded_ = 0;
+    }
+    return 1;
+}
+
+size_t EventManager::handlerCount(int32_t eventId) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = lists_.find(eventId);
+    if (it == lists_.end()) return 0;
+    return static_cast<size_t>(std::count_if(it->second.entries.begin(), it->second.entries.end(),
+                                             [](const HandlerEntry& e) { return !e.removed; }));
+}
+
+namespace {
+std::unique_ptr<EventManager>& bus() {
+    static std::unique_ptr<EventManager> instance;
+    return instance;
+}
+}  // namespace
+
+void createEventManager() { bus() = std::make_unique<EventManager>(); }
+void destroyEventManager() { bus().reset(); }
+EventManager* eventManager() { return bus().get(); }
+
+bool addEventHandler(int32_t eventId, IEventHandler* handler) {
+    return bus() ? bus()->addEventHandler(eventId, handler) : false;
+}
+bool addEventCallback(int32_t eventId, EventCallback callback, void* userData) {
+    return bus() ? bus()->addEventCallback(eventId, callback, userData) : false;
+}
+bool removeEventHandler(int32_t eventId, IEventHandler* handler) {
+    return bus() ? bus()->removeEventHandler(eventId, handler) : false;
+}
+void removeEventHandlerAll(IEventHandler* handler) {
+    if (bus()) bus()->removeEventHandlerAll(handler);
+}
+bool removeEventCallback(int32_t eventId, EventCallback callback, void* userData) {
+    return bus() ? bus()->removeEventCallback(eventId, callback, userData) : false;
+}
+void removeEventCallbackAll(EventCallback callback, void* userData) {
+    if (bus()) bus()->removeEventCallbackAll(callback, userData);
+}
+int sendEvent(int32_t eventId, void* data) { return bus() ? bus()->sendEvent(eventId, data) : 0; }
+
+}  // namespace Zem

@@ -1,0 +1,73 @@
+#pragma once
+// The event bus. Delivery is immediate, on the sender's thread, in subscription order, then to
+// the wildcard id 0. Removals during a delivery are deferred to the end of the outermost one.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace Zem {
+
+class IEventHandler {
+public:
+    // True consumes the event: later handlers of the same list are skipped.
+    virtual bool onEvent(int32_t eventId, void* data) = 0;
+
+protected:
+    ~IEventHandler() = default;
+};
+
+using EventCallback = bool (*)(int32_t eventId, void* data, void* userData);
+
+struct HandlerEntry {
+    IEventHandler* handler = nullptr;
+    EventCallback callback = nullptr;
+    void* userData = nullptr;
+    uint8_t removed = 0;
+    int32_t eventId = 0;
+};
+
+struct HandlerList {
+    std::vector<HandlerEntry> entries;
+    bool hasRemoved = false;
+};
+
+class EventManager {
+public:
+    bool addEventHandler(int32_t eventId, IEventHandler* handler);
+    bool addEventCallback(int32_t eventId, EventCallback callback, void* userData);
+    bool removeEventHandler(int32_t eventId, IEventHandler* handler);
+    void removeEventHandlerAll(IEventHandler* handler);
+    bool removeEventCallback(int32_t eventId, EventCallback callback, void* userData);
+    void removeEventCallbackAll(EventCallback callback, void* userData);
+    int sendEvent(int32_t eventId, void* data);
+
+    // Number of live (not removed) entries for the id; for tests and diagnostics.
+    size_t handlerCount(int32_t eventId) const;
+
+private:
+    template <typename Match>
+    bool removeFirst(int32_t eventId, Match match);
+    void deliver(HandlerList& list, int32_t eventId, void* data);
+
+    std::map<int32_t, HandlerList> lists_;
+    int32_t dispatchDepth_ = 0;
+    uint8_t purgeNeeded_ = 0;
+    mutable std::recursive_mutex mutex_;
+};
+
+// The bus of the running program (created in start-up, destroyed in shutdown).
+void createEventManager();
+void destroyEventManager();
+EventManager* eventManager();
+
+// Forwarders to the bus; without a bus they do nothing and report failure (sendEvent gives 0).
+bool addEventHandler(int32_t eventId, IEventHandler* handler);
+bool addEventCallback(int32_t eventId, EventCallback callback, void* userData);
+bool removeEventHandler(int32_t eventId, IEventHandler* handler);
+void removeEventHandlerAll(IEventHandler* handler);
+bool removeEventCallback(int32_t eventId, EventCallback callback, void* userData);
+void removeEventCallbackAll(EventCallback callback, void* userData);
+int sendEvent(int32_t eventId, void* data = nullptr);
+
+}  // namespace Zem

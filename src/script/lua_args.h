@@ -1,0 +1,62 @@
+#pragma once
+// Argument readers and error conversion shared by every script library. A library function reads
+// its arguments with these, calls its engine class and pushes the results.
+#include <OGRE/OgreException.h>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "script/lua.h"
+
+namespace Zem::LuaArgs {
+
+// Checked readers: a wrong or missing argument raises Lua's standard argument error.
+inline int32_t checkInt(lua_State* L, int index) { return static_cast<int32_t>(luaL_checkinteger(L, index)); }
+inline double checkNumber(lua_State* L, int index) { return luaL_checknumber(L, index); }
+inline float checkFloat(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
+inline std::string checkString(lua_State* L, int index) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, index, &length);
+    return std::string(text, length);
+}
+
+// Plain truth: nil and false are false, everything else true.
+inline bool truthy(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+// Only an actual boolean counts; any other value (nil included) gives the default.
+inline bool optBool(lua_State* L, int index, bool defaultValue) {
+    return lua_type(L, index) == LUA_TBOOLEAN ? lua_toboolean(L, index) != 0 : defaultValue;
+}
+// A missing or nil argument gives the default; anything else must be a number.
+inline int32_t optInt(lua_State* L, int index, int32_t defaultValue) {
+    return static_cast<int32_t>(luaL_optinteger(L, index, defaultValue));
+}
+inline double optNumber(lua_State* L, int index, double defaultValue) { return luaL_optnumber(L, index, defaultValue); }
+
+// The light-userdata pointer a library was registered with (first upvalue).
+template <typename T>
+T* upvalue(lua_State* L) {
+    return static_cast<T*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+inline void pushString(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+
+// Runs body (which returns the number of results) and turns an engine or standard exception into
+// a Lua error carrying its text, so no C++ exception of an engine type crosses into Lua.
+// The error is raised after the exception object is gone.
+template <typename Body>
+int guarded(lua_State* L, Body&& body) {
+    std::string message;
+    try {
+        return body();
+    } catch (const Ogre::Exception& e) {
+        message = e.getDescription();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    return luaL_error(L, "%s", message.c_str());
+}
+
+}  // namespace Zem::LuaArgs

@@ -1,0 +1,56 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+
+using namespace Zem;
+
+namespace {
+
+struct OptionCase {
+    const char* commandLine;
+    const char* name;
+    const char* expected;
+};
+
+class CommandLineOption : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(CommandLineOption, FindsTheValue) {
+    setCommandLineText(GetParam().commandLine);
+    EXPECT_EQ(getCommandLineOption(GetParam().name), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOption, ::testing::Values(
+    OptionCase{"game --lang=de --lang=\"fr\"", "lang", "fr"},
+    OptionCase{"game --lang= de", "lang", ""},
+    OptionCase{"game --lang=de", "lang", "de"},
+    OptionCase{"game --lang='pt br' x", "lang", "pt br"},
+    OptionCase{"game --lang=\"unterminated", "lang", "unterminated"},
+    OptionCase{"game --trace=ai,sound --lang=en", "trace", "ai,sound"},
+    OptionCase{"game --lang=", "lang", ""},
+    OptionCase{"game", "lang", ""},
+    OptionCase{"game --language=de", "lang", ""}));
+
+TEST(CommandLine, BuiltFromArgumentsWithQuotesAroundBlanks) {
+    const char* argv[] = {"gravelight", "--lang=de", "--title=two words"};
+    setCommandLine(3, argv);
+    EXPECT_STREQ(commandLine(), "gravelight --lang=de \"--title=two words\"");
+}
+
+TEST(CommandLine, KeepsAtMost1023Characters) {
+    setCommandLineText(std::string(2000, 'a'));
+    EXPECT_EQ(std::string(commandLine()).size(), 1023u);
+}
+
+TEST(ApplicationNames, SanitisedNamesKeepLettersAndDigits) {
+    setApplicationNames("Gravelight Supper", "Ferngrove Studio!");
+    EXPECT_STREQ(appState().sanitisedTitle, "GravelightSupper");
+    EXPECT_STREQ(appState().sanitisedCompany, "FerngroveStudio");
+    setApplicationNames(std::string(100, 't'), "c");
+    EXPECT_EQ(std::string(appState().title).size(), 63u);
+}
+
+}  // namespace

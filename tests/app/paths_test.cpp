@@ -1,0 +1,88 @@
+#include "app/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/test_support.h"
+
+using namespace Zem;
+
+namespace {
+
+struct JoinCase {
+    const char* folder;
+    const char* name;
+    const char* expected;
+};
+class JoinPath : public ::testing::TestWithParam<JoinCase> {};
+TEST_P(JoinPath, UsesExactlyOneSlash) {
+    EXPECT_EQ(joinPath(GetParam().folder, GetParam().name), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, JoinPath, ::testing::Values(
+    JoinCase{"", "a", "a"}, JoinCase{"a", "", "a"}, JoinCase{"a", "b", "a/b"}, JoinCase{"a/", "b", "a/b"},
+    JoinCase{"a", "/b", "a/b"}, JoinCase{"a/", "/b", "a/b"}, JoinCase{"./media", "de", "./media/de"}));
+
+struct WildcardCase {
+    const char* text;
+    const char* pattern;
+    bool ignoreCase;
+    bool expected;
+};
+class MatchWildcard : public ::testing::TestWithParam<WildcardCase> {};
+TEST_P(MatchWildcard, Matches) {
+    EXPECT_EQ(matchWildcard(GetParam().text, GetParam().pattern, GetParam().ignoreCase), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MatchWildcard, ::testing::Values(
+    WildcardCase{"abc", "a?c", false, true}, WildcardCase{"ab", "?*", false, true},
+    WildcardCase{"a", "a*", false, false}, WildcardCase{"trans-en.txt", "trans-*.txt", false, true},
+    WildcardCase{"trans-en.txt.bak", "trans-*.txt", false, false},
+    WildcardCase{"TRANS-DE.TXT", "trans-*.txt", true, true}, WildcardCase{"TRANS-DE.TXT", "trans-*.txt", false, false},
+    WildcardCase{"abc", "*", false, true}, WildcardCase{"", "", false, true}, WildcardCase{"", "*", false, false},
+    WildcardCase{"abc", "ab", false, false}, WildcardCase{"ab", "abc", false, false},
+    WildcardCase{"a.b.c", "*.c", false, true}));
+
+TEST(Paths, SplitAndSlashConversion) {
+    EXPECT_EQ(splitPath("a/b/c.txt"), std::make_pair(std::string("a/b"), std::string("c.txt")));
+    EXPECT_EQ(splitPath("c.txt"), std::make_pair(std::string(), std::string("c.txt")));
+    EXPECT_EQ(convertSlashes("gfx\\menu\\a.png"), "gfx/menu/a.png");
+}
+
+TEST(FindFolder, FromASubFolderTheMediaFolderIsFoundOneLevelUp) {
+    ZemTest::LogCapture capture;
+    ZemTest::TempDir dir;
+    ZemTest::writeFile(dir.file("media/x.txt"), "x");
+    ZemTest::writeFile(dir.file("sub/y.txt"), "y");
+    {
+        ZemTest::WorkingDirectory cwd(dir.file("sub"));
+        EXPECT_EQ(findFolder("media"), "./../media");
+    }
+    EXPECT_TRUE(capture.contains("Found at ./../media"));
+    EXPECT_TRUE(capture.contains("Searching for " + dir.path() + "/sub"));
+    EXPECT_TRUE(capture.contains("Searching for " + dir.path()));
+    {
+        ZemTest::WorkingDirectory cwd(dir.path());
+        EXPECT_EQ(findFolder("media"), "./media");
+        EXPECT_EQ(findFolder("no-such-folder-anywhere-zem"), "");
+    }
+}
+
+TEST(ListFolder, PatternAndIgnoreCase) {
+    ZemTest::TempDir dir;
+    for (const char* name : {"TRANS-DE.TXT", "trans-en.txt", "trans-en.txt.bak", "other.txt"})
+        ZemTest::writeFile(dir.file(name), "x");
+    ZemTest::writeFile(dir.file("trans-sub.txt/inner"), "x");
+    std::vector<std::string> files, folders;
+    ASSERT_TRUE(listFolder(dir.path(), &files, &folders, "trans-*.txt", true));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"TRANS-DE.TXT", "trans-en.txt"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"trans-sub.txt"}));
+
+    ASSERT_TRUE(listFolder(dir.path(), nullptr, &folders));
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{".", "..", "trans-sub.txt"}));
+    EXPECT_FALSE(listFolder(dir.path(), nullptr, nullptr));
+    EXPECT_FALSE(listFolder(dir.file("missing"), &files, nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "support/test_support.h"
+
+#include <OGRE/OgreLogManager.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/log.h"
+
+namespace ZemTest {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zemtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+Ogre::Log* testLog() {
+    static TempDir* folder = new TempDir();  // lives for the whole test process
+    if (Zem::logFilePath().empty()) Zem::startLogging(folder->file("app.log"));
+    return Ogre::LogManager::getSingleton().getLog("app.log");
+}
+}  // namespace
+
+LogCapture::LogCapture() { testLog()->addListener(this); }
+LogCapture::~LogCapture() { testLog()->removeListener(this); }
+
+void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                               bool&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(message);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+bool LogCapture::contains(const std::string& line) const { return count(line) > 0; }
+
+size_t LogCapture::count(const std::string& line) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+bool LogCapture::containsText(const std::string& part) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+void LogCapture::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+WorkingDirectory::WorkingDirectory(const std::string& path) : previous_(std::filesystem::current_path().string()) {
+    std::filesystem::current_path(path);
+}
+WorkingDirectory::~WorkingDirectory() { std::filesystem::current_path(previous_); }
+
+}  // namespace ZemTest

@@ -1,0 +1,36 @@
+#!/bin/bash
+# Installs every Debian package the project needs to build, run and test.
+# Idempotent: installs only what is missing and refreshes the package lists only then.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config ninja-build git
+  libogre-1.12-dev
+  liblua5.1-0-dev
+  libsdl2-dev
+  libopenal-dev libopenal1 libvorbis-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool mesa-utils
+  fonts-dejavu-core
+  xdg-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,42 @@
+#!/bin/bash
+# Installs what is missing, builds, and runs every test: the normal build (unit and integration
+# tests under Xvfb) and the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Extra checks (ThreadSanitizer for the music thread) run when their tests exist.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+
+JOBS=$(nproc)
+configure() {  # build-dir, extra cmake args...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS"
+
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=address,undefined -DZEM_BUILD_BENCH=OFF
+cmake --build build-asan -j "$JOBS"
+
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+export ZEM_UNATTENDED=1
+# Every test keeps its files in temporary folders; nothing touches the real home folder.
+export XDG_DATA_HOME=$(mktemp -d) XDG_STATE_HOME=$(mktemp -d)
+trap 'rm -rf "$XDG_DATA_HOME" "$XDG_STATE_HOME"' EXIT
+
+XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+echo "== tests (build)"
+"${XVFB[@]}" ctest --test-dir build --output-on-failure -j "$JOBS"
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
+# LeakSanitizer ignores what the GL driver keeps; only our own code is checked.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
+
+if grep -rqs "ZEM_TSAN_TESTS" tests/CMakeLists.txt tests/*/CMakeLists.txt 2>/dev/null; then
+    echo "== thread tests under ThreadSanitizer (build-tsan)"
+    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=thread -DZEM_BUILD_BENCH=OFF
+    cmake --build build-tsan -j "$JOBS"
+    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L tsan
+fi
