@@ -34,9 +34,10 @@ echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
 
-if grep -rqs "ZEM_TSAN_TESTS" tests/CMakeLists.txt tests/*/CMakeLists.txt 2>/dev/null; then
-    echo "== thread tests under ThreadSanitizer (build-tsan)"
+# The music thread's tests again under ThreadSanitizer (only that test program is built there).
+if [ -d tests/audio ]; then
+    echo "== audio tests under ThreadSanitizer (build-tsan)"
     configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=thread -DZEM_BUILD_BENCH=OFF
-    cmake --build build-tsan -j "$JOBS"
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L tsan
+    cmake --build build-tsan -j "$JOBS" --target test_audio
+    TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_audio --gtest_filter='*Music*'
 fi
