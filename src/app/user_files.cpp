@@ -1,0 +1,150 @@
+#include "app/user_files.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/log.h"
+#include "app/paths.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/store_client.h"
+
+namespace Zem {
+namespace {
+
+constexpr long maxUserFileSize = 1048576;
+
+// The part after the last "/" or "\"; empty when that part cannot name a file of the folder.
+std::string userFileName(const std::string& name) {
+    const size_t separator = name.find_last_of("/\\");
+    std::string component = separator == std::string::npos ? name : name.substr(separator + 1);
+    if (component == "." || component == ".." || component.find('\0') != std::string::npos) return {};
+    return component;
+}
+
+// The bytes up to the first zero byte.
+std::string textOf(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
+
+bool saveLocal(const std::string& name, const std::string& content) {
+    const std::string folder = localUserFolder();
+    if (folder.empty()) return false;
+    const std::string component = userFileName(name);
+    const std::string path = joinPath(folder, component);
+    bool written = false;
+    if (!component.empty()) {
+        logFormat("Writing user file '%s'", path.c_str());
+        // An empty content still replaces the file but counts as a failed write.
+        written = Platform::replaceFile(path, content.data(), content.size()) && !content.empty();
+    }
+    if (!written) logFormat("Error: Failed to write userfile %s", path.c_str());
+    return written;
+}
+
+bool readLocal(const std::string& path, std::string& content) {
+    if (!Platform::isFile(path)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool ok = false;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && size <= maxUserFileSize && std::fseek(file, 0, SEEK_SET) == 0) {
+            std::vector<char> bytes(static_cast<size_t>(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) {
+                content = textOf(bytes.data(), bytes.size());
+                ok = true;
+            }
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool loadLocal(const std::string& name, std::string& content) {
+    const std::string folder = localUserFolder();
+    if (folder.empty()) return false;
+    const std::string component = userFileName(name);
+    const std::string path = joinPath(folder, component);
+    if (!component.empty() && readLocal(path, content)) return true;
+    logFormat("Error: Failed to read userfile %s", path.c_str());
+    return false;
+}
+
+// The local path of an acceptable name, else empty.
+std::string localPath(const std::string& name) {
+    const std::string component = userFileName(name);
+    if (component.empty()) return {};
+    const std::string folder = localUserFolder();
+    return folder.empty() ? std::string() : joinPath(folder, component);
+}
+
+bool loadCloud(const std::string& name, std::string& content) {
+    Platform::RemoteStorage* storage = Platform::remoteStorage();
+    const std::string component = userFileName(name);
+    if (!storage || component.empty() || !storage->fileExists(component)) return false;
+    const int32_t size = storage->getFileSize(component);
+    if (size < 0 || size > maxUserFileSize) return false;
+    std::vector<char> bytes(static_cast<size_t>(size) + 1);
+    if (storage->fileRead(component, bytes.data(), size) < size) return false;
+    content = textOf(bytes.data(), static_cast<size_t>(size));
+    return true;
+}
+
+}  // namespace
+
+std::string localUserFolder() {
+    const AppState& app = appState();
+    const std::string base = Platform::localAppDataFolder();
+    // Without both names the files would land directly in the shared data folder.
+    if (base.empty() || !*app.sanitisedCompany || !*app.sanitisedTitle) return {};
+    const std::string folder = joinPath(joinPath(base, app.sanitisedCompany), app.sanitisedTitle);
+    return Platform::createFolders(folder) ? folder : std::string();
+}
+
+std::string cloudStorageFolder(const std::string& company, const std::string& title) {
+    if (getCommandLineOption("cloud") == "off") return {};
+    const std::string base = Platform::localAppDataFolder();
+    const std::string sanitisedCompany = sanitiseName(company);
+    const std::string sanitisedTitle = sanitiseName(title);
+    if (base.empty() || sanitisedCompany.empty() || sanitisedTitle.empty()) return {};
+    return joinPath(joinPath(joinPath(base, sanitisedCompany), sanitisedTitle), "cloud");
+}
+
+bool saveUserFile(const std::string& name, const std::string& content, bool cloud) {
+    if (!cloud) return saveLocal(name, content);
+    Platform::RemoteStorage* storage = Platform::remoteStorage();
+    const std::string component = userFileName(name);
+    if (!storage || component.empty() || content.size() > static_cast<size_t>(INT32_MAX)) return false;
+    return storage->fileWrite(component, content.data(), static_cast<int32_t>(content.size()));
+}
+
+bool loadUserFile(const std::string& name, std::string& content, bool cloud) {
+    return cloud ? loadCloud(name, content) : loadLocal(name, content);
+}
+
+bool userFileExists(const std::string& name, bool cloud) {
+    if (cloud) {
+        Platform::RemoteStorage* storage = Platform::remoteStorage();
+        const std::string component = userFileName(name);
+        return storage && !component.empty() && storage->fileExists(component);
+    }
+    const std::string path = localPath(name);
+    return !path.empty() && Platform::isFile(path);
+}
+
+void deleteUserFile(const std::string& name, bool cloud) {
+    if (cloud) {
+        Platform::RemoteStorage* storage = Platform::remoteStorage();
+        const std::string component = userFileName(name);
+        if (storage && !component.empty()) storage->fileDelete(component);
+        return;
+    }
+    const std::string path = localPath(name);
+    if (!path.empty() && Platform::isFile(path)) Platform::deleteFile(path);
+}
+
+}  // namespace Zem

@@ -1,0 +1,301 @@
+#include "app/user_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "platform/store_client.h"
+#include "support/test_support.h"
+
+using namespace Zem;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private data home with the game's names and a running store client.
+class UserFilesFixture {
+protected:
+    UserFilesFixture() {
+        setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+        setCommandLineText("");
+        setApplicationNames("Gravelight Supper", "Ferngrove Studio");
+        store = std::make_unique<Platform::StoreClient>(cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"));
+    }
+    ~UserFilesFixture() { unsetenv("XDG_DATA_HOME"); }
+
+    std::string userFolder() const { return home.file("FerngroveStudio/GravelightSupper"); }
+    std::string cloudFolder() const { return userFolder() + "/cloud"; }
+
+    // Every regular file below the data home, as paths relative to it.
+    std::vector<std::string> allFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), home.path()).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    ZemTest::TempDir home;
+    ZemTest::LogCapture log;
+    std::unique_ptr<Platform::StoreClient> store;
+};
+
+// The behaviour shared by the local folder and the cloud store, run once for each.
+class SharedUserFiles : public UserFilesFixture, public ::testing::TestWithParam<bool> {
+protected:
+    bool cloud() const { return GetParam(); }
+    std::string folder() const { return cloud() ? cloudFolder() : userFolder(); }
+    std::string relativeFolder() const {
+        return cloud() ? "FerngroveStudio/GravelightSupper/cloud" : "FerngroveStudio/GravelightSupper";
+    }
+};
+
+TEST_P(SharedUserFiles, SaveLoadExistsDeleteRoundTrip) {
+    EXPECT_FALSE(userFileExists("progress.sav", cloud()));
+    ASSERT_TRUE(saveUserFile("progress.sav", "level=3\n", cloud()));
+    EXPECT_EQ(ZemTest::readFile(folder() + "/progress.sav"), "level=3\n");
+    EXPECT_TRUE(userFileExists("progress.sav", cloud()));
+
+    std::string content;
+    ASSERT_TRUE(loadUserFile("progress.sav", content, cloud()));
+    EXPECT_EQ(content, "level=3\n");
+
+    ASSERT_TRUE(saveUserFile("progress.sav", "level=4", cloud()));
+    ASSERT_TRUE(loadUserFile("progress.sav", content, cloud()));
+    EXPECT_EQ(content, "level=4");
+
+    deleteUserFile("progress.sav", cloud());
+    EXPECT_FALSE(userFileExists("progress.sav", cloud()));
+    EXPECT_FALSE(fs::exists(folder() + "/progress.sav"));
+    // Only the file itself was ever there: no temporary files are left behind.
+    EXPECT_TRUE(fs::is_empty(folder()));
+}
+
+TEST_P(SharedUserFiles, NameIsReducedToItsLastComponent) {
+    ASSERT_TRUE(saveUserFile("saves\\first.sav", "one", cloud()));
+    EXPECT_EQ(ZemTest::readFile(folder() + "/first.sav"), "one");
+    EXPECT_FALSE(fs::exists(folder() + "/saves"));
+    std::string content;
+    ASSERT_TRUE(loadUserFile("other/place/first.sav", content, cloud()));
+    EXPECT_EQ(content, "one");
+    EXPECT_TRUE(userFileExists("x\\first.sav", cloud()));
+}
+
+TEST_P(SharedUserFiles, NamesNeverReachOutsideTheFolder) {
+    ZemTest::writeFile(home.file("outside"), "keep");
+    struct Case {
+        const char* name;
+        bool accepted;
+        const char* lands;  // file name inside the folder when accepted
+    };
+    const Case cases[] = {
+        {"../x", true, "x"},          {"..", false, nullptr},  {"", false, nullptr},
+        {"a/../../b", true, "b"},     {".", false, nullptr},   {"dir/", false, nullptr},
+        {"..\\..\\outside", true, "outside"},                  {"..\\..", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveUserFile(c.name, "data", cloud()), c.accepted);
+        std::string content = "unchanged";
+        EXPECT_EQ(loadUserFile(c.name, content, cloud()), c.accepted);
+        EXPECT_EQ(content, c.accepted ? "data" : "unchanged");
+        EXPECT_EQ(userFileExists(c.name, cloud()), c.accepted);
+        deleteUserFile(c.name, cloud());
+        if (c.lands) {
+            EXPECT_FALSE(fs::exists(folder() + "/" + c.lands));
+        }
+    }
+    EXPECT_EQ(allFiles(), std::vector<std::string>{"outside"});
+    EXPECT_EQ(ZemTest::readFile(home.file("outside")), "keep");
+}
+
+TEST_P(SharedUserFiles, ReadLimitIsOneMebibyte) {
+    fs::create_directories(folder());
+    ZemTest::writeFile(folder() + "/exact.txt", std::string(1048576, 'a'));
+    ZemTest::writeFile(folder() + "/over.txt", std::string(1048577, 'b'));
+
+    std::string content;
+    ASSERT_TRUE(loadUserFile("exact.txt", content, cloud()));
+    EXPECT_EQ(content.size(), 1048576u);
+
+    content = "before";
+    EXPECT_FALSE(loadUserFile("over.txt", content, cloud()));
+    EXPECT_EQ(content, "before");
+    EXPECT_EQ(log.contains("Error: Failed to read userfile " + folder() + "/over.txt"), !cloud());
+}
+
+TEST_P(SharedUserFiles, TextEndsAtTheFirstZeroByte) {
+    fs::create_directories(folder());
+    ZemTest::writeFile(folder() + "/nul.txt", std::string("abc\0def", 7));
+    std::string content;
+    ASSERT_TRUE(loadUserFile("nul.txt", content, cloud()));
+    EXPECT_EQ(content, "abc");
+}
+
+TEST_P(SharedUserFiles, MissingFileFailsAndKeepsTheContent) {
+    std::string content = "as passed";
+    EXPECT_FALSE(loadUserFile("missing.txt", content, cloud()));
+    EXPECT_EQ(content, "as passed");
+    EXPECT_EQ(log.contains("Error: Failed to read userfile " + userFolder() + "/missing.txt"), !cloud());
+}
+
+TEST_P(SharedUserFiles, AFolderIsNotAUserFile) {
+    fs::create_directories(folder() + "/sub");
+    EXPECT_FALSE(userFileExists("sub", cloud()));
+    std::string content = "as passed";
+    EXPECT_FALSE(loadUserFile("sub", content, cloud()));
+    EXPECT_EQ(content, "as passed");
+    EXPECT_FALSE(saveUserFile("sub", "x", cloud()));
+    deleteUserFile("sub", cloud());
+    EXPECT_TRUE(fs::is_directory(folder() + "/sub"));
+}
+
+// A save that runs out of space (here: the process's file-size limit, which binds root too)
+// leaves the previous file whole.
+TEST_P(SharedUserFiles, FailedSaveKeepsThePreviousFile) {
+    ASSERT_TRUE(saveUserFile("slot.sav", "old content", cloud()));
+    const std::string big(256 * 1024, 'n');
+
+    struct sigaction ignore {}, previousAction {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previousAction);
+    rlimit previousLimit {};
+    getrlimit(RLIMIT_FSIZE, &previousLimit);
+    rlimit small = previousLimit;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = saveUserFile("slot.sav", big, cloud());
+    setrlimit(RLIMIT_FSIZE, &previousLimit);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ZemTest::readFile(folder() + "/slot.sav"), "old content");
+    EXPECT_EQ(allFiles(), std::vector<std::string>{relativeFolder() + "/slot.sav"});
+    if (!cloud()) {
+        EXPECT_TRUE(log.contains("Error: Failed to write userfile " + userFolder() + "/slot.sav"));
+    }
+}
+
+TEST_P(SharedUserFiles, SaveIntoAReadOnlyFolderKeepsThePreviousFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+    ASSERT_TRUE(saveUserFile("slot.sav", "old content", cloud()));
+    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(saveUserFile("slot.sav", "new content", cloud()));
+    fs::permissions(folder(), fs::perms::owner_all);
+    EXPECT_EQ(ZemTest::readFile(folder() + "/slot.sav"), "old content");
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalAndCloud, SharedUserFiles, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Cloud" : "Local"; });
+
+class LocalUserFiles : public UserFilesFixture, public ::testing::Test {};
+
+TEST_F(LocalUserFiles, FolderIsCreatedBelowTheDataHomeAndSavesAreLogged) {
+    EXPECT_EQ(localUserFolder(), userFolder());
+    EXPECT_TRUE(fs::is_directory(userFolder()));
+    ASSERT_TRUE(saveUserFile("prefs.txt", "x", false));
+    EXPECT_TRUE(log.contains("Writing user file '" + userFolder() + "/prefs.txt'"));
+    EXPECT_FALSE(log.containsText("Error:"));
+}
+
+TEST_F(LocalUserFiles, EmptyContentLeavesAnEmptyFileAndReportsFailure) {
+    ASSERT_TRUE(saveUserFile("empty.txt", "something", false));
+    EXPECT_FALSE(saveUserFile("empty.txt", "", false));
+    EXPECT_TRUE(fs::exists(userFolder() + "/empty.txt"));
+    EXPECT_EQ(fs::file_size(userFolder() + "/empty.txt"), 0u);
+    EXPECT_TRUE(log.contains("Error: Failed to write userfile " + userFolder() + "/empty.txt"));
+    // An empty file does not load.
+    std::string content = "as passed";
+    EXPECT_FALSE(loadUserFile("empty.txt", content, false));
+    EXPECT_EQ(content, "as passed");
+}
+
+TEST_F(LocalUserFiles, RefusedNameLogsTheFailure) {
+    EXPECT_FALSE(saveUserFile("..", "x", false));
+    EXPECT_TRUE(log.containsText("Error: Failed to write userfile "));
+    std::string content;
+    EXPECT_FALSE(loadUserFile("", content, false));
+    EXPECT_TRUE(log.containsText("Error: Failed to read userfile "));
+}
+
+TEST_F(LocalUserFiles, WithoutApplicationNamesThereIsNoFolder) {
+    setApplicationNames("", "");
+    EXPECT_EQ(localUserFolder(), "");
+    EXPECT_FALSE(saveUserFile("x.txt", "x", false));
+    EXPECT_TRUE(allFiles().empty());
+    setApplicationNames("Gravelight Supper", "Ferngrove Studio");
+}
+
+class CloudUserFiles : public UserFilesFixture, public ::testing::Test {};
+
+TEST_F(CloudUserFiles, NothingIsLogged) {
+    std::string content;
+    saveUserFile("language.dat", "de", true);
+    loadUserFile("language.dat", content, true);
+    loadUserFile("missing.dat", content, true);
+    saveUserFile("..", "x", true);
+    userFileExists("language.dat", true);
+    deleteUserFile("language.dat", true);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(CloudUserFiles, EmptyContentIsAValidCloudFile) {
+    ASSERT_TRUE(saveUserFile("blank.dat", "", true));
+    EXPECT_TRUE(userFileExists("blank.dat", true));
+    std::string content = "as passed";
+    ASSERT_TRUE(loadUserFile("blank.dat", content, true));
+    EXPECT_EQ(content, "");
+}
+
+TEST_F(CloudUserFiles, SwitchedOffOrAbsentStoreFailsAndTouchesNoLocalFile) {
+    ZemTest::writeFile(userFolder() + "/language.dat", "en");
+    ZemTest::writeFile(cloudFolder() + "/language.dat", "fr");
+    setCommandLineText("gravelight --cloud=off");
+    EXPECT_EQ(cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"), "");
+    setCommandLineText("");
+
+    for (bool switchedOff : {true, false}) {
+        SCOPED_TRACE(switchedOff ? "switched off" : "no store client");
+        store = switchedOff ? std::make_unique<Platform::StoreClient>("") : nullptr;
+        EXPECT_EQ(Platform::remoteStorage(), nullptr);
+        EXPECT_FALSE(saveUserFile("language.dat", "de", true));
+        EXPECT_FALSE(saveUserFile("new.dat", "de", true));
+        std::string content = "as passed";
+        EXPECT_FALSE(loadUserFile("language.dat", content, true));
+        EXPECT_EQ(content, "as passed");
+        EXPECT_FALSE(userFileExists("language.dat", true));
+        deleteUserFile("language.dat", true);
+        EXPECT_EQ(allFiles(), (std::vector<std::string>{"FerngroveStudio/GravelightSupper/cloud/language.dat",
+                                                        "FerngroveStudio/GravelightSupper/language.dat"}));
+        EXPECT_EQ(ZemTest::readFile(userFolder() + "/language.dat"), "en");
+        EXPECT_EQ(ZemTest::readFile(cloudFolder() + "/language.dat"), "fr");
+    }
+}
+
+TEST(StoreClient, CloudFolderFollowsTheDataHome) {
+    ZemTest::TempDir home;
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    setCommandLineText("gravelight --lang=de");
+    EXPECT_EQ(cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"),
+              home.path() + "/FerngroveStudio/GravelightSupper/cloud");
+    {
+        Platform::StoreClient client(cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"));
+        EXPECT_EQ(Platform::StoreClient::instance(), &client);
+        ASSERT_NE(Platform::remoteStorage(), nullptr);
+        EXPECT_EQ(Platform::remoteStorage()->folder(), home.path() + "/FerngroveStudio/GravelightSupper/cloud");
+        EXPECT_FALSE(fs::exists(home.path() + "/FerngroveStudio"));  // created by the first write only
+    }
+    EXPECT_EQ(Platform::StoreClient::instance(), nullptr);
+    EXPECT_EQ(Platform::remoteStorage(), nullptr);
+    unsetenv("XDG_DATA_HOME");
+    setCommandLineText("");
+}
+
+}  // namespace
