@@ -1,0 +1,74 @@
+#include "app/preferences_lib.h"
+
+#include "app/log.h"
+#include "app/preferences.h"
+#include "script/lua_args.h"
+
+namespace Zem {
+namespace {
+
+int readPref(lua_State* L) {
+    const std::string key = LuaArgs::checkString(L, 1);
+    std::string value;
+    int type = LUA_TNIL;
+    if (!readPrefString(key, value, &type))
+        lua_pushnil(L);
+    else if (type == LUA_TBOOLEAN)
+        lua_pushboolean(L, value == "1");
+    else
+        LuaArgs::pushString(L, value);
+    return 1;
+}
+
+int writePref(lua_State* L) {
+    const std::string key = LuaArgs::checkString(L, 1);
+    switch (lua_type(L, 2)) {
+    case LUA_TNONE:
+    case LUA_TNIL:
+        removePref(key);
+        break;
+    case LUA_TBOOLEAN:
+        writePrefBool(key, lua_toboolean(L, 2) != 0);
+        break;
+    case LUA_TNUMBER:
+        writePrefNumber(key, lua_tonumber(L, 2));
+        break;
+    case LUA_TSTRING:
+        writePrefString(key, LuaArgs::checkString(L, 2));
+        break;
+    default:
+        logFormat("ERROR: Unknown prefs type for %s", key.c_str());
+        break;
+    }
+    return 0;
+}
+
+int getPrefsString(lua_State* L) {
+    std::string text;
+    if (buildPreferencesText(text))
+        LuaArgs::pushString(L, text);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+const luaL_Reg functions[] = {
+    {"readPref", readPref},
+    {"writePref", writePref},
+    {"getPrefsString", getPrefsString},
+    {nullptr, nullptr},
+};
+
+void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
+    setLuaInteger(L, "EVENT_TYPE_PREFS_CHANGED", EVENT_TYPE_PREFS_CHANGED, descriptor->name);
+    setLuaString(L, "PREFS_AUDIO_FXVOLUME", "audio.fxVolume", descriptor->name);
+    setLuaString(L, "PREFS_AUDIO_MUSICVOLUME", "audio.musicVolume", descriptor->name);
+    setLuaString(L, "PREFS_AUDIO_MASTERVOLUME", "audio.masterVolume", descriptor->name);
+    setLuaString(L, "PREFS_GRAPHICS_FULLSCREEN", "graphics.fullscreen", descriptor->name);
+}
+
+}  // namespace
+
+const LibraryDescriptor preferencesLibrary{"preferences", functions, setup};
+
+}  // namespace Zem
