@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/log.h"
 #include "app/paths.h"
+#include "app/preferences.h"
+#include "app/preferences_lib.h"
 #include "script/event_manager.h"
 #include "script/lua_host.h"
 
@@ -34,6 +36,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     app.scriptLibDir = findFolder(scriptLibDir);
 
     createEventManager();
+    setBaseLibraries({&preferencesLibrary});
     setMainLuaState(createLuaState());
     (void)initScript;
     return true;
@@ -42,6 +45,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
 void prepareRun() { logFormat("Cmdline %s", commandLine()); }
 
 void shutdownFramework() {
+    savePreferencesFile();
     destroyEventManager();
     if (lua_State* L = mainLuaState()) {
         lua_close(L);
