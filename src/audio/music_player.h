@@ -43,6 +43,7 @@ public:
     const std::string& currentMusic() const { return currentMusic_; }
     // The OpenAL source of the current music, 0 without music (for diagnostics and tests).
     ALuint musicSource() const { return musicSource_; }
+    ALuint musicBuffer(int index) const { return musicBuffers_[index]; }
 
 private:
     friend class MusicThread;
