@@ -4,6 +4,11 @@
 
 #include "app/app_state.h"
 #include "app/log.h"
+#include "app/paths.h"
+#include "platform/file_system.h"
+#include "script/core_events.h"
+#include "script/event_manager.h"
+#include "script/lua_filter.h"
 
 namespace Zem {
 namespace {
@@ -37,6 +42,37 @@ void setConstant(lua_State* L, const char* name, const char* table, Push push) {
     push();
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
+}
+
+// Message handler used when a script has replaced debug.traceback: keeps the error as it is.
+int keepError(lua_State* L) { return 1; }
+
+// Pushes debug.traceback, the message handler of every protected call from the host.
+void pushTraceback(lua_State* L) {
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        lua_remove(L, -2);
+        if (lua_isfunction(L, -1)) return;
+    }
+    lua_pop(L, 1);
+    lua_pushcfunction(L, keepError);
+}
+
+std::string errorText(lua_State* L, int index) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return text ? std::string(text, length) : std::string("(error object is not a string)");
+}
+
+// Pushes the global and checks its kind; false (stack unchanged) for nil or a wrong kind.
+bool pushGlobal(lua_State* L, const char* name, int type, const char* expected) {
+    lua_getglobal(L, name);
+    const int found = lua_type(L, -1);
+    if (found == type || (type == LUA_TSTRING && found == LUA_TNUMBER)) return true;
+    if (found != LUA_TNIL) logMessage(expected);
+    lua_pop(L, 1);
+    return false;
 }
 
 std::string patternsFor(const std::string& folder) {
@@ -122,5 +158,145 @@ void setLuaClosure(lua_State* L, const char* name, lua_CFunction value, void* up
 
 lua_State* mainLuaState() { return mainState(); }
 void setMainLuaState(lua_State* L) { mainState() = L; }
+
+bool runScript(const std::string& path, lua_State* L) {
+    if (!L) L = mainLuaState();
+    const std::string file = convertSlashes(path);
+    logFormat("** Loading script %s", file.c_str());
+    std::string error;
+    if (L) {
+        const int base = lua_gettop(L);
+        pushTraceback(L);
+        int status = luaL_loadfile(L, file.c_str());
+        if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, base + 1);
+        if (status == 0) {
+            lua_settop(L, base);  // the handler and whatever the chunk returned
+            return true;
+        }
+        error = errorText(L, -1);
+        lua_settop(L, base);
+    } else {
+        error = "no Lua state to run " + file;
+    }
+    logMessage(error);
+    LoadFailedData record{file, error, 0};
+    sendEvent(EVENT_TYPE_LOAD_FAILED, &record);
+    return false;
+}
+
+std::string findScript(const std::string& name) {
+    const std::string relative = convertSlashes(name);
+    const std::string inLibrary = convertSlashes(joinPath(appState().scriptLibDir, relative));
+    if (Platform::isFile(inLibrary)) return inLibrary;
+    return convertSlashes(joinPath(appState().scriptsDir, relative));
+}
+
+bool callLuaFunction(lua_State* L, int nargs, int nresults) {
+    const int functionIndex = lua_gettop(L) - nargs;
+    pushTraceback(L);
+    lua_insert(L, functionIndex);
+    const int status = lua_pcall(L, nargs, nresults, functionIndex);
+    if (status != 0) {
+        logFormat("Error calling function %s", errorText(L, -1).c_str());
+        lua_pop(L, 2);
+        return false;
+    }
+    lua_remove(L, functionIndex);
+    return true;
+}
+
+std::string getLuaGlobalString(const char* name, const std::string& defaultValue, lua_State* L) {
+    if (!L) L = mainLuaState();
+    if (!L || !pushGlobal(L, name, LUA_TSTRING, "Expected string!")) return defaultValue;
+    std::string value = errorText(L, -1);
+    lua_pop(L, 1);
+    return value;
+}
+
+int32_t getLuaGlobalNumber(const char* name, int32_t defaultValue, lua_State* L) {
+    if (!L) L = mainLuaState();
+    if (!L || !pushGlobal(L, name, LUA_TNUMBER, "Expected number!")) return defaultValue;
+    const int32_t value = static_cast<int32_t>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+float getLuaGlobalFloat(const char* name, float defaultValue, lua_State* L) {
+    if (!L) L = mainLuaState();
+    if (!L || !pushGlobal(L, name, LUA_TNUMBER, "Expected float!")) return defaultValue;
+    const float value = static_cast<float>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+bool getLuaGlobalBool(const char* name, bool defaultValue, lua_State* L) {
+    if (!L) L = mainLuaState();
+    if (!L || !pushGlobal(L, name, LUA_TBOOLEAN, "Expected boolean!")) return defaultValue;
+    const bool value = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return value;
+}
+
+bool getLuaOptionalBool(lua_State* L, int index, bool defaultValue) {
+    return lua_type(L, index) == LUA_TBOOLEAN ? lua_toboolean(L, index) != 0 : defaultValue;
+}
+
+bool getLuaTableStrings(const char* name, std::vector<std::string>& out, lua_State* L) {
+    if (!L) L = mainLuaState();
+    if (!L) return false;
+    lua_getglobal(L, name);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        logFormat("[C++] : ( %s ) Expected table!", "Zem::getLuaTableStrings");
+        return false;
+    }
+    size_t slot = 0;
+    // Writes the value on top of the stack into the next slot when it has a text form.
+    auto take = [&] {
+        if (slot >= out.size()) out.resize(slot + 1);
+        const int type = lua_type(L, -1);
+        if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+            size_t length = 0;
+            lua_pushvalue(L, -1);  // lua_tolstring turns a number into a string in place
+            const char* text = lua_tolstring(L, -1, &length);
+            out[slot].assign(text, length);
+            lua_pop(L, 1);
+        }
+        ++slot;
+    };
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                take();
+                lua_pop(L, 1);
+            }
+        } else {
+            take();
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return true;
+}
+
+int32_t getLuaLength(const std::string& expression, lua_State* L) {
+    if (!L) L = mainLuaState();
+    if (!L) return 0;
+    const int base = lua_gettop(L);
+    const std::string chunk = "return #" + expression;
+    pushTraceback(L);
+    int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str());
+    if (status == 0) status = lua_pcall(L, 0, 1, base + 1);
+    int32_t length = 0;
+    if (status != 0) {
+        logFormat("Error: %s", errorText(L, -1).c_str());
+    } else if (lua_isnumber(L, -1)) {
+        length = static_cast<int32_t>(lua_tointeger(L, -1));
+    }
+    lua_settop(L, base);
+    return length;
+}
 
 }  // namespace Zem

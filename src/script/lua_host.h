@@ -3,6 +3,7 @@
 // and debug libraries (no io, no os), the package path over the scripts and script-library
 // folders, the base script libraries and the extra libraries of the game module.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "script/lua.h"
@@ -45,5 +46,39 @@ void setPackagePath(lua_State* L);
 // The main state of the program (start-up script, preferences); none before start-up.
 lua_State* mainLuaState();
 void setMainLuaState(lua_State* L);
+
+// The operations below take an optional state; none means the main state.
+
+// Loads and runs a script file with debug.traceback as message handler. A failure is logged and
+// reported as EVENT_TYPE_LOAD_FAILED {path, error text, 0}; the caller carries on.
+bool runScript(const std::string& path, lua_State* L = nullptr);
+
+// The script-library folder's file when it exists, else the scripts folder's (existing or not).
+std::string findScript(const std::string& name);
+
+// Protected host-to-script call. The caller has pushed the function and nargs arguments; the call
+// runs with debug.traceback as message handler. On success the nresults results are left on the
+// stack; on failure "Error calling function %s" is logged with the error text and nothing is left.
+bool callLuaFunction(lua_State* L, int nargs, int nresults = 0);
+
+// Settings globals: nil gives the default, a value of the wrong kind logs "Expected string!"
+// (number!, float!, boolean!) and gives the default. A string global also accepts a number.
+std::string getLuaGlobalString(const char* name, const std::string& defaultValue, lua_State* L = nullptr);
+int32_t getLuaGlobalNumber(const char* name, int32_t defaultValue, lua_State* L = nullptr);
+float getLuaGlobalFloat(const char* name, float defaultValue, lua_State* L = nullptr);
+bool getLuaGlobalBool(const char* name, bool defaultValue, lua_State* L = nullptr);
+
+// The optional boolean argument at index: a boolean gives its truth, anything else the default.
+bool getLuaOptionalBool(lua_State* L, int index, bool defaultValue);
+
+// The texts of the values of the global table name, in traversal order; a value that is a table
+// contributes its own values (one level deep). Every value takes one slot of out (grown as
+// needed); a value without a text form leaves its slot as it was. False, with "[C++] : (
+// Zem::getLuaTableStrings ) Expected table!" logged, when the global is not a table.
+bool getLuaTableStrings(const char* name, std::vector<std::string>& out, lua_State* L = nullptr);
+
+// The result of the chunk "return #" .. expression, for example getLuaLength("levels[3]").
+// 0, with the error logged, when the chunk fails or does not yield a number.
+int32_t getLuaLength(const std::string& expression, lua_State* L = nullptr);
 
 }  // namespace Zem

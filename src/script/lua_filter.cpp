@@ -1,0 +1,172 @@
+#include "script/lua_filter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+
+#include "script/event_manager.h"
+#include "script/lua_args.h"
+
+namespace Zem {
+namespace {
+
+// Never destroyed: static filters leave it from their destructors at exit.
+std::map<int32_t, SimpleLuaEventFilter*>& filterTable() {
+    static auto* table = new std::map<int32_t, SimpleLuaEventFilter*>();
+    return *table;
+}
+
+template <typename T>
+T readField(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename T>
+void writeField(char* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+}  // namespace
+
+SimpleLuaEventFilter::SimpleLuaEventFilter(int32_t eventId, const char* signature)
+    : eventId_(eventId), signature_(signature ? signature : ""),
+      dataSize_(static_cast<uint32_t>(luaRecordSize(signature_))) {}
+
+SimpleLuaEventFilter::~SimpleLuaEventFilter() { unregisterFilter(); }
+
+bool SimpleLuaEventFilter::registerFilter() {
+    if (registered_) return true;
+    auto& table = filterTable();
+    if (table.count(eventId_)) return false;
+    table[eventId_] = this;
+    registered_ = 1;
+    return true;
+}
+
+bool SimpleLuaEventFilter::configureAndRegister(int32_t eventId, const char* signature) {
+    if (registered_) return true;
+    eventId_ = eventId;
+    signature_ = signature ? signature : "";
+    dataSize_ = static_cast<uint32_t>(luaRecordSize(signature_));
+    return registerFilter();
+}
+
+void SimpleLuaEventFilter::unregisterFilter() {
+    if (!registered_) return;
+    auto& table = filterTable();
+    auto found = table.find(eventId_);
+    if (found != table.end() && found->second == this) table.erase(found);
+    registered_ = 0;
+}
+
+int SimpleLuaEventFilter::pushArguments(lua_State* L, int32_t, void* data) {
+    const char* record = static_cast<const char*>(data);
+    size_t offset = 0;
+    int count = 0;
+    for (const char* p = signature_; *p; ++p, ++count) {
+        const size_t size = LuaRecordLayout::sizeOf(*p);
+        if (size == 0) continue;
+        offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
+        const char* at = record + offset;
+        switch (*p) {
+            case 'i': lua_pushinteger(L, readField<int32_t>(at)); break;
+            case 'u': lua_pushnumber(L, readField<uint32_t>(at)); break;
+            case 'f': lua_pushnumber(L, readField<float>(at)); break;
+            case 'd': lua_pushnumber(L, readField<double>(at)); break;
+            case 's': LuaArgs::pushString(L, *reinterpret_cast<const std::string*>(at)); break;
+        }
+        offset += size;
+    }
+    return count;
+}
+
+void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {
+    // Always a real allocation, so that an empty record is not mistaken for a failure.
+    char* record = static_cast<char*>(std::malloc(dataSize_ ? dataSize_ : 1));
+    if (!record) return nullptr;
+    size_t fields = 0;  // fields constructed so far, destroyed again if an argument is rejected
+    try {
+        size_t offset = 0;
+        int argument = 2;
+        for (const char* p = signature_; *p; ++p, ++argument) {
+            const size_t size = LuaRecordLayout::sizeOf(*p);
+            if (size == 0) continue;
+            offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
+            char* at = record + offset;
+            switch (*p) {
+                case 'i': writeField(at, LuaArgs::checkInt(L, argument)); break;
+                case 'u':
+                    writeField(at, static_cast<uint32_t>(static_cast<int64_t>(LuaArgs::checkNumber(L, argument))));
+                    break;
+                case 'f': writeField(at, LuaArgs::checkFloat(L, argument)); break;
+                case 'd': writeField(at, LuaArgs::checkNumber(L, argument)); break;
+                case 's': new (at) std::string(LuaArgs::checkString(L, argument)); break;
+            }
+            ++fields;
+            offset += size;
+        }
+    } catch (...) {
+        destroyFields(record, fields);
+        std::free(record);
+        throw;
+    }
+    return record;
+}
+
+void SimpleLuaEventFilter::releaseData(void* data) {
+    if (!data) return;
+    destroyFields(static_cast<char*>(data), SIZE_MAX);
+    std::free(data);
+}
+
+void SimpleLuaEventFilter::destroyFields(char* record, size_t fieldCount) {
+    size_t offset = 0;
+    for (const char* p = signature_; *p && fieldCount > 0; ++p) {
+        const size_t size = LuaRecordLayout::sizeOf(*p);
+        if (size == 0) continue;
+        offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
+        if (*p == 's') {
+            using String = std::string;
+            reinterpret_cast<String*>(record + offset)->~String();
+        }
+        offset += size;
+        --fieldCount;
+    }
+}
+
+ILuaEventFilter* findFilter(int32_t eventId) {
+    auto& table = filterTable();
+    auto found = table.find(eventId);
+    return found == table.end() ? nullptr : found->second;
+}
+
+void clearLuaEventFilters() {
+    auto& table = filterTable();
+    for (auto& entry : table) entry.second->registered_ = 0;
+    table.clear();
+}
+
+namespace {
+// Releases the record however delivery ends.
+struct RecordGuard {
+    ILuaEventFilter* filter;
+    void* data;
+    ~RecordGuard() { filter->releaseData(data); }
+};
+}  // namespace
+
+int sendLuaEvent(lua_State* L) {
+    const int32_t eventId = LuaArgs::checkInt(L, 1);
+    ILuaEventFilter* filter = findFilter(eventId);
+    if (!filter) return luaL_error(L, "ERROR: Unable to send event %d. Unknown type!", static_cast<int>(eventId));
+    void* data = filter->createData(L, eventId);
+    if (!data) return luaL_error(L, "ERROR: Unable to send event %d. Failed to create data!", static_cast<int>(eventId));
+    RecordGuard guard{filter, data};
+    sendEvent(eventId, data);
+    return 0;
+}
+
+}  // namespace Zem

@@ -1,0 +1,128 @@
+#pragma once
+// Lua event filters: the translators between an event's data record and Lua values, one per event
+// id, kept in one process-wide table. A filter's signature has one letter per record field:
+//   "i" int32_t, "u" uint32_t, "f" float, "d" double, "s" std::string.
+// Other letters take no space and push nothing, but still count in pushArguments' result.
+//
+// Record layout: fields in signature order, each at the next offset that suits its type, the size
+// rounded up to the largest such alignment - exactly what the compiler does for a plain struct
+// with those members. So a C++ sender of "iiisfi" writes
+//     struct { int32_t a, b, c; std::string s; float f; int32_t g; } record{...};
+// and may check it with static_assert(sizeof(record) == luaRecordSize("iiisfi")).
+// (A string object needs its natural alignment; placing one at any other offset is undefined.)
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "script/lua.h"
+
+namespace Zem {
+
+class ILuaEventFilter {
+public:
+    // Pushes the record's fields; returns the signature's length (the number of values pushed
+    // when the signature holds only the known letters).
+    virtual int pushArguments(lua_State* L, int32_t eventId, void* data) = 0;
+    // Builds a record from the arguments of the current call: field k from argument k + 2
+    // (argument 1 is the event id). Raises Lua's argument error on a missing or wrong argument.
+    virtual void* createData(lua_State* L, int32_t eventId) = 0;
+    // Destroys a record made by createData.
+    virtual void releaseData(void* data) = 0;
+
+protected:
+    ~ILuaEventFilter() = default;
+};
+
+namespace LuaRecordLayout {
+constexpr size_t sizeOf(char letter) {
+    switch (letter) {
+        case 'i': case 'u': case 'f': return 4;
+        case 'd': return 8;
+        case 's': return sizeof(std::string);
+        default: return 0;
+    }
+}
+constexpr size_t alignOf(char letter) {
+    switch (letter) {
+        case 'i': case 'u': case 'f': return 4;
+        case 'd': return alignof(double);
+        case 's': return alignof(std::string);
+        default: return 1;
+    }
+}
+constexpr size_t alignUp(size_t offset, size_t alignment) { return (offset + alignment - 1) / alignment * alignment; }
+}  // namespace LuaRecordLayout
+
+// Offset of field `index` (counting the known letters only) of a record of this signature.
+constexpr size_t luaFieldOffset(const char* signature, size_t index) {
+    size_t offset = 0;
+    for (const char* p = signature; *p; ++p) {
+        if (LuaRecordLayout::sizeOf(*p) == 0) continue;
+        offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
+        if (index-- == 0) return offset;
+        offset += LuaRecordLayout::sizeOf(*p);
+    }
+    return offset;
+}
+
+// Size in bytes of a record of this signature (0 for the empty signature).
+constexpr size_t luaRecordSize(const char* signature) {
+    size_t offset = 0;
+    size_t alignment = 1;
+    for (const char* p = signature; *p; ++p) {
+        if (LuaRecordLayout::sizeOf(*p) == 0) continue;
+        const size_t a = LuaRecordLayout::alignOf(*p);
+        offset = LuaRecordLayout::alignUp(offset, a) + LuaRecordLayout::sizeOf(*p);
+        if (a > alignment) alignment = a;
+    }
+    return LuaRecordLayout::alignUp(offset, alignment);
+}
+
+// The filter driven by a signature string. Library filters are static objects; the filters of
+// long-lived owners are members of them. A filter leaves the table when it is destroyed.
+class SimpleLuaEventFilter : public ILuaEventFilter {
+public:
+    SimpleLuaEventFilter() = default;
+    // The signature must outlive the filter (a string literal).
+    SimpleLuaEventFilter(int32_t eventId, const char* signature);
+    ~SimpleLuaEventFilter();
+    SimpleLuaEventFilter(const SimpleLuaEventFilter&) = delete;
+    SimpleLuaEventFilter& operator=(const SimpleLuaEventFilter&) = delete;
+
+    // True when registered already or now; false when another filter holds the id (it stays).
+    bool registerFilter();
+    // When not yet registered: takes the id and signature, then registers. Once registered it
+    // changes nothing and gives true.
+    bool configureAndRegister(int32_t eventId, const char* signature);
+    void unregisterFilter();
+
+    int pushArguments(lua_State* L, int32_t eventId, void* data) override;
+    void* createData(lua_State* L, int32_t eventId) override;
+    void releaseData(void* data) override;
+
+    bool registered() const { return registered_ != 0; }
+    int32_t eventId() const { return eventId_; }
+    const char* signature() const { return signature_; }
+    uint32_t dataSize() const { return dataSize_; }
+
+private:
+    friend void clearLuaEventFilters();
+    void destroyFields(char* record, size_t fieldCount);
+
+    uint8_t registered_ = 0;
+    int32_t eventId_ = 0;
+    const char* signature_ = "";
+    uint32_t dataSize_ = 0;
+};
+
+// The filter of the id, or none.
+ILuaEventFilter* findFilter(int32_t eventId);
+// Empties the table (start-up and shutdown); the filters it held count as unregistered again.
+void clearLuaEventFilters();
+
+// Sends an event built from the Lua arguments of the current call (argument 1 the id, then the
+// fields), as core.sendEvent does; raises "ERROR: Unable to send event %d. Unknown type!" for an
+// id without filter. The record is released after delivery, also when delivery raises an error.
+int sendLuaEvent(lua_State* L);
+
+}  // namespace Zem
