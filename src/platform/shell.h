@@ -1,0 +1,12 @@
+#pragma once
+// Handing things to the desktop.
+#include <string>
+
+namespace Zem::Platform {
+
+// Asks the desktop to open the address with its default handler ("xdg-open", found on PATH).
+// The address is passed as one argument and never reaches a shell. Does not wait for the handler;
+// false (and a log line) when it could not be started.
+bool openURL(const std::string& url);
+
+}  // namespace Zem::Platform
