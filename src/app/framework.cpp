@@ -10,7 +10,10 @@
 #include "app/paths.h"
 #include "app/preferences.h"
 #include "app/preferences_lib.h"
+#include "app/resource_lib.h"
+#include "script/core_lib.h"
 #include "script/event_manager.h"
+#include "script/lua_filter.h"
 #include "script/lua_host.h"
 
 namespace Zem {
@@ -36,7 +39,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     app.scriptLibDir = findFolder(scriptLibDir);
 
     createEventManager();
-    setBaseLibraries({&preferencesLibrary});
+    clearLuaEventFilters();
+    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary});
     setMainLuaState(createLuaState());
     (void)initScript;
     return true;
@@ -46,6 +50,7 @@ void prepareRun() { logFormat("Cmdline %s", commandLine()); }
 
 void shutdownFramework() {
     savePreferencesFile();
+    clearLuaEventFilters();
     destroyEventManager();
     if (lua_State* L = mainLuaState()) {
         lua_close(L);
