@@ -3,6 +3,7 @@
 #include "app/log.h"
 #include "app/preferences.h"
 #include "script/lua_args.h"
+#include "script/lua_filter.h"
 
 namespace Zem {
 namespace {
@@ -59,12 +60,16 @@ const luaL_Reg functions[] = {
     {nullptr, nullptr},
 };
 
+// The record of EVENT_TYPE_PREFS_CHANGED is the full key.
+SimpleLuaEventFilter prefsChangedFilter(EVENT_TYPE_PREFS_CHANGED, "s");
+
 void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
     setLuaInteger(L, "EVENT_TYPE_PREFS_CHANGED", EVENT_TYPE_PREFS_CHANGED, descriptor->name);
     setLuaString(L, "PREFS_AUDIO_FXVOLUME", "audio.fxVolume", descriptor->name);
     setLuaString(L, "PREFS_AUDIO_MUSICVOLUME", "audio.musicVolume", descriptor->name);
     setLuaString(L, "PREFS_AUDIO_MASTERVOLUME", "audio.masterVolume", descriptor->name);
     setLuaString(L, "PREFS_GRAPHICS_FULLSCREEN", "graphics.fullscreen", descriptor->name);
+    prefsChangedFilter.registerFilter();
 }
 
 }  // namespace

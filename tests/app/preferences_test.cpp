@@ -11,6 +11,7 @@
 #include "app/preferences_lib.h"
 #include "app/user_files.h"
 #include "script/event_manager.h"
+#include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "support/test_support.h"
 
@@ -247,6 +248,33 @@ TEST_F(Preferences, LibraryConstants) {
     EXPECT_EQ(eval("preferences.PREFS_AUDIO_MUSICVOLUME"), "audio.musicVolume");
     EXPECT_EQ(eval("preferences.PREFS_AUDIO_MASTERVOLUME"), "audio.masterVolume");
     EXPECT_EQ(eval("preferences.PREFS_GRAPHICS_FULLSCREEN"), "graphics.fullscreen");
+}
+
+// The change event reaches scripts through its filter as the full key, and scripts can send it.
+TEST_F(Preferences, ChangeEventFilterCarriesTheKey) {
+    auto* filter = dynamic_cast<SimpleLuaEventFilter*>(findFilter(EVENT_TYPE_PREFS_CHANGED));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_STREQ(filter->signature(), "s");
+
+    struct Pushed {
+        lua_State* L;
+        ILuaEventFilter* filter;
+        std::vector<std::string> keys;
+    } pushed{L, filter, {}};
+    auto push = [](int32_t id, void* data, void* user) {
+        auto* p = static_cast<Pushed*>(user);
+        EXPECT_EQ(p->filter->pushArguments(p->L, id, data), 1);
+        p->keys.push_back(lua_tostring(p->L, -1));
+        lua_pop(p->L, 1);
+        return false;
+    };
+    addEventCallback(EVENT_TYPE_PREFS_CHANGED, push, &pushed);
+    run("Preferences = {}");
+    ASSERT_TRUE(writePrefBool("graphics.fullScreen", true));
+    lua_register(L, "send", sendLuaEvent);
+    run("send(preferences.EVENT_TYPE_PREFS_CHANGED, 'audio.musicVolume')");
+    EXPECT_EQ(pushed.keys, (std::vector<std::string>{"graphics.fullScreen", "audio.musicVolume"}));
+    removeEventCallback(EVENT_TYPE_PREFS_CHANGED, push, &pushed);
 }
 
 TEST_F(Preferences, OtherStatesReachTheMainStatesTree) {
