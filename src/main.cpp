@@ -2,15 +2,29 @@
 #include "app/command_line.h"
 #include "app/framework.h"
 #include "app/user_files.h"
+#include "navigation/navmesh_lib.h"
 #include "platform/store_client.h"
+
+namespace {
+
+int runGame() {
+    Zem::setExtraLibraries({&Zem::navmeshLibrary});
+    if (!Zem::initFramework("Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"))
+        return 0;
+    // The Game is created here (after the start-up script, before any layer script) and handed to
+    // Zem::setGameDestroyer, so that shutdown destroys it first.
+    Zem::prepareRun();
+    Zem::runFrameLoop();
+    Zem::shutdownFramework();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Zem::setCommandLine(argc, argv);
     // Lives for the whole run; the command line is read first because it can switch the cloud off.
     Zem::Platform::StoreClient storeClient(Zem::cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"));
-    if (!Zem::initFramework("Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"))
-        return 0;
-    Zem::prepareRun();
-    Zem::shutdownFramework();
-    return 0;
+    // -1 after a crash: the process status is 255.
+    return Zem::runProtected(runGame);
 }
