@@ -1,0 +1,11 @@
+#pragma once
+// The "audio" script library: sound effects, music and volumes of the AudioManager, and
+// EVENT_TYPE_SOUND_PLAYED (-301, the play id) with its event filter. Without a manager every
+// function does nothing and gives 0, false or nothing.
+#include "script/lua_host.h"
+
+namespace Zem {
+
+extern const LibraryDescriptor audioLibrary;
+
+}  // namespace Zem
