@@ -168,14 +168,21 @@ TEST(NavMeshWalk, NoSpeedOrTimeWarnsAndKeepsThePath) {
 }
 
 TEST(NavMeshSearch, StartEqualsGoalGivesAnEmptyPath) {
-    NavMesh mesh = lPath(0);
-    ASSERT_TRUE(mesh.findPath(0, 2));
-    ASSERT_TRUE(mesh.findPath(1, 1));
-    EXPECT_TRUE(mesh.path().empty());
-    EXPECT_FLOAT_EQ(mesh.position()[0], 10);
-    EXPECT_FLOAT_EQ(mesh.position()[1], 0);
-    EXPECT_FLOAT_EQ(mesh.getDXDY().first, 0);
-    EXPECT_FLOAT_EQ(mesh.getDXDY().second, 0);
+    for (int node : {0, 1}) {
+        SCOPED_TRACE(node);
+        NavMesh mesh = lPath(5);
+        ASSERT_TRUE(mesh.findPath(0, 2));
+        ASSERT_TRUE(mesh.findPath(node, node));
+        EXPECT_TRUE(mesh.path().empty());
+        EXPECT_FLOAT_EQ(mesh.position()[0], mesh.nodes()[node].x);
+        EXPECT_FLOAT_EQ(mesh.position()[1], 0);
+        EXPECT_FLOAT_EQ(mesh.getDXDY().first, 0);
+        EXPECT_FLOAT_EQ(mesh.getDXDY().second, 0);
+        ZemTest::LogCapture log;
+        NavMesh::Step step;
+        EXPECT_FALSE(mesh.exePath(10, 1, step));
+        EXPECT_TRUE(log.contains("Warning: Calling navmesh.exePath on empty path"));
+    }
 }
 
 TEST(NavMeshSearch, PrefersTheCheaperRouteAndIgnoresRepeatedEdges) {
