@@ -1,0 +1,453 @@
+#include "screens/gui_elements.h"
+
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
+#include <OGRE/Overlay/OgreFont.h>
+#include <OGRE/Overlay/OgreFontManager.h>
+#include <OGRE/Overlay/OgreOverlay.h>
+#include <OGRE/Overlay/OgreOverlayContainer.h>
+#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <OGRE/Overlay/OgrePanelOverlayElement.h>
+#include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "app/log.h"
+#include "localization/utf8.h"
+#include "screens/screen_metrics.h"
+
+namespace Zem {
+namespace {
+
+const char* const kPanel = "Panel";
+const char* const kBorderPanel = "BorderPanel";
+const char* const kText = "TextArea";
+const char* const kElementPrefix = "guictrl_";
+
+int& counter() {
+    static int next = 0;
+    return next;
+}
+// Elements each layer overlay created, so that the ones a script leaves behind go with the layer.
+std::map<int, std::set<int>>& elementsOf() {
+    static std::map<int, std::set<int>> owners;
+    return owners;
+}
+
+std::string elementName(int id) { return kElementPrefix + std::to_string(id); }
+std::string overlayName(int n) { return "panel_" + std::to_string(n); }
+std::string rootName(int n) { return "panelbg_" + std::to_string(n); }
+
+Ogre::OverlayManager& overlays() { return Ogre::OverlayManager::getSingleton(); }
+
+Ogre::OverlayElement* anyElement(int id) {
+    const std::string name = elementName(id);
+    if (!overlays().hasOverlayElement(name)) throw GuiError("No GUI element with id " + std::to_string(id));
+    return overlays().getOverlayElement(name);
+}
+
+// The element as the kind the operation works on; a border panel is also a panel.
+template <typename T>
+T* element(int id, const char* kind) {
+    Ogre::OverlayElement* found = anyElement(id);
+    T* typed = dynamic_cast<T*>(found);
+    if (!typed) {
+        throw GuiError("GUI element " + std::to_string(id) + " is a " + found->getTypeName() + ", not a " + kind);
+    }
+    return typed;
+}
+Ogre::PanelOverlayElement* panel(int id) { return element<Ogre::PanelOverlayElement>(id, kPanel); }
+Ogre::BorderPanelOverlayElement* borderPanel(int id) {
+    return element<Ogre::BorderPanelOverlayElement>(id, kBorderPanel);
+}
+Ogre::TextAreaOverlayElement* text(int id) { return element<Ogre::TextAreaOverlayElement>(id, kText); }
+
+void requireMaterial(const std::string& material) {
+    if (material.empty()) return;
+    if (!Ogre::MaterialManager::getSingleton().getByName(material, Ogre::RGN_AUTODETECT)) {
+        throw GuiError("No material named '" + material + "'");
+    }
+}
+
+Ogre::FontPtr ensureFont(const std::string& font) {
+    auto result = Ogre::FontManager::getSingleton().createOrRetrieve(font, Ogre::RGN_DEFAULT);
+    return Ogre::static_pointer_cast<Ogre::Font>(result.first);
+}
+
+Ogre::OverlayContainer* parentFor(int n, int parent) {
+    if (parent != -1) {
+        if (auto* container = dynamic_cast<Ogre::OverlayContainer*>(anyElement(parent))) return container;
+    }
+    const std::string root = rootName(n);
+    if (!overlays().hasOverlayElement(root)) throw GuiError("No layer overlay " + std::to_string(n));
+    return static_cast<Ogre::OverlayContainer*>(overlays().getOverlayElement(root));
+}
+
+int takeNumber() { return counter()++; }
+
+template <typename T>
+T* createElement(int n, const char* type, int parent, int& id) {
+    Ogre::OverlayContainer* container = parentFor(n, parent);
+    id = takeNumber();
+    auto* created = static_cast<T*>(overlays().createOverlayElement(type, elementName(id)));
+    container->addChild(created);
+    // A new child takes its parent's z-order + 1, the same as its siblings; numbering the overlay
+    // again orders siblings by name for drawing and for the hit test.
+    if (Ogre::Overlay* overlay = layerOverlay(n)) overlay->setZOrder(overlay->getZOrder());
+    elementsOf()[n].insert(id);
+    return created;
+}
+
+void destroyElement(int id, const char* kind) {
+    Ogre::OverlayElement* found = anyElement(id);
+    if (found->getTypeName() != kind) {
+        throw GuiError("GUI element " + std::to_string(id) + " is a " + found->getTypeName() + ", not a " + kind);
+    }
+    if (Ogre::OverlayContainer* parent = found->getParent()) parent->removeChild(found->getName());
+    overlays().destroyOverlayElement(found);
+    for (auto& entry : elementsOf()) entry.second.erase(id);
+}
+
+void setRect(Ogre::OverlayElement* target, float left, float top, float width, float height, bool pixels) {
+    target->setMetricsMode(pixels ? Ogre::GMM_PIXELS : Ogre::GMM_RELATIVE);
+    target->setPosition(left, top);
+    target->setDimensions(width, height);
+}
+
+void setRectAlignment(Ogre::OverlayElement* target, int h, int v) {
+    target->setHorizontalAlignment(h < 0 ? Ogre::GHA_LEFT : h == 0 ? Ogre::GHA_CENTER : Ogre::GHA_RIGHT);
+    target->setVerticalAlignment(v < 0 ? Ogre::GVA_TOP : v == 0 ? Ogre::GVA_CENTER : Ogre::GVA_BOTTOM);
+}
+
+void setTiling(Ogre::PanelOverlayElement* target, int textureLayer, float x, float y) {
+    if (textureLayer < 0 || textureLayer > 7) {
+        throw GuiError("Texture layer " + std::to_string(textureLayer) + " is outside 0..7");
+    }
+    if (x == 0 || y == 0) throw GuiError("Tiling repeat counts must not be 0");
+    target->setTiling(x, y, static_cast<Ogre::ushort>(textureLayer));
+}
+
+void setFill(Ogre::OverlayElement* target, const std::string& material) {
+    requireMaterial(material);
+    target->setMaterialName(material);
+}
+
+void setFont(Ogre::TextAreaOverlayElement* target, const std::string& font, float height) {
+    ensureFont(font);
+    target->setFontName(font);
+    target->setCharHeight(height);
+}
+
+float fontSize(Ogre::TextAreaOverlayElement* target) {
+    const Ogre::FontPtr& font = target->getFont();
+    return font ? font->getTrueTypeSize() : target->getCharHeight();
+}
+
+std::string encodeUtf8(const Ogre::UTFString::utf32string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const Ogre::UTFString::unicode_char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string fontNameOf(const Ogre::TextAreaOverlayElement* target) {
+    const Ogre::FontPtr& font = target->getFont();
+    return font ? font->getName() : std::string();
+}
+
+}  // namespace
+
+int elementIdFromName(const std::string& name) {
+    const size_t prefix = std::char_traits<char>::length(kElementPrefix);
+    if (name.compare(0, prefix, kElementPrefix) != 0 || name.size() == prefix) return -1;
+    char* end = nullptr;
+    const long value = std::strtol(name.c_str() + prefix, &end, 10);
+    if (*end != '\0' || value < 0 || value > INT32_MAX) return -1;
+    return static_cast<int>(value);
+}
+
+int createLayerOverlay() {
+    const int n = takeNumber();
+    try {
+        Ogre::Overlay* overlay = overlays().create(overlayName(n));
+        auto* root = static_cast<Ogre::OverlayContainer*>(overlays().createOverlayElement(kPanel, rootName(n)));
+        root->setMetricsMode(Ogre::GMM_RELATIVE);
+        root->setPosition(0, 0);
+        root->setDimensions(1, 1);
+        overlay->add2D(root);
+        overlay->show();
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: Zem::createLayerOverlay: %s", e.getDescription().c_str());
+        if (overlays().hasOverlayElement(rootName(n))) overlays().destroyOverlayElement(rootName(n));
+        if (overlays().getByName(overlayName(n))) overlays().destroy(overlayName(n));
+        return -1;
+    }
+    return n;
+}
+
+void destroyLayerOverlay(int n) {
+    if (n == -1) return;
+    auto owned = elementsOf().find(n);
+    if (owned != elementsOf().end()) {
+        // Newest first: children were made after their parents.
+        for (auto id = owned->second.rbegin(); id != owned->second.rend(); ++id) {
+            const std::string name = elementName(*id);
+            if (!overlays().hasOverlayElement(name)) continue;
+            Ogre::OverlayElement* leftover = overlays().getOverlayElement(name);
+            if (Ogre::OverlayContainer* parent = leftover->getParent()) parent->removeChild(name);
+            overlays().destroyOverlayElement(leftover);
+        }
+        elementsOf().erase(owned);
+    }
+    if (overlays().hasOverlayElement(rootName(n))) overlays().destroyOverlayElement(rootName(n));
+    if (overlays().getByName(overlayName(n))) overlays().destroy(overlayName(n));
+}
+
+Ogre::Overlay* layerOverlay(int n) { return n == -1 ? nullptr : overlays().getByName(overlayName(n)); }
+
+void setLayerOverlayZOrder(int n, int z) {
+    if (Ogre::Overlay* overlay = layerOverlay(n)) {
+        if (z < 0 || z > 650) throw GuiError("Z-order " + std::to_string(z) + " is outside 0..650");
+        overlay->setZOrder(static_cast<Ogre::ushort>(z));
+    }
+}
+void scrollLayerOverlay(int n, float x, float y) {
+    if (Ogre::Overlay* overlay = layerOverlay(n)) overlay->setScroll(x, y);
+}
+void scaleLayerOverlay(int n, float x, float y) {
+    if (Ogre::Overlay* overlay = layerOverlay(n)) overlay->setScale(x, y);
+}
+void rotateLayerOverlay(int n, float radians) {
+    if (Ogre::Overlay* overlay = layerOverlay(n)) overlay->setRotate(Ogre::Radian(radians));
+}
+void showLayerOverlay(int n, bool on) {
+    if (Ogre::Overlay* overlay = layerOverlay(n)) on ? overlay->show() : overlay->hide();
+}
+
+int createPanel(int n, const std::string& material, int parent) {
+    requireMaterial(material);
+    int id = -1;
+    auto* created = createElement<Ogre::PanelOverlayElement>(n, kPanel, parent, id);
+    created->setMaterialName(material);
+    created->show();
+    return id;
+}
+
+int createBorderPanel(int n, const std::string& material, const std::string& borderMaterial, int parent) {
+    requireMaterial(material);
+    requireMaterial(borderMaterial);
+    int id = -1;
+    auto* created = createElement<Ogre::BorderPanelOverlayElement>(n, kBorderPanel, parent, id);
+    created->setMaterialName(material);
+    created->setBorderMaterialName(borderMaterial);
+    created->show();
+    return id;
+}
+
+int createText(int n, const std::string& font, int parent) {
+    Ogre::FontPtr fontResource = ensureFont(font);
+    int id = -1;
+    auto* created = createElement<Ogre::TextAreaOverlayElement>(n, kText, parent, id);
+    created->setMetricsMode(Ogre::GMM_PIXELS);
+    created->setColour(Ogre::ColourValue::White);
+    try {
+        created->setFontName(font);
+    } catch (const Ogre::Exception& e) {
+        // A font without a definition cannot be loaded; the text stays, drawn with no glyphs.
+        logFormat("Warning: Zem::createText: font '%s': %s", font.c_str(), e.getDescription().c_str());
+    }
+    created->setCharHeight(fontResource->getTrueTypeSize());
+    return id;
+}
+
+void deletePanel(int id) { destroyElement(id, kPanel); }
+void deleteText(int id) { destroyElement(id, kText); }
+void deleteBorderPanel(int id) { destroyElement(id, kBorderPanel); }
+
+void setPanelRect(int id, float left, float top, float width, float height, bool pixels) {
+    setRect(panel(id), left, top, width, height, pixels);
+}
+void setBorderPanelRect(int id, float left, float top, float width, float height, bool pixels) {
+    setRect(borderPanel(id), left, top, width, height, pixels);
+}
+void setTextRect(int id, float left, float top, float width, float height, bool pixels) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    setRect(target, left, top, width, height, pixels);
+    const float size = fontSize(target);
+    const int windowHeight = viewMetrics().windowHeight;
+    target->setCharHeight(pixels ? size : size / static_cast<float>(windowHeight > 0 ? windowHeight : 1));
+}
+
+void setPanelRectAlignment(int id, int h, int v) { setRectAlignment(panel(id), h, v); }
+void setBorderPanelRectAlignment(int id, int h, int v) { setRectAlignment(borderPanel(id), h, v); }
+void setTextRectAlignment(int id, int h, int v) { setRectAlignment(text(id), h, v); }
+
+void setPanelMaterial(int id, const std::string& material) { setFill(panel(id), material); }
+void setBorderPanelMaterial(int id, const std::string& material) { setFill(borderPanel(id), material); }
+void setBorderPanelBorderMaterial(int id, const std::string& material) {
+    Ogre::BorderPanelOverlayElement* target = borderPanel(id);
+    requireMaterial(material);
+    target->setBorderMaterialName(material);
+}
+void setPanelTransparent(int id, bool on) { panel(id)->setTransparent(on); }
+void setBorderPanelTransparent(int id, bool on) { borderPanel(id)->setTransparent(on); }
+void setPanelTiling(int id, int textureLayer, float x, float y) { setTiling(panel(id), textureLayer, x, y); }
+void setBorderPanelTiling(int id, int textureLayer, float x, float y) {
+    setTiling(borderPanel(id), textureLayer, x, y);
+}
+void setPanelUVCoords(int id, float uLeft, float vTop, float uRight, float vBottom) {
+    panel(id)->setUV(uLeft, vTop, uRight, vBottom);
+}
+void setBorderPanelUVCoords(int id, float uLeft, float vTop, float uRight, float vBottom) {
+    borderPanel(id)->setUV(uLeft, vTop, uRight, vBottom);
+}
+void setBorderPanelBorderSize(int id, float left, float right, float top, float bottom) {
+    borderPanel(id)->setBorderSize(left, right, top, bottom);
+}
+void setBorderPanelBorderUVCoords(int id, BorderPiece piece, float u1, float v1, float u2, float v2) {
+    Ogre::BorderPanelOverlayElement* target = borderPanel(id);
+    switch (piece) {
+        case BorderPiece::Left: target->setLeftBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::Right: target->setRightBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::Top: target->setTopBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::Bottom: target->setBottomBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::TopLeft: target->setTopLeftBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::TopRight: target->setTopRightBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::BottomLeft: target->setBottomLeftBorderUV(u1, v1, u2, v2); break;
+        case BorderPiece::BottomRight: target->setBottomRightBorderUV(u1, v1, u2, v2); break;
+    }
+}
+
+void setTextAlignment(int id, int value) {
+    text(id)->setAlignment(value < 0    ? Ogre::TextAreaOverlayElement::Left
+                           : value == 0 ? Ogre::TextAreaOverlayElement::Center
+                                        : Ogre::TextAreaOverlayElement::Right);
+}
+void setTextColor(int id, uint32_t argb) { text(id)->setColour(colourFromArgb(argb)); }
+void setTextGradient(int id, uint32_t topArgb, uint32_t bottomArgb) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    target->setColourTop(colourFromArgb(topArgb));
+    target->setColourBottom(colourFromArgb(bottomArgb));
+}
+void setTextCaption(int id, const std::string& utf8) { text(id)->setCaption(decodeUtf8(utf8)); }
+void setTextFont(int id, const std::string& font, float height) { setFont(text(id), font, height); }
+TextFont getTextFont(int id) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    return {fontNameOf(target), target->getCharHeight()};
+}
+void setTextSpaceWidth(int id, float width) { text(id)->setSpaceWidth(width); }
+
+CaptionSizeHint getTextCaptionSizeHint(int id) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    const ViewMetrics view = viewMetrics();
+    Ogre::OverlayContainer* parent = target->getParent();
+    if (!parent) {
+        return {static_cast<float>(view.viewWidth), static_cast<float>(view.viewHeight), -1, -1};
+    }
+    CaptionSizeHint hint;
+    const float width = parent->getWidth();
+    const float height = parent->getHeight();
+    hint.width = width > 1 ? width * 0.95f : static_cast<float>(view.viewWidth);
+    hint.height = height > 1 ? height : static_cast<float>(view.viewHeight);
+    hint.left = parent->_getDerivedLeft();
+    hint.top = parent->_getDerivedTop();
+    return hint;
+}
+
+std::string formatText(int id, const std::string& utf8, float maxWidth) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+
+    const Ogre::DisplayString decoded = decodeUtf8(utf8);
+    const std::string there = decoded.asUTF8();
+    const Ogre::DisplayString back = decodeUtf8(there);
+    const std::string thereAgain = back.asUTF8();
+    const Ogre::DisplayString backAgain = decodeUtf8(thereAgain);
+    if (there != thereAgain) logMessage("***** strings mismatch");
+    if (back != backAgain) logMessage("***** strings mismatch");
+
+    const Ogre::FontPtr font = target->getFont();
+    const float charHeight = target->getCharHeight();
+    const float spaceWidth = target->getSpaceWidth();
+    auto measure = [&](const Ogre::UTFString::utf32string& part) {
+        float width = 0;
+        for (Ogre::UTFString::unicode_char c : part) {
+            if (c == ' ' && spaceWidth != 0) {
+                width += spaceWidth;
+            } else {
+                width += (font ? font->getGlyphAspectRatio(c) : 1.0f) * charHeight;
+            }
+        }
+        return width;
+    };
+
+    const Ogre::UTFString::utf32string source = decoded.asUTF32();
+    Ogre::UTFString::utf32string result;
+    float lineWidth = 0;
+    size_t separatorStart = 0;
+    size_t i = 0;
+    const size_t size = source.size();
+    auto isBreak = [](Ogre::UTFString::unicode_char c) { return c == '\r' || c == '\n'; };
+    while (i < size) {
+        size_t a = i;
+        while (a < size && source[a] == ' ') ++a;
+        const auto separator = source.substr(separatorStart, a - separatorStart);
+        i = a;
+        while (i < size && source[i] != ' ' && !isBreak(source[i])) ++i;
+        const auto word = source.substr(a, i - a);
+        separatorStart = i;
+        if (!word.empty()) {
+            const float s = measure(separator);
+            const float w = measure(word);
+            if (maxWidth > lineWidth + s + w) {
+                result += separator;
+                result += word;
+                lineWidth += s + w;
+            } else {
+                result += U'\n';
+                result += word;
+                lineWidth = w;
+            }
+        }
+        while (i < size && isBreak(source[i])) {
+            result += U'\n';
+            lineWidth = 0;
+            ++i;
+            separatorStart = i;
+        }
+    }
+    return encodeUtf8(result);
+}
+
+uint32_t colourFromNumber(double value) {
+    // The signed 64-bit range is [-2^63, 2^63); NaN falls outside as well.
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return 0;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value)));
+}
+
+Ogre::ColourValue colourFromArgb(uint32_t argb) {
+    return Ogre::ColourValue(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                             static_cast<float>(argb & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+}
+
+}  // namespace Zem

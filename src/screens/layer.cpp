@@ -1,0 +1,302 @@
+#include "screens/layer.h"
+
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRectangle2D.h>
+#include <OGRE/OgreRenderQueue.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/Overlay/OgreOverlay.h>
+#include <OGRE/Overlay/OgreOverlayElement.h>
+
+#include <algorithm>
+
+#include "app/log.h"
+#include "screens/gui_elements.h"
+#include "screens/gui_lib.h"
+#include "screens/screen_events.h"
+#include "screens/screen_manager.h"
+#include "screens/screen_metrics.h"
+#include "script/lua_filter.h"
+#include "script/lua_host.h"
+
+namespace Zem {
+namespace {
+
+std::vector<const LibraryDescriptor*>& layerLibraries() {
+    static std::vector<const LibraryDescriptor*> list;
+    return list;
+}
+
+void pushTraceback(lua_State* L) {
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        lua_remove(L, -2);
+    }
+}
+
+}  // namespace
+
+BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop) {
+    if (width == -1) width = static_cast<int>(tw);
+    if (height == -1) height = static_cast<int>(th);
+    // A material without a texture has no size of its own: take the picture's.
+    if (tw <= 0) tw = width > 0 ? static_cast<float>(width) : 1.0f;
+    if (th <= 0) th = height > 0 ? static_cast<float>(height) : 1.0f;
+    if (crop) {
+        const int mx = std::max(0, (width - viewWidth) / 2);
+        const int my = std::max(0, (height - viewHeight) / 2);
+        return {static_cast<float>(mx) / tw, static_cast<float>(my) / th, static_cast<float>(width - mx) / tw,
+                static_cast<float>(height - my) / th};
+    }
+    if (static_cast<float>(width) == tw && static_cast<float>(height) == th) return {0, 0, 1, 1};
+    return {0, 0, static_cast<float>(width) / tw, static_cast<float>(height) / th};
+}
+
+void setLayerLibraries(std::vector<const LibraryDescriptor*> libraries) { layerLibraries() = std::move(libraries); }
+
+Layer::~Layer() {
+    for (int32_t id : subscribed_) removeEventHandler(id, this);
+    destroyBackground();
+    destroyLayerOverlay(overlayId_);
+    overlayId_ = -1;
+    if (lua_) lua_close(lua_);
+    lua_ = nullptr;
+    handlers_.clear();
+    subscribed_.clear();
+}
+
+int Layer::slotIndex() const { return ScreenManager::slotIndex(screen_, layer_); }
+
+bool Layer::load(int screen, int layer, const std::string& scriptPath) {
+    scriptPath_ = scriptPath;
+    screen_ = screen;
+    layer_ = layer;
+    lua_ = createLuaState();
+    if (!lua_) {
+        logFormat("Error: Zem::Layer::load: no Lua state for %s", scriptPath.c_str());
+        return false;
+    }
+    registerLibrary(lua_, guiLibrary, this);
+    for (const LibraryDescriptor* library : layerLibraries()) registerLibrary(lua_, *library, this);
+    overlayId_ = createLayerOverlay();
+    if (overlayId_ == -1) return false;
+    setLayerOverlayZOrder(overlayId_, 608 + slotIndex());
+    return runScript(scriptPath_, lua_);
+}
+
+bool Layer::onEvent(int32_t eventId, void* data) {
+    if (!lua_) return false;
+    if (eventId == EVENT_TYPE_MOUSE_MOVE || eventId == EVENT_TYPE_MOUSE_CLICK) {
+        dispatchMouse(eventId, data);
+    } else {
+        dispatch(eventId, data);
+    }
+    return false;
+}
+
+// Pushes the values that follow the element id for this event; -1 when scripts cannot get it.
+int Layer::pushEventArguments(int32_t eventId, void* data) {
+    lua_State* L = lua_;
+    switch (eventId) {
+        case EVENT_TYPE_FRAME_ENTER:
+        case EVENT_TYPE_FRAME_EXIT: {
+            const auto* frame = static_cast<const FrameEventData*>(data);
+            lua_pushnumber(L, frame->time);
+            lua_pushnumber(L, frame->delta);
+            return 2;
+        }
+        case EVENT_TYPE_STAGE_ACTIVATE:
+        case EVENT_TYPE_STAGE_DEACTIVATE:
+            return 0;
+        case EVENT_TYPE_KEY_PRESS:
+        case EVENT_TYPE_KEY_RELEASE: {
+            const auto* key = static_cast<const KeyEventData*>(data);
+            lua_pushinteger(L, key->character);
+            lua_pushinteger(L, key->virtualKey);
+            return 2;
+        }
+        case EVENT_TYPE_LAYER_DELETE:
+        case EVENT_TYPE_LAYER_SHOW:
+        case EVENT_TYPE_LAYER_HIDE: {
+            const auto* layer = static_cast<const LayerEventData*>(data);
+            lua_pushinteger(L, layer->screen);
+            lua_pushinteger(L, layer->layer);
+            return 2;
+        }
+        case EVENT_TYPE_SCREEN_ENABLE:
+        case EVENT_TYPE_SCREEN_DISABLE:
+            lua_pushinteger(L, static_cast<const ScreenEventData*>(data)->screen);
+            return 1;
+        default:
+            break;
+    }
+    ILuaEventFilter* filter = findFilter(eventId);
+    return filter ? filter->pushArguments(L, eventId, data) : -1;
+}
+
+void Layer::callHandler(int functionRef, int32_t elementId, int32_t eventId, void* data, int errorHandler) {
+    lua_State* L = lua_;
+    const int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
+    lua_pushinteger(L, elementId);
+    int count = 0;
+    if (eventId == EVENT_TYPE_MOUSE_MOVE) {
+        const auto* move = static_cast<const MouseMoveData*>(data);
+        lua_pushnumber(L, move->x);
+        lua_pushnumber(L, move->y);
+        count = 2;
+    } else if (eventId == EVENT_TYPE_MOUSE_CLICK) {
+        const auto* click = static_cast<const MouseClickData*>(data);
+        lua_pushnumber(L, click->x);
+        lua_pushnumber(L, click->y);
+        lua_pushinteger(L, click->buttons);
+        lua_pushinteger(L, click->previousButtons);
+        count = 4;
+    } else {
+        count = pushEventArguments(eventId, data);
+        if (count < 0) {
+            lua_settop(L, top);
+            return;
+        }
+    }
+    if (lua_pcall(L, count + 1, 0, errorHandler) != 0) {
+        const char* message = lua_tostring(L, -1);
+        logFormat("Error calling function %s", message ? message : "(error object is not a string)");
+    }
+    lua_settop(L, top);
+}
+
+void Layer::dispatch(int32_t eventId, void* data) {
+    // An id that is neither a layer event nor filtered is never handed to scripts.
+    if (!isScreenRouted(eventId) && !findFilter(eventId)) return;
+    lua_State* L = lua_;
+    pushTraceback(L);
+    const int errorHandler = lua_gettop(L);
+    ++dispatchDepth_;
+    for (auto entry = handlers_.lower_bound({eventId, -1}); entry != handlers_.end() && entry->first.eventId == eventId;
+         ++entry) {
+        if (entry->second == LUA_NOREF) continue;
+        callHandler(entry->second, entry->first.elementId, eventId, data, errorHandler);
+    }
+    lua_settop(L, errorHandler - 1);
+    if (--dispatchDepth_ == 0 && purgePending_) {
+        for (auto entry = handlers_.begin(); entry != handlers_.end();) {
+            entry = entry->second == LUA_NOREF ? handlers_.erase(entry) : std::next(entry);
+        }
+        purgePending_ = false;
+    }
+}
+
+void Layer::dispatchMouse(int32_t eventId, void* data) {
+    const auto* position = static_cast<const MouseMoveData*>(data);  // both records start with x, y
+    const int hit = hitTest(position->x, position->y);
+    lua_State* L = lua_;
+    pushTraceback(L);
+    const int errorHandler = lua_gettop(L);
+    if (hit != -1) {
+        auto found = handlers_.find({eventId, hit});
+        if (found != handlers_.end() && found->second != LUA_NOREF) {
+            callHandler(found->second, hit, eventId, data, errorHandler);
+        }
+    }
+    // Looked up afresh: the element handler may have changed the table.
+    auto layerWide = handlers_.find({eventId, -1});
+    if (layerWide != handlers_.end() && layerWide->second != LUA_NOREF) {
+        callHandler(layerWide->second, -1, eventId, data, errorHandler);
+    }
+    lua_settop(L, errorHandler - 1);
+}
+
+int Layer::hitTest(int x, int y) const {
+    Ogre::Overlay* overlay = layerOverlay(overlayId_);
+    ScreenManager* screens = ScreenManager::instance();
+    if (!overlay || !screens || screens->width() <= 0 || screens->height() <= 0) return -1;
+    Ogre::OverlayElement* found = overlay->findElementAt(static_cast<float>(x) / static_cast<float>(screens->width()),
+                                                         static_cast<float>(y) / static_cast<float>(screens->height()));
+    return found ? elementIdFromName(found->getName()) : -1;
+}
+
+bool Layer::hasHandler(int32_t eventId, int32_t elementId) const {
+    auto found = handlers_.find({eventId, elementId});
+    return found != handlers_.end() && found->second != LUA_NOREF;
+}
+
+void Layer::attachHandler(int32_t elementId, int32_t eventId, int functionRef) {
+    detachHandler(elementId, eventId);
+    handlers_[{eventId, elementId}] = functionRef;
+    if (!isScreenRouted(eventId) && subscribed_.insert(eventId).second) addEventHandler(eventId, this);
+}
+
+void Layer::detachHandler(int32_t elementId, int32_t eventId) {
+    auto found = handlers_.find({eventId, elementId});
+    if (found == handlers_.end()) return;
+    if (found->second != LUA_NOREF) luaL_unref(lua_, LUA_REGISTRYINDEX, found->second);
+    if (dispatchDepth_ <= 0) {
+        handlers_.erase(found);
+    } else {
+        found->second = LUA_NOREF;
+        purgePending_ = true;
+    }
+}
+
+void Layer::setVisible(bool on) {
+    if (visible_ == on) return;
+    visible_ = on;
+    if (background_) background_->setVisible(on, true);
+    showLayerOverlay(overlayId_, on);
+    LayerEventData data{screen_, layer_};
+    sendEvent(on ? EVENT_TYPE_LAYER_SHOW : EVENT_TYPE_LAYER_HIDE, &data);
+}
+
+void Layer::destroyBackground() {
+    if (background_) {
+        background_->detachAllObjects();
+        background_->getCreator()->destroySceneNode(background_);
+        background_ = nullptr;
+    }
+    delete backgroundRect_;
+    backgroundRect_ = nullptr;
+}
+
+void Layer::setBackground(const std::string& material, int width, int height, bool crop) {
+    destroyBackground();
+    Ogre::MaterialPtr found = Ogre::MaterialManager::getSingleton().getByName(material, Ogre::RGN_AUTODETECT);
+    if (!found) throw GuiError("No material named '" + material + "'");
+    Ogre::SceneManager* scene = mainSceneManager();
+    if (!scene) throw GuiError("No scene to draw the background in");
+
+    found->load();
+    float tw = 0;
+    float th = 0;
+    Ogre::Technique* technique = found->getBestTechnique() ? found->getBestTechnique() : found->getTechnique(0);
+    if (technique && technique->getNumPasses() > 0 && technique->getPass(0)->getNumTextureUnitStates() > 0) {
+        const auto size = technique->getPass(0)->getTextureUnitState(0)->getTextureDimensions();
+        tw = static_cast<float>(size.first);
+        th = static_cast<float>(size.second);
+    }
+    const ViewMetrics view = viewMetrics();
+    const BackgroundUVs uv = backgroundUVs(width, height, tw, th, view.viewWidth, view.viewHeight, crop);
+
+    auto* rect = new Ogre::Rectangle2D(true);
+    rect->setCorners(-1, 1, 1, -1);
+    rect->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+    rect->setMaterial(found);
+    rect->setRenderQueueGroupAndPriority(Ogre::RENDER_QUEUE_BACKGROUND,
+                                         static_cast<Ogre::ushort>(OGRE_RENDERABLE_DEFAULT_PRIORITY + slotIndex()));
+    rect->setUVs({uv.u0, uv.v0}, {uv.u0, uv.v1}, {uv.u1, uv.v0}, {uv.u1, uv.v1});
+
+    std::string name = scriptPath_ + "/Background";
+    std::replace(name.begin(), name.end(), ':', '_');
+    // The same script may draw a background in two slots; the second node must not collide.
+    if (scene->hasSceneNode(name)) name += "#" + std::to_string(slotIndex());
+    background_ = scene->getRootSceneNode()->createChildSceneNode(name);
+    background_->attachObject(rect);
+    background_->setVisible(visible_, true);
+    backgroundRect_ = rect;
+}
+
+}  // namespace Zem

@@ -1,0 +1,127 @@
+#pragma once
+// Everything the player sees outside the game world: 32 layer slots in eight screens (-2..5) of
+// four layers, which screens take input, deferred layer loads and deletions, saved visibility
+// states, the modal dialog on screen -1 and the software cursor. Window input and frame hooks
+// become framework events on the bus, which come back here and are routed to the layers.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/singleton.h"
+#include "screens/layer.h"
+#include "screens/mouse_cursor.h"
+#include "script/event_manager.h"
+#include "script/lua.h"
+#include "script/lua_filter.h"
+
+namespace Zem {
+
+struct DeferredLoadLayer {
+    std::string script;
+    int screen;
+    int layer;
+    int delayFrames;
+};
+struct DeferredDeleteLayer {
+    int screen;
+    int layer;  // -1: the whole screen
+};
+struct SaveState {
+    uint32_t visibleMask;
+    uint32_t enabledMask;
+};
+
+class ScreenManager : public IEventHandler, public _Singleton<ScreenManager> {
+public:
+    static constexpr int kSlots = 32;
+    // Slot of a valid (screen, layer) pair, else -1.
+    static int slotIndex(int screen, int layer);
+    static int screenOfSlot(int slot);
+    static int layerOfSlot(int slot) { return slot % 4; }
+
+    ScreenManager();
+    ~ScreenManager();
+
+    // Hooks of the frame loop and the window.
+    void onFrameStart();
+    void onFrameEnd();
+    void onMouseState(int x, int y, int buttons);
+    void onKeyPress(int character, int virtualKey);
+    void onKeyRelease(int character, int virtualKey);
+    void onWindowResized();
+
+    // Layers.
+    void loadLayer(const std::string& script, int screen, int layer, int delayFrames = 0);
+    bool loadLayerNow(const std::string& script, int screen, int layer);
+    void deleteLayer(int screen, int layer);
+    void deleteScreen(int screen);
+    void deleteLayerNow(int slot);
+    int highestUsedScreen() const;
+    lua_State* layerLuaState(int screen, int layer) const;
+    Layer* layerAt(int screen, int layer) const;
+
+    // Screens 0..5 take input only when enabled; -2 and -1 always do.
+    void enableScreen(int screen, bool on);
+    bool isScreenEnabled(int screen) const;
+    void enableAllScreens();
+    void disableAllScreens();
+    void enableScreenExclusive(int screen);
+
+    void showLayer(int screen, int layer, bool on);
+    void showScreen(int screen, bool on);
+    bool isVisible(int screen, int layer) const;
+    void showScreenExclusive(int screen);
+    void switchToScreen(int screen);
+
+    int saveState();
+    void restoreState(int handle);
+
+    void startDialog(const std::string& script);
+    void endDialog(int result, const std::string& text);
+
+    void showCursor(bool on);
+    struct MouseState {
+        int x, y, buttons;
+    };
+    MouseState getMousePos() const { return {mouseX_, mouseY_, mouseButtons_}; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    MouseCursor* cursor() const { return cursor_.get(); }
+
+    bool onEvent(int32_t eventId, void* data) override;
+    void processDeferred();
+
+    // Seconds for the frame events; the engine's timer unless replaced (tests drive it).
+    void setClock(std::function<float()> clock) { clock_ = std::move(clock); }
+
+private:
+    void readViewSize();
+
+    std::unique_ptr<MouseCursor> cursor_;
+    int mouseX_ = 0;
+    int mouseY_ = 0;
+    int mouseButtons_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<Layer> slots_[kSlots];
+    uint32_t enabledScreens_ = 0;
+    int dialogStateHandle_ = -1;
+    SimpleLuaEventFilter showDialogFilter_;
+    SimpleLuaEventFilter hideDialogFilter_;
+    SimpleLuaEventFilter endDialogFilter_;
+    std::list<DeferredLoadLayer> loadQueue_;
+    std::list<DeferredDeleteLayer> deleteQueue_;
+    std::map<int, SaveState> savedStates_;
+    int nextStateHandle_ = 0;
+
+    std::function<float()> clock_;
+    bool clockStarted_ = false;
+    float frameTime_ = 0;
+    float frameDelta_ = 0;
+    float nextMemoryReport_ = 0;
+};
+
+}  // namespace Zem

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
+#include <OGRE/Overlay/OgreFont.h>
+#include <OGRE/Overlay/OgreFontManager.h>
+#include <OGRE/Overlay/OgreOverlay.h>
+#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
+
+#include "probe.h"
+#include "screens/gui_elements.h"
+#include "screens_fixture.h"
+
+namespace ZemTest {
+namespace {
+
+using GuiElementsTest = ScreensTest;
+
+Ogre::OverlayElement* element(const std::string& id) {
+    return Ogre::OverlayManager::getSingleton().getOverlayElement("guictrl_" + id);
+}
+
+TEST_F(GuiElementsTest, OverlaysAndElementsShareOneCounter) {
+    const int n = Zem::createLayerOverlay();
+    ASSERT_NE(n, -1);
+    Ogre::Overlay* overlay = Ogre::OverlayManager::getSingleton().getByName("panel_" + std::to_string(n));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    Ogre::OverlayElement* root = Ogre::OverlayManager::getSingleton().getOverlayElement("panelbg_" + std::to_string(n));
+    EXPECT_EQ(root->getMetricsMode(), Ogre::GMM_RELATIVE);
+    EXPECT_EQ(root->getWidth(), 1.0f);
+    const std::string material = colourMaterial("white", 1, 1, 1);
+    const int first = Zem::createPanel(n, material);
+    const int second = Zem::createText(n, "TestFont");
+    EXPECT_EQ(first, n + 1);
+    EXPECT_EQ(second, n + 2);
+    EXPECT_EQ(Zem::createLayerOverlay(), n + 3);
+    Zem::destroyLayerOverlay(n + 3);
+    Zem::destroyLayerOverlay(n);
+    EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("panel_" + std::to_string(n)), nullptr);
+}
+
+TEST_F(GuiElementsTest, ParentRuleFallsBackToTheRootForTexts) {
+    Zem::Layer* layer = load("family",
+                             "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
+                             "box = gui.createPanel(M)\n"
+                             "child = gui.createPanel(M, box)\n"
+                             "label = gui.createText('TestFont', box)\n"
+                             "orphan = gui.createPanel(M, label)\n");
+    const std::string root = "panelbg_" + std::to_string(layer->overlayId());
+    EXPECT_EQ(element(eval(layer, "child"))->getParent()->getName(), "guictrl_" + eval(layer, "box"));
+    EXPECT_EQ(element(eval(layer, "label"))->getParent()->getName(), "guictrl_" + eval(layer, "box"));
+    EXPECT_EQ(element(eval(layer, "orphan"))->getParent()->getName(), root);
+    EXPECT_EQ(element(eval(layer, "box"))->getParent()->getName(), root);
+}
+
+TEST_F(GuiElementsTest, WrongIdsKindsAndMaterialsRaiseErrorsAndChangeNothing) {
+    Zem::Layer* layer = load("errors",
+                             "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
+                             "box = gui.createPanel(M)\n"
+                             "label = gui.createText('TestFont')\n"
+                             "gui.setPanelRect(box, 10, 20, 30, 40)\n");
+    const std::string before = eval(layer, "gui.createPanel(M)");
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"gui.setPanelRect(999999, 0, 0, 1, 1)", "No GUI element with id 999999"},
+        {"gui.setTextCaption(box, 'x')", "is a Panel, not a TextArea"},
+        {"gui.setPanelRect(label, 0, 0, 1, 1)", "is a TextArea, not a Panel"},
+        {"gui.setBorderPanelBorderSize(box, 1, 1, 1, 1)", "is a Panel, not a BorderPanel"},
+        {"gui.setPanelMaterial(box, 'No/Such')", "No material named 'No/Such'"},
+        {"gui.createPanel('No/Such')", "No material named 'No/Such'"},
+        {"gui.createPanel(M, 999999)", "No GUI element with id 999999"},
+        {"gui.deleteText(box)", "is a Panel, not a TextArea"},
+        {"gui.setPanelTiling(box, 8, 1, 1)", "outside 0..7"},
+        {"gui.setPanelTiling(box, 0, 0, 1)", "must not be 0"},
+        {"gui.setPanelRect(box, 'left', 0, 1, 1)", "bad argument #2"},
+        {"gui.attachHandler(box, gui.EVENT_TYPE_MOUSE_CLICK, 'not a function')", "bad argument #3"},
+        {"gui.setGUIPanelZOrder(651)", "outside 0..650"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = run(layer, c.code);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.code << " gave: " << error;
+    }
+    // Nothing moved, and failed creations took no number.
+    Ogre::OverlayElement* box = element(eval(layer, "box"));
+    EXPECT_EQ(box->getLeft(), 10.0f);
+    EXPECT_EQ(box->getWidth(), 30.0f);
+    EXPECT_EQ(box->getMaterialName(), colourMaterial("white", 1, 1, 1));
+    EXPECT_EQ(eval(layer, "gui.createPanel(M)"), std::to_string(std::stoi(before) + 1));
+}
+
+TEST_F(GuiElementsTest, AlignmentFollowsTheSignOfTheValue) {
+    Zem::Layer* layer = load("align", "label = gui.createText('TestFont')\nbox = gui.createPanel('')\n");
+    auto* label = static_cast<Ogre::TextAreaOverlayElement*>(element(eval(layer, "label")));
+    Ogre::OverlayElement* box = element(eval(layer, "box"));
+    struct Case {
+        int value;
+        Ogre::TextAreaOverlayElement::Alignment text;
+        Ogre::GuiHorizontalAlignment h;
+        Ogre::GuiVerticalAlignment v;
+    };
+    const Case cases[] = {
+        {-5, Ogre::TextAreaOverlayElement::Left, Ogre::GHA_LEFT, Ogre::GVA_TOP},
+        {0, Ogre::TextAreaOverlayElement::Center, Ogre::GHA_CENTER, Ogre::GVA_CENTER},
+        {3, Ogre::TextAreaOverlayElement::Right, Ogre::GHA_RIGHT, Ogre::GVA_BOTTOM},
+    };
+    for (const Case& c : cases) {
+        const std::string v = std::to_string(c.value);
+        ASSERT_EQ(run(layer, "gui.setTextAlignment(label, " + v + ")"), "");
+        ASSERT_EQ(run(layer, "gui.setPanelRectAlignment(box, " + v + ", " + v + ")"), "");
+        EXPECT_EQ(label->getAlignment(), c.text) << c.value;
+        EXPECT_EQ(box->getHorizontalAlignment(), c.h) << c.value;
+        EXPECT_EQ(box->getVerticalAlignment(), c.v) << c.value;
+    }
+}
+
+TEST(GuiColours, NumbersBecomeArgbBytes) {
+    EXPECT_EQ(Zem::colourFromNumber(4278255360.0), 0xFF00FF00u);  // 0xFF00FF00
+    EXPECT_EQ(Zem::colourFromNumber(-1.0), 0xFFFFFFFFu);           // low 32 bits of -1
+    EXPECT_EQ(Zem::colourFromNumber(8573222656.0), 0xFF00FF00u);  // bits above 32 are dropped
+    EXPECT_EQ(Zem::colourFromNumber(1e30), 0u);                    // outside the 64-bit range
+    const Ogre::ColourValue colour = Zem::colourFromArgb(0x80FF4000u);
+    EXPECT_FLOAT_EQ(colour.a, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(colour.r, 1.0f);
+    EXPECT_FLOAT_EQ(colour.g, 64.0f / 255.0f);
+    EXPECT_FLOAT_EQ(colour.b, 0.0f);
+}
+
+TEST_F(GuiElementsTest, TextPropertiesReachTheTextElement) {
+    Zem::Layer* layer = load("texty",
+                             "label = gui.createText('TestFont')\n"
+                             "gui.setTextColor(label, 0xFF00FF00)\n"
+                             "gui.setTextCaption(label, 'Gr\\195\\188\\195\\159e')\n");  // "Grüße" in UTF-8
+    auto* label = static_cast<Ogre::TextAreaOverlayElement*>(element(eval(layer, "label")));
+    EXPECT_EQ(label->getMetricsMode(), Ogre::GMM_PIXELS);
+    EXPECT_EQ(label->getCharHeight(), 20.0f);
+    EXPECT_EQ(label->getColour(), Ogre::ColourValue(0, 1, 0, 1));
+    EXPECT_EQ(label->getCaption().size(), 5u);
+    EXPECT_EQ(label->getCaption().asUTF8(), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(eval(layer, "select(1, gui.getTextFont(label)) .. ' ' .. select(2, gui.getTextFont(label))"), "TestFont 20");
+    ASSERT_EQ(run(layer, "gui.setTextFont(label, 'TestFont', 31)"), "");
+    EXPECT_EQ(label->getCharHeight(), 31.0f);
+    ASSERT_EQ(run(layer, "gui.setTextRect(label, 0, 0, 0.5, 0.5, false)"), "");  // height back from the font size
+    EXPECT_FLOAT_EQ(label->getCharHeight(), 20.0f / kViewHeight);
+    ASSERT_EQ(run(layer, "gui.setTextGradient(label, 0xFFFF0000, 0xFF0000FF)"), "");
+    EXPECT_EQ(label->getColourTop(), Ogre::ColourValue(1, 0, 0, 1));
+    EXPECT_EQ(label->getColourBottom(), Ogre::ColourValue(0, 0, 1, 1));
+}
+
+TEST_F(GuiElementsTest, CaptionSizeHintComesFromTheParent) {
+    Zem::Layer* layer = load("hint",
+                             "box = gui.createPanel('')\n"
+                             "gui.setPanelRect(box, 0, 0, 400, 100)\n"
+                             "inside = gui.createText('TestFont', box)\n"
+                             "onRoot = gui.createText('TestFont')\n");
+    renderFrame();
+    EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(inside)}, ' ')"), "380 100 0 0");
+    EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(onRoot)}, ' ')"), "800 600 0 0");
+}
+
+// Width of a word as formatText measures it with the test font at 20 px.
+float measured(const std::string& word) {
+    Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName("TestFont");
+    float width = 0;
+    for (char c : word) width += font->getGlyphAspectRatio(static_cast<Ogre::Font::CodePoint>(c)) * 20;
+    return width;
+}
+
+TEST_F(GuiElementsTest, FormatTextWrapsByMeasuredWidth) {
+    Zem::Layer* layer = load("wrap", "t = gui.createText('TestFont')\ngui.setTextSpaceWidth(t, 10)\n");
+    const auto num = [](float value) { return std::to_string(value); };
+    const float first = measured("first"), second = measured("second"), enormous = measured("enormous");
+    struct Case {
+        std::string text;
+        std::string maxWidth;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one two  three   ", "100000", "one two  three"},  // wide enough: unchanged but the trailing spaces
+        {"  lead", "100000", "  lead"},                     // leading spaces stay when the word fits
+        {"one two three", "0", "\\none\\ntwo\\nthree"},       // nothing fits: a break before every word
+        {"a\\r\\nb", "100000", "a\\n\\nb"},                   // CR and LF each break the line
+        {"first second", num(first + 10 + second - 0.5f), "first\\nsecond"},
+        {"first second", num(first + 10 + second + 0.5f), "first second"},
+        {"first   second", num(first + 10 + second + 0.5f), "first\\nsecond"},  // the run of spaces counts
+        {"enormous", num(enormous - 0.5f), "\\nenormous"},  // a first word wider than the line
+    };
+    for (const Case& c : cases) {
+        const std::string expected = eval(layer, "'" + c.expected + "'");
+        EXPECT_EQ(eval(layer, "gui.formatText(t, '" + c.text + "', " + c.maxWidth + ")"), expected)
+            << c.text << " / " << c.maxWidth;
+    }
+    EXPECT_FALSE(log.containsText("***** strings mismatch"));
+}
+
+TEST_F(GuiElementsTest, SpacesAreMeasuredWithTheFontGlyphWhenTheSpaceWidthIsZero) {
+    Zem::Layer* layer = load("spaces", "t = gui.createText('TestFont')\ngui.setTextSpaceWidth(t, 0)\n");
+    Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName("TestFont");
+    const float a = font->getGlyphAspectRatio('a') * 20;
+    const float space = font->getGlyphAspectRatio(' ') * 20;
+    ASSERT_GT(space, 0.0f);
+    // "a a" fits exactly when maxWidth exceeds a + space + a.
+    const std::string fits = std::to_string(2 * a + space + 0.01f);
+    const std::string tooNarrow = std::to_string(2 * a + space - 0.01f);
+    EXPECT_EQ(eval(layer, "gui.formatText(t, 'a a', " + fits + ")"), "a a");
+    EXPECT_EQ(eval(layer, "gui.formatText(t, 'a a', " + tooNarrow + ")"), "a\na");
+}
+
+TEST_F(GuiElementsTest, TheNameSortingLastIsInFrontInTheHitTest) {
+    // Ids k and k + 1 where k + 1 has one digit more ("guictrl_99" sorts after "guictrl_100").
+    Zem::Layer* layer = load("stack", "M = '" + colourMaterial("white", 1, 1, 1) + "'\n");
+    ASSERT_EQ(run(layer, "repeat last = gui.createPanel(M)\n"
+                         "  local found = string.match(tostring(last), '^9+$')\n"
+                         "  if not found then gui.deletePanel(last) end\n"
+                         "until found\n"
+                         "nextOne = gui.createPanel(M)\n"
+                         "gui.setPanelRect(last, 0, 0, 100, 100)\n"
+                         "gui.setPanelRect(nextOne, 50, 50, 100, 100)\n"),
+              "");
+    renderFrame();
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(75, 75) == last"), "true");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(125, 125) == nextOne"), "true");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(700, 500, 3)"), "-1");  // the root panel yields no id
+}
+
+TEST(GuiNames, ElementIdsComeOnlyFromElementNames) {
+    EXPECT_EQ(Zem::elementIdFromName("guictrl_12"), 12);
+    EXPECT_EQ(Zem::elementIdFromName("guictrl_"), -1);
+    EXPECT_EQ(Zem::elementIdFromName("guictrl_1x"), -1);
+    EXPECT_EQ(Zem::elementIdFromName("panelbg_3"), -1);
+    EXPECT_EQ(Zem::elementIdFromName("MouseCursor"), -1);
+}
+
+}  // namespace
+}  // namespace ZemTest
