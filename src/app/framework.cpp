@@ -1,16 +1,29 @@
 #include "app/framework.h"
 
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
 
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/automation.h"
 #include "app/command_line.h"
+#include "app/display.h"
 #include "app/log.h"
+#include "app/ogre_event_listener.h"
 #include "app/paths.h"
 #include "app/preferences.h"
 #include "app/preferences_lib.h"
 #include "app/resource_lib.h"
+#include "app/resources.h"
+#include "audio/audio_lib.h"
+#include "audio/audio_manager.h"
+#include "app/win_event_handler.h"
+#include "localization/localization.h"
+#include "platform/crash_guard.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
 #include "script/core_lib.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
@@ -18,47 +31,221 @@
 
 namespace Zem {
 namespace {
-std::unique_ptr<Ogre::Root>& root() {
-    static std::unique_ptr<Ogre::Root> instance;
-    return instance;
+
+struct Framework {
+    // Not owned by a static smart pointer: after an early exit the process ends without tearing
+    // the engine down from a static destructor.
+    Ogre::Root* root = nullptr;
+    OgreEventListener* frameListener = nullptr;
+    WINEventHandler* input = nullptr;
+    AudioManager* audio = nullptr;
+    void (*destroyGame)() = nullptr;
+};
+Framework& framework() {
+    static Framework f;
+    return f;
 }
+
+void installPlugins(Ogre::Root& root) {
+    // The engine's plug-ins do not export their classes; they install themselves when loaded.
+    for (const char* plugin : {"RenderSystem_GL", "Plugin_OctreeSceneManager", "Codec_STBI"}) {
+        try {
+            root.loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/" + plugin);
+        } catch (const Ogre::Exception& e) {
+            logFormat("Error: Failed to load the engine plug-in %s: %s", plugin, e.getDescription().c_str());
+        }
+    }
+}
+
+std::string crashFolder() {
+    const std::string documents = Platform::documentsFolder();
+    if (documents.empty()) return {};
+    return documents + "/" + appState().sanitisedCompany + "/" + appState().sanitisedTitle + "/crashes";
+}
+
+void crashHandler(const Platform::CrashInfo& info) {
+    const std::string comment = recentLogLines();
+    const std::string report = Platform::writeCrashReport(info, appState().buildNumber, comment);
+    const std::string message = severeErrorMessage(comment);
+    logFormat("Crash: %s; report %s", info.what, report.empty() ? "not written" : report.c_str());
+    shutdownFramework();
+    Platform::showErrorBox(appState().title, message);
+}
+
 }  // namespace
+
+std::string severeErrorMessage(const std::string& recentLines) {
+    std::string message =
+        "A severe error has happened !\n\nInstalling current video drivers or re-installing the game might fix the "
+        "problem!\n\n\n";
+    size_t cut = std::string::npos;
+    int feeds = 0;
+    for (size_t i = recentLines.size(); i-- > 0;) {
+        if (recentLines[i] == '\n' && ++feeds == 3) {
+            cut = i + 1;
+            break;
+        }
+    }
+    message += cut == std::string::npos ? recentLines : recentLines.substr(cut);
+    if (message.size() > 1279) message.resize(1279);
+    return message;
+}
 
 bool initFramework(const std::string& title, const std::string& company, const std::string& mediaDir,
                    const std::string& scriptsDir, const std::string& initScript, const std::string& scriptLibDir) {
     AppState& app = appState();
-    setApplicationNames(title, company);
+    Framework& f = framework();
 
+    // 1. Names.
+    setApplicationNames(title, company);
+    Platform::setCrashReportFolder(crashFolder());
+    readAutomationOptions();
+
+    // 2. Log, trace channels, engine root.
     const std::string logPath = startLogging(defaultLogPath(app.sanitisedCompany, app.sanitisedTitle));
     addTracingList(getCommandLineOption("trace"));
-    root() = std::make_unique<Ogre::Root>("", "", "");
+    f.root = new Ogre::Root("", "", "");
     logFormat("Log file is at %s", logPath.c_str());
 
+    // 3. Folders.
     app.mediaDir = findFolder(mediaDir);
     app.scriptsDir = findFolder(scriptsDir);
     app.scriptLibDir = findFolder(scriptLibDir);
 
+    // 4. Event bus and the Lua event filters.
     createEventManager();
     clearLuaEventFilters();
-    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary});
+
+    // 5. Main Lua state with the base libraries.
+    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary});
     setMainLuaState(createLuaState());
-    (void)initScript;
+
+    // 6.-7. Languages, the chosen language and its dictionary.
+    startLocalization();
+
+    // 8. The start-up script (it creates Preferences and restores "prefs.txt").
+    runScript(joinPath(app.scriptsDir, initScript));
+
+    // 9. The media folder.
+    addMediaDir("");
+
+    // 10. Resolution and full screen.
+    std::string resolution;
+    int type = 0;
+    const bool forced = readPrefString("graphics._force_resolution", resolution, &type);
+    if (!forced) resolution = readPrefString("graphics._resolution", "1024x768");
+    app.fullScreen = readPrefBool("graphics.fullScreen", app.fullScreen != 0) ? 1 : 0;
+
+    // 11. Kept for content that still names them; the plug-ins are fixed.
+    const std::string plugins = getLuaGlobalString("plugins", "RenderSystem_GL,Plugin_OctreeSceneManager");
+    (void)plugins;
+
+    // 12. Engine plug-ins.
+    installPlugins(*f.root);
+
+    // 13. Window, scene managers, cameras and viewports.
+    const std::string windowTitle = getLuaGlobalString("title", app.company);
+    switch (createDisplay(*f.root, windowTitle, resolution, forced)) {
+    case DisplayResult::Ready: break;
+    case DisplayResult::NoRenderSystem: logMessage("Error: No render system available"); return false;
+    case DisplayResult::NoWindow: logMessage("Error: No window"); return false;
+    case DisplayResult::DriverDeclined: logMessage("Driver warning declined"); return false;
+    }
+
+    // 14. Main camera.
+    setupMainCamera();
+
+    // 15. Full screen as the preferences say.
+    setFullScreen(app.fullScreen != 0);
+
+    // 16. Render targets.
+    f.root->getRenderSystem()->_initRenderTargets();
+
+    // 17. Splash.
+    showSplash();
+
+    // 18. Resource groups.
+    try {
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: %s", e.getDescription().c_str());
+    }
+
+    // 19. Managers, in this order: OgreEventListener, SpriteManager, ScreenManager,
+    // WINEventHandler, AudioManager.
+    f.frameListener = new OgreEventListener();
+    setOgreEventListener(f.frameListener);
+    // SpriteManager: created here.
+    // ScreenManager: created here.
+    f.input = new WINEventHandler();
+    setWinEventHandler(f.input);
+    f.audio = new AudioManager();
+    f.audio->initialize();
     return true;
 }
 
-void prepareRun() { logFormat("Cmdline %s", commandLine()); }
+void prepareRun() {
+    logFormat("Cmdline %s", commandLine());
+    // --frames=0 shows what start-up left on the window (the splash), before the first frame.
+    if (frameLimit() == 0) writeScreenshot();
+    removeSplash();
+    // The start screen: ScreenManager::loadLayerNow(startScreen, startGroup, startLayer).
+}
+
+void runFrameLoop() {
+    Framework& f = framework();
+    if (!f.root || !f.frameListener || frameLimit() == 0) return;
+    if (frameLimit() > 0) f.frameListener->setFrameLimit(frameLimit());
+    for (;;) {
+        pumpWindowMessages();
+        if (!f.root->renderOneFrame()) break;
+    }
+}
 
 void shutdownFramework() {
+    Framework& f = framework();
+    // 1. The game.
+    if (f.destroyGame) {
+        void (*destroy)() = f.destroyGame;
+        f.destroyGame = nullptr;
+        destroy();
+    }
+    // 2. Preferences.
     savePreferencesFile();
+    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener.
+    delete f.audio;
+    f.audio = nullptr;
+    setWinEventHandler(nullptr);
+    delete f.input;
+    f.input = nullptr;
+    setOgreEventListener(nullptr);
+    delete f.frameListener;
+    f.frameListener = nullptr;
+    // 4. Lua event filters and the event bus.
     clearLuaEventFilters();
     destroyEventManager();
+    // 5. Main Lua state.
     if (lua_State* L = mainLuaState()) {
-        lua_close(L);
         setMainLuaState(nullptr);
+        lua_close(L);
     }
-    root().reset();
+    // 6. Engine root (the window it renders into goes after it).
+    if (f.root) {
+        destroyOverlaySystem();
+        f.root->shutdown();
+        delete f.root;
+        f.root = nullptr;
+        closeWindow();
+    }
 }
 
 void exitFramework() { appState().quit = 1; }
+
+void setGameDestroyer(void (*destroy)()) { framework().destroyGame = destroy; }
+
+int runProtected(int (*run)()) {
+    if (Platform::isDebuggerAttached()) return run();
+    return Platform::runGuarded(run, crashHandler);
+}
 
 }  // namespace Zem

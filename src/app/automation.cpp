@@ -1,0 +1,68 @@
+#include "app/automation.h"
+
+#include <OGRE/OgreException.h>
+#include <OGRE/OgreRenderWindow.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/display.h"
+#include "app/log.h"
+#include "platform/message_box.h"
+
+namespace Zem {
+namespace {
+struct Options {
+    long frames = -1;
+    std::string screenshot;
+    bool screenshotWritten = false;
+};
+Options& options() {
+    static Options o;
+    return o;
+}
+}  // namespace
+
+void readAutomationOptions() {
+    Options& o = options();
+    o = Options();
+    const std::string frames = getCommandLineOption("frames");
+    if (!frames.empty()) {
+        char* end = nullptr;
+        const long n = std::strtol(frames.c_str(), &end, 10);
+        if (end && *end == '\0' && n >= 0) {
+            o.frames = n;
+        } else {
+            logFormat("Warning: Ignoring --frames=%s (expected a count of frames)", frames.c_str());
+        }
+    }
+    o.screenshot = getCommandLineOption("screenshot");
+    const std::string unattended = getCommandLineOption("unattended");
+    if (!unattended.empty() && unattended != "0") Platform::setUnattended(true);
+}
+
+long frameLimit() { return options().frames; }
+
+void writeScreenshot() {
+    Options& o = options();
+    if (o.screenshot.empty() || o.screenshotWritten) return;
+    o.screenshotWritten = true;
+    Ogre::RenderWindow* window = display().renderWindow;
+    if (!window) {
+        logFormat("Error: No window for the screenshot %s", o.screenshot.c_str());
+        return;
+    }
+    try {
+        // Drawn again into the back buffer and read from there, so what is written is exactly
+        // this frame whatever the swap left behind.
+        window->update(false);
+        window->writeContentsToFile(o.screenshot);
+        window->swapBuffers();
+        logFormat("Screenshot written to %s", o.screenshot.c_str());
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: Failed to write the screenshot %s: %s", o.screenshot.c_str(), e.getDescription().c_str());
+    }
+}
+
+}  // namespace Zem

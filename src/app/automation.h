@@ -1,0 +1,15 @@
+#pragma once
+// Options that let tests, benchmarks and content authors drive the program without a person:
+// --frames=N ends the run after N frames (0: right after start-up, before the first frame),
+// --screenshot=PATH writes the window's contents to PATH at that moment, --unattended=1 answers
+// every message box with its default (as ZEM_UNATTENDED=1 does, and as happens without a display).
+namespace Zem {
+
+// Reads the options from the command line.
+void readAutomationOptions();
+// -1 when --frames is not given.
+long frameLimit();
+// Writes the screenshot when --screenshot was given (once); logs where it went.
+void writeScreenshot();
+
+}  // namespace Zem

@@ -1,0 +1,97 @@
+#include "app/ogre_event_listener.h"
+
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreRoot.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/automation.h"
+#include "app/display.h"
+#include "app/log.h"
+#include "app/screen_hooks.h"
+#include "app/win_event_handler.h"
+#include "script/event_manager.h"
+
+namespace Zem {
+namespace {
+OgreEventListener*& current() {
+    static OgreEventListener* listener = nullptr;
+    return listener;
+}
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void FramePacer::pace(float frameDuration) {
+    if (frameDuration <= 0.00001f) return;
+    const double now = clock_();
+    if (!stamped_) {
+        stamped_ = true;
+        last_ = now;
+        return;
+    }
+    const double elapsed = now - last_;
+    last_ = now;
+    if (elapsed > 0.0001 && elapsed < frameDuration) sleep_(static_cast<int>((frameDuration - elapsed) * 1000.0));
+}
+
+OgreEventListener* ogreEventListener() { return current(); }
+void setOgreEventListener(OgreEventListener* listener) { current() = listener; }
+
+OgreEventListener::OgreEventListener()
+    : pacer_(steadySeconds, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {
+    logMessage("*** Starting Ogre Event System ***");
+    // Window notifications come from the window's event routing (win_event_handler), which
+    // delivers them to the listener of the main window.
+    Ogre::Root::getSingleton().addFrameListener(this);
+}
+
+OgreEventListener::~OgreEventListener() {
+    if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->removeFrameListener(this);
+}
+
+bool OgreEventListener::frameStarted(const Ogre::FrameEvent&) {
+    sendEvent(-24);
+    screenFrameStart();
+    sendEvent(-8);
+    return true;
+}
+
+bool OgreEventListener::frameEnded(const Ogre::FrameEvent&) {
+    ++framesEnded_;
+    if (frameLimit_ > 0 && framesEnded_ >= frameLimit_ && !appState().quit) {
+        writeScreenshot();
+        appState().quit = 1;
+    }
+    if (appState().quit) return false;
+    sendEvent(-9);
+    screenFrameEnd();
+    sendEvent(-25);
+    pacer_.pace(appState().frameDuration);
+    serveWindowRequests();
+    return true;
+}
+
+void OgreEventListener::windowResized(Ogre::RenderWindow* window) {
+    unsigned width = 0, height = 0, depth = 0;
+    int left = 0, top = 0;
+    window->getMetrics(width, height, depth, left, top);
+    struct {
+        int32_t left, top;
+        uint32_t width, height, depth;
+    } record{left, top, width, height, depth};
+    sendEvent(-20, &record);
+    screenWindowResized();
+}
+
+void OgreEventListener::windowClosed(Ogre::RenderWindow* window) {
+    sendEvent(-21);
+    if (window == display().renderWindow) appState().quit = 1;
+}
+
+}  // namespace Zem

@@ -1,0 +1,73 @@
+#include "app/screen_hooks.h"
+
+#include "app/clock.h"
+#include "app/display.h"
+#include "script/event_manager.h"
+
+namespace Zem {
+namespace {
+// The screen manager's frame and input state, kept here until it takes these calls over.
+struct HookState {
+    bool started = false;
+    float time = 0;
+    float delta = 0;
+    int x = 0, y = 0, buttons = 0;
+};
+HookState& hooks() {
+    static HookState s;
+    return s;
+}
+}  // namespace
+
+void screenFrameStart() {
+    HookState& h = hooks();
+    const float now = getTime();
+    h.delta = h.started ? now - h.time : 0.0f;
+    h.time = now;
+    h.started = true;
+    struct {
+        float time, delta;
+    } record{h.time, h.delta};
+    sendEvent(-1, &record);
+}
+
+void screenFrameEnd() {
+    struct {
+        float time, delta;
+    } record{hooks().time, hooks().delta};
+    sendEvent(-2, &record);
+}
+
+void screenMouseState(int x, int y, int buttons) {
+    HookState& h = hooks();
+    if (x != h.x || y != h.y) {
+        int move[2] = {x, y};
+        sendEvent(-3, move);
+    }
+    if (buttons != h.buttons) {
+        int click[4] = {x, y, buttons, h.buttons};
+        sendEvent(-4, click);
+    }
+    h.x = x;
+    h.y = y;
+    h.buttons = buttons;
+}
+
+void screenKeyPress(int character, int virtualKey) {
+    int record[2] = {character, virtualKey};
+    sendEvent(-10, record);
+}
+
+void screenKeyRelease(int character, int virtualKey) {
+    int record[2] = {character, virtualKey};
+    sendEvent(-11, record);
+}
+
+void screenWindowResized() {
+    int record[2] = {display().viewWidth, display().viewHeight};
+    sendEvent(-5, record);
+}
+
+void screenShowCursor(bool) {}
+
+}  // namespace Zem

@@ -1,0 +1,329 @@
+#include "app/win_event_handler.h"
+
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreViewport.h>
+
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/display.h"
+#include "app/log.h"
+#include "app/ogre_event_listener.h"
+#include "app/preferences.h"
+#include "app/screen_hooks.h"
+#include "platform/key_map.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+namespace Zem {
+namespace {
+
+// Process-wide window state; minimise and restore are served at the end of a frame.
+struct WindowState {
+    WINEventHandler* handler = nullptr;
+    bool sessionNotification = false;
+    bool pendingClickActivation = false;
+    bool deactivatedWhileFullScreen = false;
+    bool minimiseRequested = false;
+    bool restoreRequested = false;
+};
+WindowState& windowState() {
+    static WindowState s;
+    return s;
+}
+
+void activate() {
+    sendEvent(-22);
+    sendEvent(-6);
+    WindowState& w = windowState();
+    if (w.deactivatedWhileFullScreen) {
+        w.restoreRequested = true;
+        w.deactivatedWhileFullScreen = false;
+    } else if (w.handler) {
+        w.handler->startInput();
+    }
+}
+
+void deactivate() {
+    sendEvent(-23);
+    sendEvent(-7);
+    WindowState& w = windowState();
+    if (display().window && display().window->isFullScreen()) {
+        w.deactivatedWhileFullScreen = true;
+        w.minimiseRequested = true;
+    } else {
+        w.deactivatedWhileFullScreen = false;
+    }
+    if (w.handler) w.handler->stopInput();
+}
+
+void minimiseWindow() {
+    logMessage("*** Minimizing window");
+    setFullScreen(false);
+    if (display().window) display().window->minimize();
+}
+
+void restoreWindow() {
+    logMessage("*** Restoring window");
+    if (display().window) display().window->restore();
+    setFullScreen(true);
+    if (windowState().handler) windowState().handler->startInput();
+}
+
+void dispatch(const Platform::WindowEvent& event) {
+    using Platform::WindowEvent;
+    WindowState& w = windowState();
+    Display& d = display();
+    switch (event.type) {
+    case WindowEvent::MouseMove:
+    case WindowEvent::ButtonDown:
+    case WindowEvent::ButtonUp:
+    case WindowEvent::KeyDown:
+    case WindowEvent::KeyUp:
+    case WindowEvent::MouseLeave:
+        if (event.type == WindowEvent::ButtonUp && event.button == 1 && w.pendingClickActivation) {
+            activate();
+            w.pendingClickActivation = false;
+        }
+        if (w.handler) w.handler->handleInput(event);
+        break;
+    case WindowEvent::MouseEnter:
+        break;  // the first move inside does the entering
+    case WindowEvent::FocusGained:
+        logFormat("WM_ACTIVATE ACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
+        activate();
+        break;
+    case WindowEvent::FocusLost:
+        logFormat("WM_ACTIVATE INACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
+        deactivate();
+        break;
+    case WindowEvent::Resized:
+    case WindowEvent::Moved:
+        if (d.renderWindow) {
+            d.renderWindow->windowMovedOrResized();
+            if (event.type == WindowEvent::Resized && ogreEventListener())
+                ogreEventListener()->windowResized(d.renderWindow);
+        }
+        break;
+    case WindowEvent::Close:
+        if (d.renderWindow && ogreEventListener()) {
+            ogreEventListener()->windowClosed(d.renderWindow);
+        } else {
+            appState().quit = 1;
+        }
+        break;
+    case WindowEvent::Quit:
+        appState().quit = 1;
+        break;
+    }
+}
+
+}  // namespace
+
+MousePosition translateMousePosition(int x, int y, bool fullScreen, int screenWidth, int screenHeight, int viewWidth,
+                                     int viewHeight) {
+    if (fullScreen) {
+        x -= (screenWidth - viewWidth) / 2;
+        y -= (screenHeight - viewHeight) / 2;
+        x = x < 0 ? 0 : x > viewWidth - 1 ? viewWidth - 1 : x;
+        y = y < 0 ? 0 : y > viewHeight - 1 ? viewHeight - 1 : y;
+    }
+    return {x, y};
+}
+
+int mouseButtonBit(int button, bool swapped) {
+    if (button == 1) return swapped ? 2 : 1;
+    if (button == 3) return swapped ? 1 : 2;
+    return 0;
+}
+
+WINEventHandler* winEventHandler() { return windowState().handler; }
+void setWinEventHandler(WINEventHandler* handler) { windowState().handler = handler; }
+
+WINEventHandler::WINEventHandler() {
+    addEventHandler(-20, this);
+    addEventHandler(-24, this);
+    logMessage("*** Starting Input System ***");
+    startInput();
+    escapeQuits_ = readPrefBool("core._escapeQuits", true) ? 1 : 0;
+    spaceMarksLog_ = readPrefBool("core._spaceMarksLog", false) ? 1 : 0;
+}
+
+WINEventHandler::~WINEventHandler() {
+    removeEventHandler(-20, this);
+    removeEventHandler(-24, this);
+    stopInput();
+    if (windowState().handler == this) windowState().handler = nullptr;
+}
+
+bool WINEventHandler::startInput() {
+    if (active_) return true;
+    Platform::Window* window = display().window;
+    if (!window) return false;
+    fullScreen_ = window->isFullScreen() ? 1 : 0;
+    buttonsSwapped_ = 0;  // the platform never reports swapped buttons
+    systemCursorHidden_ = 0;
+    buttons_ = 0;
+    if (fullScreen_) {
+        Platform::showSystemCursor(false);
+        systemCursorHidden_ = 1;
+        screenShowCursor(true);
+    } else {
+        inside_ = 0;
+    }
+    active_ = 1;
+    int width = 0, height = 0;
+    window->size(width, height);
+    confineCursor(width, height);
+    return true;
+}
+
+void WINEventHandler::stopInput() {
+    if (!active_) return;
+    Platform::showSystemCursor(true);
+    systemCursorHidden_ = 0;
+    screenShowCursor(false);
+    if (fullScreen_) {
+        if (display().window) display().window->setGrab(false);
+    } else {
+        leaveTracking_ = 0;
+    }
+    active_ = 0;
+}
+
+void WINEventHandler::confineCursor(int width, int height) {
+    if (!active_ || !fullScreen_ || !display().window) return;
+    display().window->setGrab(true);
+    display().window->warpMouse(width / 2, height / 2);
+}
+
+bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
+    using Platform::WindowEvent;
+    if (!active_) return false;
+    const Display& d = display();
+    switch (event.type) {
+    case WindowEvent::KeyDown:
+        screenKeyPress(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
+        return true;
+    case WindowEvent::KeyUp:
+        screenKeyRelease(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
+        return true;
+    case WindowEvent::MouseMove: {
+        if (!fullScreen_ && !inside_) {
+            inside_ = 1;
+            if (!systemCursorHidden_) {
+                Platform::showSystemCursor(false);
+                systemCursorHidden_ = 1;
+                screenShowCursor(true);
+            }
+            leaveTracking_ = 1;
+        }
+        const MousePosition p = translateMousePosition(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y),
+                                                       fullScreen_ != 0, d.screenWidth, d.screenHeight, d.viewWidth,
+                                                       d.viewHeight);
+        mouseX_ = p.x;
+        mouseY_ = p.y;
+        screenMouseState(mouseX_, mouseY_, buttons_);
+        return true;
+    }
+    case WindowEvent::ButtonDown:
+    case WindowEvent::ButtonUp: {
+        const int bit = mouseButtonBit(event.button, buttonsSwapped_ != 0);
+        if (bit == 0) return false;
+        if (event.type == WindowEvent::ButtonDown) {
+            buttons_ |= bit;
+        } else {
+            buttons_ &= ~bit;
+        }
+        traceFormat("input", "Mouse buttons %d at %d/%d", buttons_, mouseX_, mouseY_);
+        screenMouseState(mouseX_, mouseY_, buttons_);
+        return true;
+    }
+    case WindowEvent::MouseLeave:
+        if (!fullScreen_) {
+            inside_ = 0;
+            leaveTracking_ = 0;
+            Platform::showSystemCursor(true);
+            systemCursorHidden_ = 0;
+            screenShowCursor(false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WINEventHandler::onEvent(int32_t eventId, void* data) {
+    if (eventId == -20 && data) {
+        const auto* metrics = static_cast<const int32_t*>(data);  // left, top, width, height, depth
+        confineCursor(metrics[2], metrics[3]);
+    } else if (eventId == -24) {
+        poll();
+    }
+    return false;
+}
+
+void WINEventHandler::poll() {
+    if (!active_) return;
+    if (escapeQuits_ && Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(27))) appState().quit = 1;
+    if (spaceMarksLog_ && Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(' ')))
+        logMessage("=== MARKER ===================================");
+}
+
+void setupWindow() {
+    // No icon resource is bundled with the executable; the window keeps the desktop's default.
+    // Window events reach the framework through pumpWindowMessages. Logon-session notifications
+    // do not exist here.
+    windowState().sessionNotification = false;
+    logMessage("*** LOCK HANDLER FAILED");
+}
+
+bool checkDriver(const std::string& rendererName) {
+    if (!isSoftwareRenderer(rendererName)) return true;
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "There seems to be no or an outdated graphics driver installed!\n(%s)\nPlease install a current "
+                  "graphics driver before running the game.\nDo you still want to continue?",
+                  rendererName.c_str());
+    return Platform::askYesNo(appState().title, text, true);
+}
+
+void setFullScreen(bool on) {
+    Display& d = display();
+    if (!d.mainViewport || !d.window) return;
+    WINEventHandler* handler = windowState().handler;
+    if (handler) handler->stopInput();
+    logFormat("Set FullScreen : %s, (%d/%d), [%d/%d]", on ? "YES" : "NO", d.viewWidth, d.viewHeight, d.screenWidth,
+              d.screenHeight);
+    if (on) {
+        const Letterbox box = letterbox(d.viewWidth, d.viewHeight, d.screenWidth, d.screenHeight);
+        logFormat("Set Dim %f, %f, %f, %f", box.left, box.top, box.width, box.height);
+        d.window->setFullScreen(true, d.screenWidth, d.screenHeight);
+        if (d.renderWindow) d.renderWindow->windowMovedOrResized();
+        d.mainViewport->setDimensions(box.left, box.top, box.width, box.height);
+    } else {
+        d.window->setFullScreen(false, d.viewWidth, d.viewHeight);
+        if (d.renderWindow) d.renderWindow->windowMovedOrResized();
+        d.mainViewport->setDimensions(0, 0, 1, 1);
+    }
+    appState().fullScreen = on ? 1 : 0;
+    if (handler) handler->startInput();
+}
+
+void pumpWindowMessages() {
+    if (display().window) display().window->pumpEvents(dispatch);
+}
+
+void serveWindowRequests() {
+    WindowState& w = windowState();
+    if (w.minimiseRequested) {
+        minimiseWindow();
+        w.minimiseRequested = false;
+    }
+    if (w.restoreRequested) {
+        w.restoreRequested = false;
+        restoreWindow();
+    }
+}
+
+}  // namespace Zem

@@ -1,0 +1,33 @@
+#pragma once
+// The guard around the run: faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and uncaught C++
+// exceptions are caught, the crash handler runs, and the guarded call returns -1 instead of the
+// process dying. Without a guard (a debugger attached) faults reach the debugger.
+#include <cstdint>
+#include <string>
+
+namespace Zem::Platform {
+
+struct CrashInfo {
+    int signal = 0;          // the signal number (SIGABRT for an uncaught exception)
+    const char* what = "";   // the signal's name, or the exception's text
+    void* address = nullptr; // the faulting address, when the system reports one
+};
+
+using CrashHandler = void (*)(const CrashInfo& info);
+
+// True when a tracer is attached (TracerPid of /proc/self/status is not 0).
+bool isDebuggerAttached();
+
+// Runs body; a fault or an uncaught exception inside it runs handler (on the faulting thread, on
+// an alternate stack) and then makes runGuarded return -1. A fault inside the handler ends the
+// process at once with status 255.
+int runGuarded(int (*body)(), CrashHandler handler);
+
+// Where crash reports go; the folder is created when the first report is written.
+void setCrashReportFolder(const std::string& folder);
+// Writes a report (time, signal, build number, comment, backtrace) and returns its path, empty
+// when it could not be written. Uses only what is safe inside a signal handler, except the
+// backtrace, which is prepared when the guard is installed.
+std::string writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const std::string& comment);
+
+}  // namespace Zem::Platform

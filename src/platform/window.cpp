@@ -1,0 +1,146 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include "platform/key_map.h"
+
+namespace Zem::Platform {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    ~Impl() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::create(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    // No SDL_WINDOW_OPENGL: the engine creates its own GL context on the native window.
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_SHOWN);
+    if (!impl->window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+std::string Window::nativeHandle() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(impl_->window, &info)) return {};
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return std::to_string(static_cast<unsigned long>(info.info.x11.window));
+#endif
+    return {};
+}
+
+unsigned Window::id() const { return SDL_GetWindowID(impl_->window); }
+
+void Window::setFullScreen(bool on, int width, int height) {
+    SDL_Window* w = impl_->window;
+    if (on) {
+        SDL_DisplayMode mode {};
+        SDL_DisplayMode wanted {};
+        wanted.w = width;
+        wanted.h = height;
+        const int display = SDL_GetWindowDisplayIndex(w);
+        if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &mode) && mode.w == width &&
+            mode.h == height && SDL_SetWindowDisplayMode(w, &mode) == 0 &&
+            SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0)
+            return;
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowSize(w, width, height);
+    }
+}
+
+bool Window::isFullScreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::minimize() { SDL_MinimizeWindow(impl_->window); }
+void Window::restore() { SDL_RestoreWindow(impl_->window); }
+void Window::raise() { SDL_RaiseWindow(impl_->window); }
+void Window::size(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
+void Window::position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
+void Window::setGrab(bool on) { SDL_SetWindowGrab(impl_->window, on ? SDL_TRUE : SDL_FALSE); }
+void Window::warpMouse(int x, int y) { SDL_WarpMouseInWindow(impl_->window, x, y); }
+
+void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) {
+    const Uint32 myId = id();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        WindowEvent out;
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.windowID != myId) continue;
+            out.type = WindowEvent::MouseMove;
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID != myId) continue;
+            out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::ButtonDown : WindowEvent::ButtonUp;
+            out.x = e.button.x;
+            out.y = e.button.y;
+            out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 3 : 2;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.windowID != myId) continue;
+            out.type = e.type == SDL_KEYDOWN ? WindowEvent::KeyDown : WindowEvent::KeyUp;
+            out.virtualKey = virtualKeyFromKeycode(e.key.keysym.sym);
+            out.repeat = e.key.repeat != 0;
+            break;
+        case SDL_QUIT:
+            out.type = WindowEvent::Quit;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != myId) continue;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_ENTER: out.type = WindowEvent::MouseEnter; break;
+            case SDL_WINDOWEVENT_LEAVE: out.type = WindowEvent::MouseLeave; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = WindowEvent::FocusGained; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.type = WindowEvent::FocusLost; break;
+            case SDL_WINDOWEVENT_CLOSE: out.type = WindowEvent::Close; break;
+            case SDL_WINDOWEVENT_MOVED: out.type = WindowEvent::Moved; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                out.type = WindowEvent::Resized;
+                out.width = e.window.data1;
+                out.height = e.window.data2;
+                break;
+            default: continue;
+            }
+            break;
+        default:
+            continue;
+        }
+        handler(out);
+    }
+}
+
+void showSystemCursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+bool isSystemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+bool isVirtualKeyDown(int virtualKey) {
+    const int32_t keycode = keycodeFromVirtualKey(virtualKey);
+    if (keycode == 0) return false;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    const SDL_Scancode scancode = SDL_GetScancodeFromKey(keycode);
+    return state && scancode > 0 && scancode < count && state[scancode] != 0;
+}
+
+}  // namespace Zem::Platform

@@ -1,0 +1,72 @@
+#pragma once
+// The one game window (SDL2) and its event pump. The engine renders into the native window this
+// hands out; everything the player does arrives as WindowEvent records.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Zem::Platform {
+
+struct WindowEvent {
+    enum Type {
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        KeyDown,
+        KeyUp,
+        MouseEnter,
+        MouseLeave,
+        FocusGained,
+        FocusLost,
+        Close,      // the window's close button
+        Quit,       // the system asks the program to end (SIGINT, SIGTERM, session end)
+        Resized,
+        Moved,
+    };
+    Type type = MouseMove;
+    int x = 0, y = 0;         // mouse position in window pixels
+    int button = 0;           // 1 left, 2 middle, 3 right
+    int virtualKey = 0;       // keys: the Windows virtual key (key_map.h)
+    bool repeat = false;      // keys: an auto-repeated press
+    int width = 0, height = 0;  // Resized
+};
+
+class Window {
+public:
+    // Null (with the reason in error) when the video system or the window cannot be had.
+    static std::unique_ptr<Window> create(const std::string& title, int width, int height, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The native window id for the engine's externalWindowHandle.
+    std::string nativeHandle() const;
+    unsigned id() const;
+
+    // Full screen at width x height (the desktop mode when that mode cannot be set), or windowed at
+    // width x height.
+    void setFullScreen(bool on, int width, int height);
+    bool isFullScreen() const;
+    void minimize();
+    void restore();
+    void raise();
+    void size(int& width, int& height) const;
+    void position(int& x, int& y) const;
+    void setGrab(bool on);
+    void warpMouse(int x, int y);
+
+    // Hands every waiting event of this window to the handler; returns at once when none waits.
+    void pumpEvents(const std::function<void(const WindowEvent&)>& handler);
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+void showSystemCursor(bool on);
+bool isSystemCursorShown();
+// Whether the key of the virtual key is held at this moment (as of the last pump).
+bool isVirtualKeyDown(int virtualKey);
+
+}  // namespace Zem::Platform
