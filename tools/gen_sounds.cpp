@@ -1,0 +1,111 @@
+// Writes the bundled button sounds, synthesised: <media>/sounds/click.wav, hover.wav, back.wav
+// (16-bit mono PCM at 22050 Hz).
+//   gen_sounds <media folder>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+
+struct Blip {
+    double frequency;  // Hz at the start
+    double glide;      // frequency factor reached at the end
+    double seconds;
+    double decay;      // per second, exponential
+    double noise;      // share of the attack that is noise
+    double level;
+};
+
+void addBlip(std::vector<double>& out, size_t start, const Blip& blip, std::mt19937& random) {
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    const size_t frames = static_cast<size_t>(blip.seconds * kRate);
+    if (out.size() < start + frames) out.resize(start + frames, 0.0);
+    double phase = 0.0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double progress = double(i) / frames;
+        const double frequency = blip.frequency * std::pow(blip.glide, progress);
+        phase += 2.0 * M_PI * frequency / kRate;
+        const double attack = std::min(1.0, t / 0.002);        // no click at the start
+        const double tail = std::min(1.0, (frames - i) / 64.0);  // nor at the end
+        const double envelope = attack * tail * std::exp(-blip.decay * t);
+        const double body = std::sin(phase) + 0.3 * std::sin(2.0 * phase);
+        const double burst = noise(random) * std::exp(-t * 400.0) * blip.noise;
+        out[start + i] += blip.level * envelope * (body + burst);
+    }
+}
+
+void put16(std::FILE* file, uint16_t value) {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xff), static_cast<unsigned char>(value >> 8)};
+    std::fwrite(bytes, 1, 2, file);
+}
+void put32(std::FILE* file, uint32_t value) {
+    put16(file, static_cast<uint16_t>(value & 0xffff));
+    put16(file, static_cast<uint16_t>(value >> 16));
+}
+
+bool writeWav(const std::string& path, const std::vector<double>& samples) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return false;
+    }
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, file);
+    put32(file, 4 + 8 + 16 + 8 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, file);
+    put32(file, 16);
+    put16(file, 1);  // PCM
+    put16(file, 1);  // mono
+    put32(file, kRate);
+    put32(file, kRate * 2);
+    put16(file, 2);
+    put16(file, 16);
+    std::fwrite("data", 1, 4, file);
+    put32(file, dataBytes);
+    for (double s : samples) {
+        const double clipped = std::max(-1.0, std::min(1.0, s));
+        put16(file, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767.0))));
+    }
+    const bool ok = std::fclose(file) == 0;
+    if (!ok) std::perror(path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "sounds";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    std::mt19937 random(7);  // the same files on every build
+
+    std::vector<double> click;
+    addBlip(click, 0, {1400.0, 0.7, 0.07, 60.0, 0.5, 0.6}, random);
+
+    std::vector<double> hover;
+    addBlip(hover, 0, {2600.0, 1.0, 0.035, 110.0, 0.15, 0.25}, random);
+
+    std::vector<double> back;  // two falling notes
+    addBlip(back, 0, {990.0, 0.95, 0.08, 35.0, 0.2, 0.45}, random);
+    addBlip(back, static_cast<size_t>(0.07 * kRate), {740.0, 0.95, 0.1, 30.0, 0.1, 0.45}, random);
+
+    bool ok = writeWav((folder / "click.wav").string(), click);
+    ok = writeWav((folder / "hover.wav").string(), hover) && ok;
+    ok = writeWav((folder / "back.wav").string(), back) && ok;
+    return ok ? 0 : 1;
+}
