@@ -30,8 +30,9 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
-    // A leading dot keeps the temporary file out of folder listings and out of the way of user files.
-    std::string temporary = folder + "." + name + ".XXXXXX";
+    // A leading dot keeps the temporary file out of folder listings and out of the way of user
+    // files; the name is shortened so that a long target name still leaves room for the suffix.
+    std::string temporary = folder + "." + name.substr(0, 200) + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     // mkstemp creates the file private (0600); a replaced file keeps its mode, a new one gets 0644.

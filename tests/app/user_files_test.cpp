@@ -78,6 +78,12 @@ TEST_P(SharedUserFiles, SaveLoadExistsDeleteRoundTrip) {
     EXPECT_TRUE(fs::is_empty(folder()));
 }
 
+TEST_P(SharedUserFiles, LongestFileNameSaves) {
+    const std::string name(255, 'n');
+    ASSERT_TRUE(saveUserFile(name, "long", cloud()));
+    EXPECT_EQ(ZemTest::readFile(folder() + "/" + name), "long");
+}
+
 TEST_P(SharedUserFiles, NameIsReducedToItsLastComponent) {
     ASSERT_TRUE(saveUserFile("saves\\first.sav", "one", cloud()));
     EXPECT_EQ(ZemTest::readFile(folder() + "/first.sav"), "one");
