@@ -1,5 +1,6 @@
 #include "script/lua_filter.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,6 +28,15 @@ T readField(const char* at) {
 template <typename T>
 void writeField(char* at, T value) {
     std::memcpy(at, &value, sizeof value);
+}
+
+// The low 32 bits of the number truncated to an integer; defined for every number (a cast of a
+// number outside the 64-bit range would not be).
+uint32_t lowBits(double number) {
+    if (std::isnan(number)) return 0;
+    double low = std::fmod(std::trunc(number), 4294967296.0);
+    if (low < 0) low += 4294967296.0;
+    return static_cast<uint32_t>(low);
 }
 
 }  // namespace
@@ -98,9 +108,7 @@ void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {
             char* at = record + offset;
             switch (*p) {
                 case 'i': writeField(at, LuaArgs::checkInt(L, argument)); break;
-                case 'u':
-                    writeField(at, static_cast<uint32_t>(static_cast<int64_t>(LuaArgs::checkNumber(L, argument))));
-                    break;
+                case 'u': writeField(at, lowBits(LuaArgs::checkNumber(L, argument))); break;
                 case 'f': writeField(at, LuaArgs::checkFloat(L, argument)); break;
                 case 'd': writeField(at, LuaArgs::checkNumber(L, argument)); break;
                 case 's': new (at) std::string(LuaArgs::checkString(L, argument)); break;

@@ -170,8 +170,15 @@ TEST_F(LuaFilters, ScriptArgumentsBuildTheRecordACxxReceiverExpects) {
     EXPECT_EQ(wideSeen.d, 0.1);
     EXPECT_EQ(wideSeen.f, 0.1f);
     EXPECT_EQ(wideSeen.s, "w");
-    ASSERT_EQ(run("core.sendEvent(203, 4294967296 + 5, 0, 0, '')"), "");
-    EXPECT_EQ(wideSeen.u, 5u);
+    struct Case {
+        const char* number;
+        uint32_t bits;
+    };
+    for (const Case& c : {Case{"4294967296 + 5", 5u}, Case{"7.9", 7u}, Case{"-2.5", 0xFFFFFFFEu}, Case{"2^40 + 3", 3u},
+                          Case{"1e300", 0u}, Case{"0/0", 0u}}) {
+        ASSERT_EQ(run(std::string("core.sendEvent(203, ") + c.number + ", 0, 0, '')"), "");
+        EXPECT_EQ(wideSeen.u, c.bits) << c.number;
+    }
 }
 
 TEST_F(LuaFilters, UnknownLettersTakeNoSpaceButCount) {
