@@ -6,19 +6,21 @@ namespace Zem {
 template <typename T>
 class _Singleton {
 public:
-    static T* instance() { return current_; }
+    // The downcast happens here, once the object is complete: casting `this` to T* while the
+    // base is being constructed is undefined.
+    static T* instance() { return static_cast<T*>(current_); }
 
     _Singleton(const _Singleton&) = delete;
     _Singleton& operator=(const _Singleton&) = delete;
 
 protected:
-    _Singleton() { current_ = static_cast<T*>(this); }
+    _Singleton() { current_ = this; }
     ~_Singleton() {
-        if (current_ == static_cast<T*>(this)) current_ = nullptr;
+        if (current_ == this) current_ = nullptr;
     }
 
 private:
-    static inline T* current_ = nullptr;
+    static inline _Singleton* current_ = nullptr;
 };
 
 }  // namespace Zem
