@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/framework.h"
 #include "app/user_files.h"
+#include "game/game.h"
 #include "navigation/navmesh_lib.h"
 #include "platform/store_client.h"
 
@@ -13,6 +14,8 @@ int runGame() {
         return 0;
     // The Game is created here (after the start-up script, before any layer script) and handed to
     // Zem::setGameDestroyer, so that shutdown destroys it first.
+    new Zem::Game();
+    Zem::setGameDestroyer([] { delete Zem::Game::instance(); });
     Zem::prepareRun();
     Zem::runFrameLoop();
     Zem::shutdownFramework();
