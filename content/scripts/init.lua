@@ -1,0 +1,54 @@
+-- Start-up script of Gravelight Supper, run once in the main Lua state before the window opens.
+-- It creates the preferences with their defaults, restores the player's saved ones and sets the
+-- globals the framework reads while it starts.
+
+-- Preferences and their defaults. Entries whose key begins with "_" are never saved.
+Preferences = {
+    graphics = {
+        fullScreen = false,
+        frameRate = 60,
+        -- The view is 1024 x 768; full screen picks the 768-high mode closest to 4:3.
+        _resolution = "*1024x768,1024x768",
+    },
+    audio = {
+        masterVolume = 1.0,
+        musicVolume = 0.8,
+        effectVolume = 1.0,
+    },
+    core = {
+        _escapeQuits = true,
+        _spaceMarksLog = false,
+    },
+    player = {
+        name = "",
+    },
+}
+
+-- The saved preferences are a Lua program that replays every entry through preferences.writePref.
+local saved = core.loadUserFile("prefs.txt", false)
+if saved ~= "" then
+    local chunk, err = loadstring(saved, "prefs.txt")
+    if chunk then
+        local ok, runError = pcall(chunk)
+        if not ok then
+            core.log("Error: prefs.txt could not be restored: " .. tostring(runError))
+        end
+    else
+        core.log("Error: prefs.txt could not be read: " .. tostring(err))
+    end
+end
+
+-- Window caption.
+title = "Gravelight Supper"
+
+-- Splash screen: its own resource group, shown while the rest starts and dropped afterwards.
+resource.addMediaDir("splash", "Splash")
+initMedia = "Splash"
+splashScreen = "Splash/Screen"
+splashScreenWidth = 512
+splashScreenHeight = 384
+
+-- The first layer.
+startScreen = "startScreen"
+startGroup = 0
+startLayer = 0
