@@ -1,6 +1,9 @@
 #include "app/user_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -189,13 +192,57 @@ TEST_P(SharedUserFiles, FailedSaveKeepsThePreviousFile) {
     }
 }
 
+// Makes a folder read-only for the lifetime of the object: by its mode, or for root (whom modes do
+// not bind) by the file system's immutable flag.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+        if (geteuid() != 0) {
+            fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec);
+            active_ = true;
+            return;
+        }
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            active_ = immutable_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) close(fd);
+    }
+    ~ReadOnlyFolder() {
+        if (!active_) return;
+        if (!immutable_) {
+            fs::permissions(path_, fs::perms::owner_all);
+            return;
+        }
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) close(fd);
+    }
+    bool active() const { return active_; }
+
+private:
+    std::string path_;
+    bool active_ = false;
+    bool immutable_ = false;
+};
+
 TEST_P(SharedUserFiles, SaveIntoAReadOnlyFolderKeepsThePreviousFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
     ASSERT_TRUE(saveUserFile("slot.sav", "old content", cloud()));
-    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(saveUserFile("slot.sav", "new content", cloud()));
-    fs::permissions(folder(), fs::perms::owner_all);
+    bool saved = false;
+    {
+        ReadOnlyFolder readOnly(folder());
+        if (!readOnly.active()) GTEST_SKIP() << "this file system cannot make the folder read-only for root";
+        saved = saveUserFile("slot.sav", "new content", cloud());
+    }
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ZemTest::readFile(folder() + "/slot.sav"), "old content");
+    EXPECT_EQ(allFiles(), std::vector<std::string>{relativeFolder() + "/slot.sav"});
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalAndCloud, SharedUserFiles, ::testing::Values(false, true),
