@@ -28,6 +28,28 @@ TEST_F(Sounds, InitialisationOpensTheDefaultDeviceAndLogsTheDriver) {
     EXPECT_EQ(AudioManager::instance(), nullptr);
 }
 
+// OpenAL reads its driver list once per process: the failing start runs in a fresh child process.
+TEST_F(Sounds, FailedInitialisationIsLoggedAndTheProgramRunsOnWithoutSound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeTone("click.wav", 0.05);
+    auto runWithoutDevice = [this] {
+        setenv("ALSOFT_DRIVERS", "nosuchdriver", 1);
+        audio_ = std::make_unique<AudioManager>();
+        bool ok = !audio_->initialize() && !audio_->hasDevice();
+        ok = ok && log_->contains("[ERROR] in ( Zem::AudioManager::initialize ). Failed to create an OpenAL Device.");
+        ok = ok && audio_->createSound("click.wav") == 0 && audio_->playSound(1, false, true) == 0;
+        ok = ok && !audio_->playMusic("none.ogg", false) && !audio_->isMusicPlaying();
+        audio_->setEffectVolume(0.5f);
+        audio_->stopAllSounds();
+        frame();
+        audio_.reset();
+        ok = ok && played_.empty();
+        std::fprintf(stderr, ok ? "ran on without sound\n" : "unexpected state\n");
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(runWithoutDevice(), ::testing::ExitedWithCode(0), "ran on without sound");
+}
+
 TEST_F(Sounds, PlayedSoundComesOut) {
     writeTone("click.wav", 0.1);
     start();
