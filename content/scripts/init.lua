@@ -41,6 +41,10 @@ end
 -- Window caption.
 title = "Gravelight Supper"
 
+-- The menus' materials, fonts and pictures, and the bundled font.
+resource.addMediaDir("gui", "General")
+resource.addMediaDir("fonts", "General")
+
 -- Splash screen: its own resource group, shown while the rest starts and dropped afterwards.
 resource.addMediaDir("splash", "Splash")
 initMedia = "Splash"

@@ -24,6 +24,7 @@
 #include "platform/crash_guard.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "screens/screen_manager.h"
 #include "script/core_lib.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
@@ -38,6 +39,7 @@ struct Framework {
     Ogre::Root* root = nullptr;
     OgreEventListener* frameListener = nullptr;
     WINEventHandler* input = nullptr;
+    ScreenManager* screens = nullptr;
     AudioManager* audio = nullptr;
     void (*destroyGame)() = nullptr;
 };
@@ -176,7 +178,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     f.frameListener = new OgreEventListener();
     setOgreEventListener(f.frameListener);
     // SpriteManager: created here.
-    // ScreenManager: created here.
+    f.screens = new ScreenManager();
     f.input = new WINEventHandler();
     setWinEventHandler(f.input);
     f.audio = new AudioManager();
@@ -189,7 +191,13 @@ void prepareRun() {
     // --frames=0 shows what start-up left on the window (the splash), before the first frame.
     if (frameLimit() == 0) writeScreenshot();
     removeSplash();
-    // The start screen: ScreenManager::loadLayerNow(startScreen, startGroup, startLayer).
+    // The start screen.
+    if (ScreenManager* screens = ScreenManager::instance()) {
+        const std::string startScreen = getLuaGlobalString("startScreen", "startScreen");
+        const int startLayer = getLuaGlobalNumber("startLayer", 0);
+        const int startGroup = getLuaGlobalNumber("startGroup", 0);
+        screens->loadLayerNow(startScreen, startGroup, startLayer);
+    }
 }
 
 void runFrameLoop() {
@@ -218,6 +226,8 @@ void shutdownFramework() {
     setWinEventHandler(nullptr);
     delete f.input;
     f.input = nullptr;
+    delete f.screens;
+    f.screens = nullptr;
     setOgreEventListener(nullptr);
     delete f.frameListener;
     f.frameListener = nullptr;

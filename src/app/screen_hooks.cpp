@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/display.h"
+#include "screens/screen_manager.h"
 #include "script/event_manager.h"
 
 namespace Zem {
@@ -20,6 +21,7 @@ HookState& hooks() {
 }  // namespace
 
 void screenFrameStart() {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onFrameStart();
     HookState& h = hooks();
     const float now = getTime();
     h.delta = h.started ? now - h.time : 0.0f;
@@ -32,6 +34,7 @@ void screenFrameStart() {
 }
 
 void screenFrameEnd() {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onFrameEnd();
     struct {
         float time, delta;
     } record{hooks().time, hooks().delta};
@@ -39,6 +42,7 @@ void screenFrameEnd() {
 }
 
 void screenMouseState(int x, int y, int buttons) {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onMouseState(x, y, buttons);
     HookState& h = hooks();
     if (x != h.x || y != h.y) {
         int move[2] = {x, y};
@@ -54,20 +58,25 @@ void screenMouseState(int x, int y, int buttons) {
 }
 
 void screenKeyPress(int character, int virtualKey) {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onKeyPress(character, virtualKey);
     int record[2] = {character, virtualKey};
     sendEvent(-10, record);
 }
 
 void screenKeyRelease(int character, int virtualKey) {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onKeyRelease(character, virtualKey);
     int record[2] = {character, virtualKey};
     sendEvent(-11, record);
 }
 
 void screenWindowResized() {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onWindowResized();
     int record[2] = {display().viewWidth, display().viewHeight};
     sendEvent(-5, record);
 }
 
-void screenShowCursor(bool) {}
+void screenShowCursor(bool on) {
+    if (ScreenManager* screens = ScreenManager::instance()) screens->showCursor(on);
+}
 
 }  // namespace Zem

@@ -72,9 +72,18 @@ void requireMaterial(const std::string& material) {
     }
 }
 
+// The font of that name, created when there is none, and loaded: a text whose font cannot be
+// loaded would fail every frame it is drawn, so that is an error for the script instead.
 Ogre::FontPtr ensureFont(const std::string& font) {
     auto result = Ogre::FontManager::getSingleton().createOrRetrieve(font, Ogre::RGN_DEFAULT);
-    return Ogre::static_pointer_cast<Ogre::Font>(result.first);
+    Ogre::FontPtr found = Ogre::static_pointer_cast<Ogre::Font>(result.first);
+    try {
+        found->load();
+    } catch (const Ogre::Exception& e) {
+        throw GuiError("Font '" + font + "' cannot be loaded: " + e.getDescription());
+    }
+    if (!found->isLoaded()) throw GuiError("Font '" + font + "' cannot be loaded");
+    return found;
 }
 
 Ogre::OverlayContainer* parentFor(int n, int parent) {
@@ -269,12 +278,7 @@ int createText(int n, const std::string& font, int parent) {
     auto* created = createElement<Ogre::TextAreaOverlayElement>(n, kText, parent, id);
     created->setMetricsMode(Ogre::GMM_PIXELS);
     created->setColour(Ogre::ColourValue::White);
-    try {
-        created->setFontName(font);
-    } catch (const Ogre::Exception& e) {
-        // A font without a definition cannot be loaded; the text stays, drawn with no glyphs.
-        logFormat("Warning: Zem::createText: font '%s': %s", font.c_str(), e.getDescription().c_str());
-    }
+    created->setFontName(font);
     created->setCharHeight(fontResource->getTrueTypeSize());
     return id;
 }

@@ -1,5 +1,6 @@
 #include "screens/gui_lib.h"
 
+#include "app/win_event_handler.h"
 #include "screens/gui_elements.h"
 #include "screens/layer.h"
 #include "screens/screen_events.h"
@@ -11,11 +12,6 @@ namespace Zem {
 namespace {
 
 using namespace LuaArgs;
-
-std::function<void(bool)>& fullScreenSwitch() {
-    static std::function<void(bool)> change;
-    return change;
-}
 
 Layer* self(lua_State* L) { return upvalue<Layer>(L); }
 
@@ -387,7 +383,7 @@ int showCursor(lua_State* L) {
 }
 int setFullScreen(lua_State* L) {
     const bool on = checkInt(L, 1) != 0;
-    if (fullScreenSwitch()) fullScreenSwitch()(on);
+    Zem::setFullScreen(on);
     return 0;
 }
 
@@ -500,7 +496,5 @@ void setup(lua_State* L, const LibraryDescriptor* descriptor, void* upvalue) {
 }  // namespace
 
 const LibraryDescriptor guiLibrary{"gui", kFunctions, setup};
-
-void setFullScreenSwitch(std::function<void(bool)> change) { fullScreenSwitch() = std::move(change); }
 
 }  // namespace Zem

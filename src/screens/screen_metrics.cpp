@@ -2,22 +2,20 @@
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreRenderTarget.h>
+#include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreViewport.h>
 
+#include "app/display.h"
+
 namespace Zem {
 namespace {
-ViewMetricsSource& source() {
-    static ViewMetricsSource current = nullptr;
-    return current;
-}
 const char* const kMainCamera = "MainCamera";
 }  // namespace
 
-void setViewMetricsSource(ViewMetricsSource newSource) { source() = newSource; }
-
 Ogre::SceneManager* mainSceneManager() {
+    if (display().mainScene) return display().mainScene;
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     if (!root) return nullptr;
     for (const auto& entry : root->getSceneManagers()) {
@@ -32,8 +30,15 @@ Ogre::Viewport* mainViewport() {
 }
 
 ViewMetrics viewMetrics() {
-    if (source()) return source()();
     ViewMetrics metrics;
+    const Display& shown = display();
+    if (shown.viewWidth > 0 && shown.renderWindow) {
+        metrics.viewWidth = shown.viewWidth;
+        metrics.viewHeight = shown.viewHeight;
+        metrics.windowWidth = static_cast<int>(shown.renderWindow->getWidth());
+        metrics.windowHeight = static_cast<int>(shown.renderWindow->getHeight());
+        return metrics;
+    }
     if (Ogre::Viewport* viewport = mainViewport()) {
         metrics.viewWidth = viewport->getActualWidth();
         metrics.viewHeight = viewport->getActualHeight();

@@ -1,7 +1,7 @@
 #pragma once
 // Sizes the screens work with: the view size (the virtual resolution mouse positions and GUI
 // pixels are given in) and the render window's size, plus the scene manager that shows the game.
-// The display set-up installs its own source; without one the main camera's viewport is used.
+// They come from the display set-up; without one (tests) from the main camera's viewport.
 namespace Ogre {
 class SceneManager;
 class Viewport;
@@ -16,8 +16,6 @@ struct ViewMetrics {
     int windowHeight = 0;
 };
 
-using ViewMetricsSource = ViewMetrics (*)();
-void setViewMetricsSource(ViewMetricsSource source);
 ViewMetrics viewMetrics();
 
 // The scene manager holding the camera "MainCamera" (the game world), or null.

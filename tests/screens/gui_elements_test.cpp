@@ -79,6 +79,8 @@ TEST_F(GuiElementsTest, WrongIdsKindsAndMaterialsRaiseErrorsAndChangeNothing) {
         {"gui.setPanelRect(box, 'left', 0, 1, 1)", "bad argument #2"},
         {"gui.attachHandler(box, gui.EVENT_TYPE_MOUSE_CLICK, 'not a function')", "bad argument #3"},
         {"gui.setGUIPanelZOrder(651)", "outside 0..650"},
+        {"gui.createText('No/Font')", "Font 'No/Font' cannot be loaded"},  // drawing it would fail every frame
+        {"gui.setTextFont(label, 'No/Font', 12)", "Font 'No/Font' cannot be loaded"},
     };
     for (const Case& c : cases) {
         const std::string error = run(layer, c.code);
