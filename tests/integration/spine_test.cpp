@@ -1,0 +1,232 @@
+// The real executable under the test display: start-up order, automation options, the splash,
+// mouse and keyboard input through the X server, and the crash path.
+#include <OGRE/OgreDataStream.h>
+#include <OGRE/OgreImage.h>
+#include <OGRE/OgreRoot.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/game_runner.h"
+
+using ZemTest::GameResult;
+using ZemTest::GameRunner;
+
+namespace {
+
+// A reader for the screenshots: an engine root of its own with the PNG codec.
+void loadPng(const std::string& png, Ogre::Image& image) {
+    static Ogre::Root* root = [] {
+        auto* r = new Ogre::Root("", "", "");
+        r->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+        return r;
+    }();
+    (void)root;
+    std::ifstream file(png, std::ios::binary);
+    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
+    image.load(stream, "png");
+}
+
+Ogre::ColourValue pixelAt(const std::string& png, int x, int y) {
+    Ogre::Image image;
+    loadPng(png, image);
+    return image.getColourAt(static_cast<size_t>(x), static_cast<size_t>(y), 0);
+}
+
+// Runs a shell command against the test display (xdotool); true when it succeeded.
+bool x11(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string windowOf(const std::string& title) {
+    const std::string out = ZemTest::TempDir().path();  // unused folder name: just a unique file
+    const std::string file = out + ".win";
+    x11("xdotool search --sync --onlyvisible --name '" + title + "' > " + file + " 2>/dev/null");
+    std::string id = ZemTest::readFile(file);
+    std::filesystem::remove(file);
+    return id.substr(0, id.find('\n'));
+}
+
+// Finds each of the texts in the log, in this order.
+::testing::AssertionResult inOrder(const std::string& log, const std::vector<std::string>& texts) {
+    size_t pos = 0;
+    for (const std::string& text : texts) {
+        const size_t found = log.find(text, pos);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << text << "\" missing after offset " << pos;
+        pos = found + text.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void copyStagedSplash(const GameRunner& runner) {
+    std::filesystem::create_directories(runner.contentDir() + "/media");
+    std::filesystem::copy(std::string(ZEM_BINARY_DIR) + "/game/media/splash", runner.contentDir() + "/media/splash",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+const char* const kPreferences = R"(Preferences = { graphics = { fullScreen = false }, player = { name = "Ada" } }
+)";
+
+TEST(Startup, LogsItsMilestonesInOrderAndSavesThePreferences) {
+    GameRunner game;
+    game.writeContent("media/readme.txt", "");
+    game.writeContent("scripts/init.lua", std::string(kPreferences) + "core.log('init ran')\n");
+    const GameResult result = game.run({"--frames=3"});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(inOrder(game.logText(), {
+        "Log file is at ",
+        "Found at ./scripts",
+        "** Loading script ./scripts/init.lua",
+        "init ran",
+        "Added resource location './media' of type 'FileSystem' to resource group 'General'",
+        "Installing plugin: GL RenderSystem",
+        "Final resolution: Screen 1024/768, View 1024/768",
+        "*** LOCK HANDLER FAILED",
+        "Set FullScreen : NO, (1024/768), [1024/768]",
+        "*** Starting Ogre Event System ***",
+        "*** Starting Input System ***",
+        "Cmdline ",
+        "Quitting after 3 frames",
+        "Writing user file",
+    })) << game.logText();
+    const std::string prefs = game.userFile("prefs.txt");
+    EXPECT_NE(prefs.find("p(\"player.name\",\"Ada\")"), std::string::npos) << prefs;
+}
+
+TEST(Startup, ForcedResolutionSizesTheWindow) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { _force_resolution = '640x480' } }\n");
+    const std::string shot = game.contentDir() + "/shot.png";
+    const GameResult result = game.run({"--frames=2", "--screenshot=" + shot});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("Final resolution: Screen 640/480, View 640/480"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    Ogre::Image image;
+    loadPng(shot, image);
+    EXPECT_EQ(image.getWidth(), 640u);
+    EXPECT_EQ(image.getHeight(), 480u);
+}
+
+struct SplashCase {
+    const char* name;
+    const char* initMedia;
+    bool visible;
+};
+
+class Splash : public ::testing::TestWithParam<SplashCase> {};
+
+// The plate in the middle of the splash picture is cream; without a splash the window is black.
+TEST_P(Splash, ShowsTheMaterialOnTheFirstFrame) {
+    GameRunner game;
+    copyStagedSplash(game);
+    game.writeContent("scripts/init.lua", std::string(kPreferences) +
+                                              "resource.addMediaDir('splash', 'Splash')\n"
+                                              "initMedia = '" + GetParam().initMedia + "'\n"
+                                              "splashScreen = 'Splash/Screen'\n"
+                                              "splashScreenWidth = 512\nsplashScreenHeight = 384\n");
+    const std::string shot = game.contentDir() + "/splash.png";
+    const GameResult result = game.run({"--frames=0", "--screenshot=" + shot});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ASSERT_TRUE(std::filesystem::exists(shot)) << game.logText();
+    const Ogre::ColourValue centre = pixelAt(shot, 512, 384);
+    if (GetParam().visible) {
+        EXPECT_GT(centre.r, 0.85f);
+        EXPECT_GT(centre.g, 0.8f);
+        EXPECT_GT(centre.b, 0.6f);
+        const Ogre::ColourValue sky = pixelAt(shot, 20, 20);  // plum at the top
+        EXPECT_LT(sky.g, 0.3f);
+        EXPECT_GT(sky.b, 0.15f);
+    } else {
+        EXPECT_LT(centre.r + centre.g + centre.b, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Splash, ::testing::Values(SplashCase{"shown", "Splash", true},
+                                                          SplashCase{"no_init_media", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Input, RightButtonGivesBitsTwoThenZero) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua", std::string(kPreferences) + "title = 'Spine Mouse Test'\n");
+    game.start({"--trace=input", "--frames=100000"});
+    ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
+    const std::string window = windowOf("Spine Mouse Test");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(x11("xdotool mousemove --window " + window + " 200 150 sleep 0.2 mousedown 3 sleep 0.2 mouseup 3"));
+    EXPECT_TRUE(game.waitForLog("Mouse buttons 0 at 200/150", 20)) << game.logText();
+    // Escape counts while it is held at the start of a frame.
+    x11("xdotool mousemove --window " + window + " 10 10 keydown Escape");
+    const GameResult result = game.wait(30);
+    x11("xdotool keyup Escape");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(inOrder(game.logText(), {"Mouse buttons 2 at 200/150", "Mouse buttons 0 at 200/150"}));
+}
+
+struct EscapeCase {
+    const char* name;
+    const char* escapeQuits;
+    bool quits;
+};
+
+class Escape : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(Escape, HeldEscapeEndsTheProgramOnlyWhenAllowed) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua", std::string("Preferences = { core = { _escapeQuits = ") +
+                                              GetParam().escapeQuits + " } }\ntitle = 'Spine Escape Test'\n");
+    // 240 frames at 60 per second: about four seconds unless Escape ends it earlier.
+    game.start({"--frames=240"});
+    ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
+    const std::string window = windowOf("Spine Escape Test");
+    ASSERT_FALSE(window.empty());
+    x11("xdotool mousemove --window " + window + " 100 100 keydown Escape");
+    const GameResult result = game.wait(60);
+    x11("xdotool keyup Escape");
+    EXPECT_EQ(result.exitStatus, 0);
+    const bool ranAllFrames = game.logText().find("Quitting after 240 frames") != std::string::npos;
+    EXPECT_EQ(ranAllFrames, !GetParam().quits) << game.logText();
+    EXPECT_FALSE(game.userFile("prefs.txt").empty());  // the orderly shutdown ran either way
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Escape, ::testing::Values(EscapeCase{"quits", "true", true},
+                                                          EscapeCase{"ignored", "false", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Crash, NukeTakesTheCrashPath) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua", std::string(kPreferences) +
+                                              "core.sbv(2015)\n"
+                                              "core.log('the soup is boiling over')\n"
+                                              "core.nuke()\n"
+                                              "core.log('never reached')\n");
+    const GameResult result = game.run({});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 255) << result.err;
+    EXPECT_EQ(result.signal, 0);
+
+    // The severe-error message with the last two log lines goes to standard error.
+    EXPECT_NE(result.err.find("A severe error has happened !\n\nInstalling current video drivers or re-installing "
+                              "the game might fix the problem!\n\n\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("** Loading script ./scripts/init.lua\nthe soup is boiling over\n"), std::string::npos)
+        << result.err;
+
+    const std::vector<std::string> reports = game.crashReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = ZemTest::readFile(reports[0]);
+    EXPECT_NE(report.find("Signal: 4 "), std::string::npos) << report;  // the trap is an illegal instruction
+    EXPECT_NE(report.find("Build number: 2015"), std::string::npos);
+    EXPECT_NE(report.find("the soup is boiling over\n"), std::string::npos);
+    EXPECT_NE(report.find("Backtrace:\n"), std::string::npos);
+
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
+    EXPECT_EQ(game.logText().find("never reached"), std::string::npos);
+}
+
+}  // namespace
