@@ -1,0 +1,11 @@
+#pragma once
+// The `client` script library: the scripts' way into the game simulation. Its functions read
+// their arguments, call Game or the current Level and push the results; its set-up publishes the
+// game's constants (event ids and enumerations) as fields of the `client` table.
+#include "script/lua_host.h"
+
+namespace Zem {
+
+extern const LibraryDescriptor clientLibrary;
+
+}  // namespace Zem

@@ -1,0 +1,494 @@
+// The rules of Part one of the level simulation: queues and patience, seating and table matches,
+// neighbours, fights, lives and the level end. Each test drives frames on its own clock.
+#include <gtest/gtest.h>
+
+#include "game/game_events.h"
+#include "game/level.h"
+#include "game/tuning.h"
+#include "game_fixture.h"
+
+namespace {
+
+using namespace Zem;
+using ZemTest::GameFixture;
+
+// Patience intervals long enough that nothing runs out unless a test wants it.
+constexpr TemplateTimes patient{1000, 1000, 1000, 1000, 2, 50, 1, 1000};
+
+class LevelRulesTest : public GameFixture {
+protected:
+    // A table with a customer of this type seated at it (arrived on the first frame).
+    void seatAt(int32_t table, int32_t customer, const std::string& type, int32_t size = 2, int32_t capacity = 4) {
+        if (!level->findTable(table)) level->createDinerTable(table, capacity, 0, "", 1.0f, 0);
+        level->createCustomer(customer, type, size, 0, -1, table);
+    }
+    float satisfaction(int32_t customer) { return level->findCustomer(customer)->satisfaction; }
+    int32_t state(int32_t customer) { return level->findCustomer(customer)->state; }
+};
+
+TEST_F(LevelRulesTest, QueuePatienceRunsOutAtTheFirstOrSecondDeadline) {
+    struct Case {
+        float initial;
+        int deadlinesSurvived;
+    };
+    for (const Case c : {Case{0.0f, 0}, Case{30.0f, 1}}) {
+        SCOPED_TRACE(c.initial);
+        game->setGameMode(1);
+        game->setLives(3);
+        addTemplate("q" + std::to_string(c.initial), {5, 100, 100, 100, 1, c.initial, 1, 1});
+        startLevel();
+        level->createQueue(1);
+        level->createCustomer(1, "q" + std::to_string(c.initial), 1, 0, 1, -1);
+        frame(0.5f);  // arrives at 0.5: deadline 5.5
+        ASSERT_EQ(state(1), CUSTOMER_QUEUED);
+        clearEvents();
+        for (int survived = 0; survived < c.deadlinesSurvived; ++survived) {
+            frame(5.5f);
+            EXPECT_EQ(state(1), CUSTOMER_QUEUED);
+            EXPECT_EQ(satisfaction(1), 10.0f);
+        }
+        frame(5.5f);
+        EXPECT_EQ(state(1), CUSTOMER_LEAVING);
+        EXPECT_EQ(satisfaction(1), 0.0f);
+        EXPECT_EQ(events(700), (std::vector<std::string>{"700:5,-1,1,300"}));
+        EXPECT_EQ(countOf(406), 1u);
+        EXPECT_EQ(game->lives(), 2);
+        EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 300.0f);
+        // Still in the queue until the scripts report it left: examined (and charged) again.
+        frame(5.5f);
+        EXPECT_EQ(countOf(700), 2u);
+        sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {1});
+        EXPECT_EQ(level->queueCount(1), 0);
+        EXPECT_EQ(state(1), CUSTOMER_GONE);
+    }
+}
+
+TEST_F(LevelRulesTest, FullQueueMakesArrivalsWait) {
+    tuning().maxQueueLength = 2;
+    startLevel();
+    level->createQueue(1);
+    for (int id = 1; id <= 3; ++id) level->createCustomer(id, "x", 1, 0, 1, -1);
+    frame();
+    EXPECT_EQ(level->queueCount(1), 2);
+    EXPECT_EQ(state(3), CUSTOMER_CREATED);
+    level->removeQueueCustomer(1, 1);
+    frame();
+    EXPECT_EQ(level->queueCustomer(1, 1), 3);
+}
+
+TEST_F(LevelRulesTest, CustomerWithNowhereToGoIsGoneOnArrival) {
+    startLevel();
+    level->createCustomer(1, "x", 1, 0, -1, -1);
+    frame();
+    EXPECT_EQ(state(1), CUSTOMER_GONE);
+    EXPECT_EQ(level->findCustomer(1)->render, RENDER_NONE);
+}
+
+TEST_F(LevelRulesTest, GroupTooLargeIsCutToTheTable) {
+    addTemplate("g", patient);
+    startLevel();
+    level->createDinerTable(4, 4, 0, "", 1.0f, 0);
+    level->createCustomer(9, "g", 5, 0, -1, 4);
+    frame();
+    EXPECT_TRUE(log.contains("ERROR: Group size (5) is too large for table (4). Table ID 4, Customer ID 9"));
+    EXPECT_EQ(level->findCustomer(9)->groupSize, 4);
+    EXPECT_EQ(level->findTable(4)->seatedCount, 4);
+}
+
+TEST_F(LevelRulesTest, TableMatchesRaiseTheStreakUpToThree) {
+    addTemplate("g", {1000, 1000, 1000, 1000, 1, 0, 1000, 1000});
+    addTemplate("h", {1000, 1000, 1000, 1000, 1, 0, 1000, 1000});
+    startLevel();
+    level->createDinerTable(1, 4, 0, "g", 1.0f, 0);
+    const float bonus = tuning().standardPatienceBonus;
+    const float expected[][2] = {{200, 2}, {300, 3}, {300, 3}};
+    for (int i = 0; i < 3; ++i) {
+        level->createCustomer(10 + i, "g", 2, 0, 1, -1);
+        clearEvents();
+        level->seatCustomer(10 + i, 1);
+        EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,10", "700:4,1,-1," + std::to_string(int(expected[i][0]))}));
+        EXPECT_EQ(satisfaction(10 + i), expected[i][1] * bonus);
+        EXPECT_EQ(level->findCustomer(10 + i)->emotion, EMOTION_LAUGHING);
+        EXPECT_EQ(events().back(), "750:1," + std::to_string(10 + i));
+    }
+    level->createCustomer(20, "h", 2, 0, 1, -1);
+    clearEvents();
+    level->seatCustomer(20, 1);
+    EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,10"}));
+    EXPECT_EQ(satisfaction(20), bonus);
+    EXPECT_EQ(level->findTable(1)->matchStreak, 1.0f);
+    EXPECT_EQ(level->findTable(1)->type, "h");
+    EXPECT_EQ(level->points(POINTS_TYPE_TABLE_MATCH), 800.0f);
+}
+
+TEST_F(LevelRulesTest, AngryOnlyCountsAtTheEndOfTheType) {
+    struct Case {
+        const char* type;
+        const char* base;
+    };
+    const Case cases[] = {{"dinerangry", "diner"}, {"angrydinerangry", "diner"}, {"angrydiner", "angrydiner"},
+                          {"diner", "diner"}, {"dinerAngry", "dinerAngry"}};
+    startLevel();
+    int id = 1;
+    for (const Case& c : cases) {
+        level->createDinerTable(id, 4, 0, "diner", 1.0f, 0);
+        level->createCustomer(id, c.type, 1, 0, 1, -1);
+        clearEvents();
+        level->seatCustomer(id, id);
+        EXPECT_EQ(level->findTable(id)->type, c.base) << c.type;
+        EXPECT_EQ(countOf(700), std::string(c.base) == "diner" ? 2u : 1u) << c.type;
+        ++id;
+    }
+}
+
+TEST_F(LevelRulesTest, DislikedNeighbourCostsAtOnceAndAgainEveryGraceTime) {
+    addTemplate("a", {1000, 1000, 1000, 1000, 2, 50, 1, 1000});
+    addTemplate("b", {1000, 1000, 1000, 1000, 2, 50, 1, 1000});
+    game->setAttraction("a", "b", -0.5f);
+    startLevel();
+    seatAt(1, 1, "a");
+    seatAt(2, 2, "b");
+    level->addNeighbourTable(1, 2);
+    frame(0.5f);  // seated: 50 + 20
+    ASSERT_EQ(satisfaction(1), 70.0f);
+    frame(1.25f);  // menu read (1.5 passed): ordering, disturbed at once
+    EXPECT_EQ(state(1), CUSTOMER_ORDERING);
+    EXPECT_EQ(satisfaction(1), 65.0f);
+    EXPECT_EQ(satisfaction(2), 70.0f);  // b does not mind a
+    EXPECT_TRUE(level->findTable(1)->disturbed);
+    EXPECT_FALSE(level->findTable(2)->disturbed);
+    frame(2.0f);  // level time 3.75: grace ends at 3.75, not yet passed
+    EXPECT_EQ(satisfaction(1), 65.0f);
+    frame(0.25f);  // passed: the flag drops ...
+    EXPECT_EQ(satisfaction(1), 65.0f);
+    frame(0.25f);  // ... and the next frame charges again
+    EXPECT_EQ(satisfaction(1), 60.0f);
+    frame(2.0f);
+    frame(0.25f);
+    EXPECT_EQ(satisfaction(1), 60.0f);
+    frame(0.25f);
+    EXPECT_EQ(satisfaction(1), 55.0f);
+}
+
+TEST_F(LevelRulesTest, TableMenusAndPlatesFollowTheMeal) {
+    addTemplate("g", {1000, 1000, 1000, 1000, 2, 50, 1, 4});
+    startLevel();
+    seatAt(1, 1, "g");
+    frame(0.5f);
+    frame(1.0f);
+    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_EMPTY);  // level time 1.5: not yet
+    frame(0.25f);
+    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_MENUS);
+    EXPECT_NE(indexOf("750:2,1"), -1);
+}
+
+class FightTest : public LevelRulesTest {
+protected:
+    // Customer 1 at table 1 dislikes every neighbour; its ordering patience runs out at 3.5.
+    void setUpNeighbours(const std::vector<std::pair<int32_t, std::string>>& neighbours) {
+        addTemplate("angry", {1000, 2, 1000, 1000, 1000, 20, 1, 1000});
+        addTemplate("mrdour", patient);
+        addTemplate("victim", patient);
+        game->setAttraction("angry", "mrdour", -0.1f);
+        game->setAttraction("angry", "victim", -0.1f);
+        startLevel();
+        seatAt(1, 1, "angry");
+        for (const auto& [table, type] : neighbours) {
+            seatAt(table, table, type);
+            level->addNeighbourTable(1, table);
+        }
+        frame(0.5f);
+        frame(1.25f);  // ordering from 1.75, deadline 3.75
+    }
+    // Runs frames until customer 1 has done something about its patience.
+    void runOutOfPatience() {
+        for (int i = 0; i < 40 && state(1) == CUSTOMER_ORDERING; ++i) frame(0.5f);
+    }
+};
+
+TEST_F(FightTest, SearchSkipsMrDourAndFightsTheNextDislikedNeighbour) {
+    setUpNeighbours({{2, "mrdour"}, {3, "victim"}});
+    clearEvents();
+    runOutOfPatience();
+    ASSERT_EQ(state(1), CUSTOMER_FIGHTING);
+    EXPECT_EQ(state(3), CUSTOMER_FIGHTING);
+    EXPECT_EQ(state(2), CUSTOMER_ORDERING);
+    EXPECT_EQ(events(803), (std::vector<std::string>{"803:1,3,4"}));
+    EXPECT_EQ(level->findCustomer(3)->fightPartner, 1);
+    EXPECT_EQ(level->findCustomer(3)->render, RENDER_FIGHTING);
+    EXPECT_EQ(level->findCustomer(1)->render, RENDER_NONE);
+    EXPECT_EQ(countOf(406), 0u);
+    EXPECT_TRUE(log.contains("*** foundSomeoneToFight() Victim found. *** C: ( 1 ), T: ( 1 ), VictimID: ( 3 ), Victim Table: ( 3 )."));
+    EXPECT_TRUE(level->customersFighting());
+}
+
+TEST_F(FightTest, WithOnlyMrDourNearbyTheCustomerWalksOut) {
+    setUpNeighbours({{2, "mrdour"}});
+    clearEvents();
+    runOutOfPatience();
+    EXPECT_EQ(state(1), CUSTOMER_LEAVING);
+    EXPECT_EQ(countOf(803), 0u);
+    EXPECT_EQ(events(700), (std::vector<std::string>{"700:5,1,-1,300"}));
+}
+
+TEST_F(FightTest, UnbrokenFightEndsAfterTenSecondsWithTwoLivesAndSixHundredPoints) {
+    game->setGameMode(1);
+    game->setLives(3);
+    setUpNeighbours({{3, "victim"}});
+    level->setTableRender(3, TABLE_RENDER_HALF_FULL_PLATES);
+    runOutOfPatience();
+    ASSERT_EQ(state(1), CUSTOMER_FIGHTING);
+    const float started = level->gameTime();
+    clearEvents();
+    while (level->gameTime() - started < 10.0f) {
+        frame(0.5f);
+        ASSERT_EQ(countOf(804), 0u) << level->gameTime();
+    }
+    frame(0.5f);
+    EXPECT_EQ(events(804), (std::vector<std::string>{"804:3"}));
+    EXPECT_EQ(state(1), CUSTOMER_LEAVING);
+    EXPECT_EQ(state(3), CUSTOMER_LEAVING);
+    EXPECT_EQ(game->lives(), 1);
+    EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 600.0f);
+    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_EMPTY);  // showed menus
+    EXPECT_EQ(level->findTable(1)->seatedCount, 0);
+    EXPECT_EQ(level->findTable(3)->render, TABLE_RENDER_DIRTY);  // showed plates
+    EXPECT_TRUE(level->fights().empty());
+    // A second stop for the same pair changes nothing.
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {3});
+    EXPECT_EQ(game->lives(), 1);
+    EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 600.0f);
+}
+
+TEST_F(LevelRulesTest, TimerFinishedOnlyWithAPositiveTotalTime) {
+    struct Case {
+        double total;
+        bool timesOut;
+    };
+    for (const Case c : {Case{0.0, false}, Case{-1.0, false}, Case{2.0, true}}) {
+        SCOPED_TRACE(c.total);
+        game->changeGameState(1);
+        startLevel(c.total);
+        clearEvents();
+        frames(30, 0.25f);
+        EXPECT_EQ(countOf(206), c.timesOut ? 1u : 0u);
+        EXPECT_EQ(events(205), c.timesOut ? std::vector<std::string>{"205:0"} : std::vector<std::string>{});
+        EXPECT_EQ(level->stopped(), c.timesOut);
+        EXPECT_EQ(game->isGamePaused(), c.timesOut);
+    }
+}
+
+TEST_F(LevelRulesTest, ModeOneHasNoTimeAndNoFinishedTestsAndEndsWithTheLastLife) {
+    game->setGameMode(1);
+    game->setLives(1);
+    startLevel(2.0);
+    level->createDinerTable(1, 2, 0, "", 1.0f, 0);
+    frames(20, 0.5f);
+    EXPECT_EQ(level->gameTimeLeft(), 1.0f);
+    EXPECT_EQ(countOf(206), 0u);
+    EXPECT_FALSE(level->customersFinishedTest());
+    EXPECT_FALSE(level->tablesFinishedTest());
+    EXPECT_FALSE(level->stopped());
+    game->setLives(0);
+    frame();
+    EXPECT_EQ(events(205), (std::vector<std::string>{"205:2"}));
+    EXPECT_TRUE(level->stopped());
+    frame();
+    EXPECT_EQ(countOf(205), 1u);
+}
+
+TEST_F(LevelRulesTest, LastCustomerLeavingWithEmptyTablesEndsTheLevel) {
+    struct Case {
+        int32_t target;
+        int32_t code;
+    };
+    for (const Case c : {Case{0, 1}, Case{1000, 4}, Case{-1, 4}}) {
+        SCOPED_TRACE(c.target);
+        game->changeGameState(1);
+        startLevel(1000.0, c.target);
+        level->createQueue(1);
+        level->createDinerTable(1, 2, 0, "", 1.0f, 0);
+        level->createCustomer(1, "nobody", 1, 0, 1, -1);  // satisfaction 0: walks out at once
+        frame();
+        frame();
+        PointsRecord points{POINTS_TYPE_SERVICE, -1, -1, 500.0f};
+        sendEvent(EVENT_TYPE_LEVEL_POINTS_CHANGE, &points);
+        ASSERT_EQ(state(1), CUSTOMER_LEAVING);
+        clearEvents();
+        sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {1});
+        EXPECT_EQ(events(203), (std::vector<std::string>{"203:1"}));
+        EXPECT_EQ(events(205), (std::vector<std::string>{"205:" + std::to_string(c.code)}));
+        EXPECT_TRUE(level->stopped());
+    }
+}
+
+TEST_F(LevelRulesTest, LastCustomerLeavingAfterTimeUpEndsTheLevelASecondTime) {
+    startLevel(1.0);
+    level->createQueue(1);
+    level->createCustomer(1, "nobody", 1, 0, 1, -1);
+    frames(3, 0.5f);
+    ASSERT_EQ(events(205), (std::vector<std::string>{"205:0"}));
+    sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {1});
+    EXPECT_EQ(events(205), (std::vector<std::string>{"205:0", "205:4"}));  // score -300 < 0
+    EXPECT_TRUE(game->isGamePaused());
+}
+
+TEST_F(LevelRulesTest, CleaningTheLastTableEndsTheLevel) {
+    startLevel();
+    level->createDinerTable(1, 2, 0, "", 1.0f, 0);
+    level->setTableRender(1, TABLE_RENDER_BEING_CLEANED);
+    clearEvents();
+    sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {1});
+    EXPECT_EQ(events(204), (std::vector<std::string>{"204:1"}));
+    EXPECT_EQ(events(205), (std::vector<std::string>{"205:1"}));
+    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_EMPTY);
+}
+
+TEST_F(LevelRulesTest, UnknownLevelEndCodesAreLogged) {
+    startLevel();
+    for (int32_t code : {0, 3, 4}) sendInts(EVENT_TYPE_LEVEL_ENDED, {code});
+    EXPECT_FALSE(log.contains("*** [C++] Level::onLevelEnded. DEFAULT CASE."));
+    sendInts(EVENT_TYPE_LEVEL_ENDED, {7});
+    EXPECT_TRUE(log.contains("*** [C++] Level::onLevelEnded. DEFAULT CASE."));
+    EXPECT_FALSE(level->stopped());  // a script's 205 does not stop the level
+}
+
+TEST_F(LevelRulesTest, EmotionFinishedSendsALeavingCustomerAway) {
+    addTemplate("g", patient);
+    startLevel();
+    level->createQueue(1);
+    level->createCustomer(1, "g", 1, 0, 1, -1);
+    frame();
+    sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {1});
+    EXPECT_EQ(state(1), CUSTOMER_QUEUED);
+    level->walkOut(1);
+    clearEvents();
+    sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {1});
+    sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {99});
+    // The recorder hears an event after the level has handled it.
+    EXPECT_EQ(events(), (std::vector<std::string>{"300:1", "750:6,1", "405:1", "405:99"}));
+    EXPECT_EQ(state(1), CUSTOMER_GONE);
+}
+
+TEST_F(LevelRulesTest, GoneCustomerStillListedAtATableIsNotSentOutAgain) {
+    startLevel();
+    seatAt(1, 1, "nobody");
+    frame();  // satisfaction 20 after seating: no walk-out yet
+    level->changeCustomerSatisfaction(1, -100);
+    frame();
+    ASSERT_EQ(state(1), CUSTOMER_LEAVING);
+    sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {1});
+    ASSERT_EQ(state(1), CUSTOMER_GONE);
+    clearEvents();
+    frames(3);
+    EXPECT_EQ(countOf(406), 0u);
+    EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 300.0f);
+}
+
+TEST_F(LevelRulesTest, QueueOperationsReportBadIds) {
+    startLevel();
+    level->createQueue(1);
+    level->createQueue(2);
+    level->createCustomer(1, "x", 1, 0, 1, -1);
+    level->createCustomer(2, "x", 1, 0, 1, -1);
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { level->appendQueueCustomer(1, 9); }, "ERROR: Invalid customer id 9 in queue command"},
+        {[&] { level->removeQueueCustomer(7, 1); }, "ERROR: Invalid queue id 7 to removeQueuedCustomer 1 to"},
+        {[&] { level->removeQueueCustomer(1, 9); }, "ERROR: Invalid customer id 9 in queue command"},
+        {[&] { level->moveCustomerAmongstQueues(1, 7, 2); }, "ERROR: Invalid from queue id 7 to moveCustomerAmongstQueues 1 to"},
+        {[&] { level->moveCustomerAmongstQueues(9, 1, 2); }, "ERROR: Invalid customer id 9 in moveCustomerAmongstQueues command"},
+        {[&] { level->seatCustomer(9, 1); }, "ERROR: Invalid customer id (9) in passed to (Zem::Level::seatCustomer)"},
+        {[&] { level->seatCustomer(1, 9); }, "ERROR: Invalid table id (9) passed to (Zem::Level::seatCustomer)"},
+        {[&] { level->removeCustomerFromTable(1, 9); }, "ERROR: Invalid table id (9) passed to (Zem::Level::removeCustomerFromTable)"},
+        {[&] { level->changeCustomerSatisfaction(9, 1); }, "ERROR: Invalid customer id (9) in passed to (Zem::Level::changeCustomerSatisfaction)"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        clearEvents();
+        c.call();
+        EXPECT_TRUE(log.contains(c.message)) << c.message;
+        EXPECT_TRUE(events().empty()) << c.message;
+    }
+    level->appendQueueCustomer(9, 1);  // unknown queue: nothing at all
+    EXPECT_EQ(level->queueCount(1), 0);
+}
+
+TEST_F(LevelRulesTest, MovingBetweenQueues) {
+    tuning().maxQueueLength = 2;
+    startLevel();
+    level->createQueue(1);
+    level->createQueue(2);
+    for (int id = 1; id <= 4; ++id) {
+        level->createCustomer(id, "x", 1, 0, -1, -1);
+        level->appendQueueCustomer(id <= 2 ? 1 : 2, id);
+    }
+    clearEvents();
+    level->moveCustomerAmongstQueues(1, 1, 2);  // target full
+    EXPECT_EQ(level->queueCount(2), 2);
+    level->moveCustomerAmongstQueues(1, 1, 1);  // within one queue: to its back
+    EXPECT_EQ(level->queueCustomer(1, 0), 2);
+    EXPECT_EQ(level->queueCustomer(1, 1), 1);
+    level->removeQueueCustomer(2, 4);
+    level->findCustomer(2)->state = CUSTOMER_LEAVING;
+    level->moveCustomerAmongstQueues(2, 1, 2);  // leaving: stays
+    level->moveCustomerAmongstQueues(1, 1, 2);
+    EXPECT_EQ(level->queueCustomer(2, 1), 1);
+    EXPECT_EQ(level->findCustomer(1)->queue, 2);
+    level->moveCustomerAmongstQueues(2, 1, 1);  // fewer than two customers: nothing
+    EXPECT_EQ(events(410), (std::vector<std::string>{"410:1,1,1", "410:1,1,2"}));
+}
+
+TEST_F(LevelRulesTest, RemovingFromATableFreesItWhileNoMealStarted) {
+    startLevel();
+    seatAt(1, 1, "g");
+    seatAt(2, 2, "g");
+    frame();
+    level->setTableRender(2, TABLE_RENDER_FULL_PLATES);
+    clearEvents();
+    level->removeCustomerFromTable(1, 1);
+    level->removeCustomerFromTable(2, 2);
+    EXPECT_TRUE(log.contains("TABLE 1 Customer removed"));
+    EXPECT_FALSE(log.contains("TABLE 2 Customer removed"));
+    EXPECT_EQ(level->findTable(1)->seatedCount, 0);
+    EXPECT_EQ(level->findTable(2)->seatedCount, 2);
+    EXPECT_EQ(level->findTable(2)->customer, -1);
+    EXPECT_EQ(events(), (std::vector<std::string>{"403:1,1", "302:1", "403:2,2", "302:2"}));
+    level->removeCustomerFromTable(9, 1);
+    EXPECT_TRUE(log.contains("ERROR: Invalid customer id (9) in queue command"));
+}
+
+TEST_F(LevelRulesTest, SatisfactionChangesClampAndShowAnEmotion) {
+    startLevel();
+    level->createCustomer(1, "x", 1, 0, -1, -1);
+    struct Case {
+        float delta, result;
+        int32_t emotion;
+    };
+    const Case cases[] = {{30, 30, EMOTION_HAPPY}, {-50, 0, EMOTION_ANGRY}, {150, 100, EMOTION_HAPPY}, {0, 100, EMOTION_HAPPY}};
+    for (const Case& c : cases) {
+        level->changeCustomerSatisfaction(1, c.delta);
+        EXPECT_EQ(satisfaction(1), c.result) << c.delta;
+        EXPECT_EQ(level->findCustomer(1)->emotion, c.emotion) << c.delta;
+    }
+    level->addCustomerSatisfaction(1, -250);  // no lower clamp here
+    EXPECT_EQ(satisfaction(1), -150.0f);
+    level->findCustomer(1)->state = CUSTOMER_FIGHTING;
+    level->addCustomerSatisfaction(1, 10);
+    EXPECT_EQ(satisfaction(1), -150.0f);
+}
+
+TEST_F(LevelRulesTest, ScriptPointsAddUpAndOddTypesAreIgnored) {
+    startLevel();
+    for (int32_t type : {0, 1, 2, 3, 4, 5, 6, -1}) {
+        PointsRecord points{type, -1, -1, 15.0f};
+        sendEvent(EVENT_TYPE_LEVEL_POINTS_CHANGE, &points);
+    }
+    EXPECT_EQ(level->points(POINTS_TYPE_PATTERN), 15.0f);
+    EXPECT_EQ(level->score(), 15.0f * 4);
+}
+
+}  // namespace
