@@ -25,7 +25,8 @@ Preferences = {
 }
 
 -- The saved preferences are a Lua program that replays every entry through preferences.writePref.
-local saved = core.loadUserFile("prefs.txt", false)
+-- There is none on the very first run.
+local saved = core.userFileExists("prefs.txt", false) and core.loadUserFile("prefs.txt", false) or ""
 if saved ~= "" then
     local chunk, err = loadstring(saved, "prefs.txt")
     if chunk then
