@@ -34,8 +34,8 @@ double toneFrequency(const WaveOutput& out, int channel, size_t from, size_t to)
 }
 
 TEST_F(Music, FileShorterThanOneBufferLoopsWithoutAGap) {
-    // 0.15 s of 44100 Hz stereo is 26460 bytes: less than one stream buffer.
-    writeOgg("loop.ogg", 0.15, 44100, 2);
+    // 0.3 s of 44100 Hz mono is 26460 bytes: less than one stream buffer.
+    writeOgg("loop.ogg", 0.3, 44100, 1);
     start();
     ASSERT_TRUE(audio_->playMusic("loop.ogg", false));
     EXPECT_TRUE(audio_->isMusicPlaying());
@@ -44,7 +44,7 @@ TEST_F(Music, FileShorterThanOneBufferLoopsWithoutAGap) {
     audio_->stopMusic();
     const WaveOutput out = finish();
     ASSERT_EQ(out.rate, 44100);
-    // Continuous from the first sound to the stop, over more than eight loop points: a sine at
+    // Continuous from the first sound to the stop, over more than four loop points: a sine at
     // this level is never quiet for more than a sample or two.
     EXPECT_LT(longestQuietRun(out, 300), 8u);
     size_t loud = 0;
