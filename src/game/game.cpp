@@ -19,8 +19,9 @@ Game::Game(TimeSource timeSource)
 
 Game::~Game() {
     removeEventHandlerAll(this);
-    scripting_.reset();
+    scripting_->unregisterFilters();
     level_.reset();
+    scripting_.reset();  // the level used the game's state: close it last
 }
 
 bool Game::onEvent(int32_t eventId, void* data) {

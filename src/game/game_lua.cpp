@@ -46,8 +46,12 @@ GameScripting::GameScripting() : filters_(std::make_unique<Filters>()) {
 }
 
 GameScripting::~GameScripting() {
-    for (SimpleLuaEventFilter& filter : filters_->filters) filter.unregisterFilter();
+    unregisterFilters();
     if (state_) lua_close(state_);
+}
+
+void GameScripting::unregisterFilters() {
+    for (SimpleLuaEventFilter& filter : filters_->filters) filter.unregisterFilter();
 }
 
 void GameScripting::createState() {

@@ -14,8 +14,9 @@ class GameScripting {
 public:
     // Configures and registers one filter per game event.
     GameScripting();
-    // Unregisters the filters and closes the game's state.
+    // Unregisters the filters (if still registered) and closes the game's state.
     ~GameScripting();
+    void unregisterFilters();
     GameScripting(const GameScripting&) = delete;
     GameScripting& operator=(const GameScripting&) = delete;
 

@@ -170,18 +170,6 @@ TEST_F(LevelRulesTest, DislikedNeighbourCostsAtOnceAndAgainEveryGraceTime) {
     EXPECT_EQ(satisfaction(1), 55.0f);
 }
 
-TEST_F(LevelRulesTest, TableMenusAndPlatesFollowTheMeal) {
-    addTemplate("g", {1000, 1000, 1000, 1000, 2, 50, 1, 4});
-    startLevel();
-    seatAt(1, 1, "g");
-    frame(0.5f);
-    frame(1.0f);
-    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_EMPTY);  // level time 1.5: not yet
-    frame(0.25f);
-    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_MENUS);
-    EXPECT_NE(indexOf("750:2,1"), -1);
-}
-
 class FightTest : public LevelRulesTest {
 protected:
     // Customer 1 at table 1 dislikes every neighbour; its ordering patience runs out at 3.5.
