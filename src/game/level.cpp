@@ -4,8 +4,8 @@
 #include "app/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
-#include "game/shop_item.h"
-#include "game/spell.h"
+#include "game/shop_items.h"
+#include "game/spells.h"
 #include "game/tuning.h"
 
 namespace Zem {
@@ -34,6 +34,8 @@ const int32_t levelSubscriptions[] = {
 
 Level::Level(Game& game) : game_(game), clock_(game.timeSource()), luaState_(game.luaState()) {
     waiter_.speed = tuning().spellSpeedNormal;
+    spellBook_ = std::make_unique<LevelSpells>(*this);
+    shopItems_ = std::make_unique<LevelShopItems>(*this);
     for (int32_t id : levelSubscriptions) addEventHandler(id, this);
     clock_.start();
     clock_.setSampling(true);
@@ -273,9 +275,7 @@ float Level::itemValue(const std::string& name) {
 }
 
 float Level::shoesSpeed() {
-    // The shoes multiply the normal speed; without the item the waiter walks at the normal speed.
-    MidnightBazaarItem* shoes = findItem("shoes");
-    return shoes ? shoes->value() * tuning().spellSpeedNormal : tuning().spellSpeedNormal;
+    return shopItems_->shoes.speed();
 }
 
 bool Level::lightningRodFlag() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Game;
 class Spell;
 class Highlighter;
 class MidnightBazaarItem;
+class LevelSpells;
+class LevelShopItems;
 
 class Level : public IEventHandler {
 public:
@@ -139,6 +142,10 @@ public:
     void setMurgaSpell(Spell* spell) { murgaSpell_ = spell; }
     void addItem(MidnightBazaarItem* item) { items_.push_back(item); }
     const std::vector<Spell*>& spells() const { return spells_; }
+    const std::vector<MidnightBazaarItem*>& items() const { return items_; }
+    // The level's own spells and shop items.
+    LevelSpells& levelSpells() { return *spellBook_; }
+    LevelShopItems& shopItems() { return *shopItems_; }
     Spell* findSpell(const std::string& name) const;
     // State of the named spell (progress written); unknown names log and give SPELL_INVALID.
     int32_t spellState(const std::string& name, float* progress) const;
@@ -251,6 +258,8 @@ private:
     Highlighter* activeHighlighter_ = nullptr;
     int32_t selectedGroupSize_ = 0;
     std::string murgaTargetType_;
+    std::unique_ptr<LevelSpells> spellBook_;
+    std::unique_ptr<LevelShopItems> shopItems_;
 };
 
 }  // namespace Zem
