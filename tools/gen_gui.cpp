@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
                     writePng(button(hoverTop, hoverBottom), media + "/gui/menu_button_hover.png") &&
                     writePng(button(downTop, downBottom), media + "/gui/menu_button_down.png") &&
                     writePng(frame(), media + "/gui/menu_frame.png") &&
-                    writePng(solid(0.12f, 0.10f, 0.12f, 0.95f), media + "/gui/menu_fill.png") &&
-                    writePng(solid(0, 0, 0, 0.55f), media + "/gui/menu_shade.png");
+                    writePng(solid(0.12f, 0.10f, 0.12f, 1.0f), media + "/gui/menu_fill.png") &&
+                    writePng(solid(0, 0, 0, 0.45f), media + "/gui/menu_shade.png");
     if (!ok) {
         std::fprintf(stderr, "gen_gui: cannot write the pictures below %s\n", media.c_str());
         return 1;

@@ -71,13 +71,15 @@ function widgets.button(caption, x, y, width, height, action, parent)
     return button
 end
 
--- Hover looks follow the mouse; releasing the button elsewhere cancels a press.
+-- Hover looks follow the mouse; releasing the button elsewhere cancels a press. Layer-wide
+-- handlers get -1 as element id, so they ask for the element under the mouse themselves.
 function widgets.trackMouse()
-    gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id) hover(buttons[id]) end)
+    gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id, x, y) hover(buttons[gui.getButtonAt(x, y)]) end)
     gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, buttonsNow)
         if not core.bitTest(buttonsNow, 0) then
+            local under = buttons[gui.getButtonAt(x, y)]
             for _, button in pairs(buttons) do
-                if button.pressed and buttons[id] ~= button then
+                if button.pressed and button ~= under then
                     button.pressed = false
                     setLook(button, "Gui/Button")
                 end
