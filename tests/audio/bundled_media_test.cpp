@@ -1,7 +1,9 @@
 // The sounds and music that the build generates for the bundled content.
 #include <gtest/gtest.h>
 
+#include "audio/audio_lib.h"
 #include "audio/wav_reader.h"
+#include "script/lua_host.h"
 #include "app/app_state.h"
 #include "audio_test_env.h"
 
@@ -36,6 +38,30 @@ TEST_F(BundledMediaPlayback, MenuLoopAndClickComeOut) {
     ASSERT_TRUE(waitForOutput(1.0));
     const WaveOutput out = finish();
     EXPECT_GT(peak(out.samples), 5000);
+}
+
+TEST_F(BundledMediaPlayback, MenuSoundsScriptPlaysEachSoundAndTheMusic) {
+    start();
+    Zem::appState().mediaDir = kMedia;
+    lua_State* L = createLuaState({&audioLibrary});
+    const std::string script = std::string(ZEM_SOURCE_DIR) + "/content/scriptLib/menu_sounds.lua";
+    ASSERT_EQ(luaL_dofile(L, script.c_str()), 0) << lua_tostring(L, -1);
+    lua_setglobal(L, "sounds");
+    ASSERT_EQ(luaL_dostring(L, "a, b, c = sounds.click(), sounds.hover(), sounds.back()\n"
+                               "d = sounds.click()\n"
+                               "sounds.menuMusic()\nsounds.menuMusic()"),
+              0)
+        << lua_tostring(L, -1);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        lua_getglobal(L, name);
+        EXPECT_EQ(audio_->oneShotSources().count(ALuint(lua_tointeger(L, -1))), 1u) << name;
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(audio_->sounds().size(), 3u);
+    EXPECT_TRUE(audio_->isMusicPlaying());
+    EXPECT_EQ(audio_->music().currentMusic(), "music/menu_loop.ogg");
+    ASSERT_TRUE(waitFor([&] { return log_->count("**** Audio thread coming up") == 1; }));
+    lua_close(L);
 }
 
 }  // namespace
