@@ -7,6 +7,7 @@
 #include "game/game_lua.h"
 #include "navigation/navmesh_lib.h"
 #include "platform/store_client.h"
+#include "screens/screen_manager.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ int runGame() {
     // Zem::setGameDestroyer, so that shutdown destroys it first.
     new Zem::Game();
     Zem::setGameDestroyer([] { delete Zem::Game::instance(); });
+    // The level script (screen 0, layer 0) holds the tuning values.
+    Zem::setTuningStateSource([] {
+        const Zem::ScreenManager* screens = Zem::ScreenManager::instance();
+        return screens ? screens->layerLuaState(0, 0) : nullptr;
+    });
     Zem::prepareRun();
     Zem::runFrameLoop();
     Zem::shutdownFramework();

@@ -28,6 +28,12 @@ const char* const knownMessages[] = {
     "ERROR: Invalid queue id ",
     "ERROR: Invalid from queue id ",
     "*** [C++] Level::onLevelEnded. DEFAULT CASE.",
+    // Shop items and spells.
+    "Error: Item ",
+    "Error: Unknown setting item rank ",
+    "Error: Can't find item ",
+    "Error: No state for spell ",
+    "Error Spell Tableswap: Can't get table ",
 };
 
 struct Config {
