@@ -29,6 +29,9 @@
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "sprites/graphics_lib.h"
+#include "sprites/sprite_lib.h"
+#include "sprites/sprite_manager.h"
 
 namespace Zem {
 namespace {
@@ -39,6 +42,7 @@ struct Framework {
     Ogre::Root* root = nullptr;
     OgreEventListener* frameListener = nullptr;
     WINEventHandler* input = nullptr;
+    SpriteManager* sprites = nullptr;
     ScreenManager* screens = nullptr;
     AudioManager* audio = nullptr;
     void (*destroyGame)() = nullptr;
@@ -177,7 +181,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     // WINEventHandler, AudioManager.
     f.frameListener = new OgreEventListener();
     setOgreEventListener(f.frameListener);
-    // SpriteManager: created here.
+    f.sprites = new SpriteManager();
+    setLayerLibraries({&spriteLibrary, &graphicsLibrary});
     f.screens = new ScreenManager();
     f.input = new WINEventHandler();
     setWinEventHandler(f.input);
@@ -228,6 +233,8 @@ void shutdownFramework() {
     f.input = nullptr;
     delete f.screens;
     f.screens = nullptr;
+    delete f.sprites;
+    f.sprites = nullptr;
     setOgreEventListener(nullptr);
     delete f.frameListener;
     f.frameListener = nullptr;

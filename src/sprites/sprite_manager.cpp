@@ -1,0 +1,409 @@
+#include "sprites/sprite_manager.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreManualObject.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/OgreViewport.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/clock.h"
+#include "app/display.h"
+#include "app/log.h"
+#include "sprites/sprite_batch.h"
+
+namespace Zem {
+
+struct SpriteManager::MaterialSlot {
+    std::string name;
+    Ogre::MaterialPtr material;  // none while unknown
+    Ogre::MaterialPtr drawn;     // the last one found: what quads placed with it keep showing
+    float width = 1, height = 1;
+    uint32_t serial = 0;  // the update it was last looked up in
+};
+
+struct SpriteManager::ViewInfo {
+    float width = 0, height = 0;
+    Ogre::Vector3 camera = Ogre::Vector3::ZERO;
+};
+
+namespace {
+
+Ogre::SceneManager* sceneOfMainCamera() {
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!root) return nullptr;
+    for (const auto& entry : root->getSceneManagers()) {
+        if (entry.second->hasCamera("MainCamera")) return entry.second;
+    }
+    return nullptr;
+}
+
+Ogre::Pass* firstPass(const Ogre::MaterialPtr& material) {
+    if (!material || material->getNumTechniques() == 0) return nullptr;
+    Ogre::Technique* technique = material->getTechnique(0);
+    return technique->getNumPasses() ? technique->getPass(0) : nullptr;
+}
+
+// The first texture's pixel size; false when the unit has no texture (yet).
+bool firstTextureSize(const Ogre::MaterialPtr& material, float& width, float& height) {
+    Ogre::Pass* pass = firstPass(material);
+    if (!pass || pass->getNumTextureUnitStates() == 0) return false;
+    const Ogre::TexturePtr& texture = pass->getTextureUnitState(0)->_getTexturePtr(0);
+    if (!texture || !texture->isLoaded()) return false;
+    width = static_cast<float>(texture->getWidth());
+    height = static_cast<float>(texture->getHeight());
+    return true;
+}
+
+// Ascending order of the float, as unsigned bits.
+uint32_t orderedBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+Ogre::Affine3 nodeTransform(const Sprite::Placement& p) {
+    Ogre::Affine3 m;
+    m.makeTransform(Ogre::Vector3(p.x, p.y, p.z), Ogre::Vector3(p.scale, p.scale, 1),
+                    Ogre::Quaternion(Ogre::Radian(p.rotation), Ogre::Vector3::NEGATIVE_UNIT_Z));
+    return m;
+}
+
+}  // namespace
+
+SpriteManager::SpriteManager(Renderer renderer) : renderer_(renderer), timeSource_(getTime) {
+    startTime_ = timeSource_();
+    scene_ = sceneOfMainCamera();
+    if (scene_) {
+        camera_ = scene_->getCamera("MainCamera");
+        rootNode_ = scene_->getRootSceneNode()->createChildSceneNode();
+        if (renderer_ == Renderer::Batched) batch_ = std::make_unique<SpriteBatch>(rootNode_);
+    }
+    addEventHandler(EVENT_TYPE_FRAME_STARTED, this);
+    addEventHandler(EVENT_TYPE_FRAME_ENDED, this);
+}
+
+SpriteManager::~SpriteManager() {
+    removeEventHandler(EVENT_TYPE_FRAME_STARTED, this);
+    removeEventHandler(EVENT_TYPE_FRAME_ENDED, this);
+    for (auto& sprite : sprites_) destroySceneObjects(*sprite);
+    sprites_.clear();
+    positions_.clear();
+    spriteMap_.clear();
+    batch_.reset();
+    if (rootNode_) {
+        rootNode_->detachAllObjects();
+        scene_->destroySceneNode(rootNode_);
+        rootNode_ = nullptr;
+    }
+}
+
+float SpriteManager::clock() const { return timeSource_() - startTime_; }
+
+void SpriteManager::setTimeSource(std::function<float()> source) {
+    timeSource_ = std::move(source);
+    startTime_ = 0;
+}
+
+Sprite* SpriteManager::createSprite() {
+    sprites_.push_back(std::make_unique<Sprite>(*this));
+    Sprite* sprite = sprites_.back().get();
+    positions_[sprite] = std::prev(sprites_.end());
+    return sprite;
+}
+
+int SpriteManager::registerSprite(Sprite* sprite) {
+    if (!sprite) return 0;
+    if (sprite->id == 0) {
+        // Ids count up and are never handed out twice; 0 is skipped when the counter wraps.
+        do {
+            nextId_ = static_cast<int>(static_cast<uint32_t>(nextId_) + 1u);
+            if (nextId_ == 0) nextId_ = 1;
+        } while (spriteMap_.count(nextId_));
+        sprite->id = nextId_;
+    }
+    spriteMap_[sprite->id] = sprite;
+    return sprite->id;
+}
+
+Sprite* SpriteManager::getSprite(int id) const {
+    auto found = spriteMap_.find(id);
+    return found == spriteMap_.end() ? nullptr : found->second;
+}
+
+void SpriteManager::deleteSprite(Sprite* sprite) {
+    if (!sprite) return;
+    auto registered = spriteMap_.find(sprite->id);
+    if (registered != spriteMap_.end() && registered->second == sprite) spriteMap_.erase(registered);
+    auto position = positions_.find(sprite);
+    if (position == positions_.end()) return;
+    destroySceneObjects(*sprite);
+    sprites_.erase(position->second);
+    positions_.erase(position);
+}
+
+void SpriteManager::destroySceneObjects(Sprite& sprite) {
+    if (sprite.manualObject_) {
+        sprite.sceneNode_->detachObject(sprite.manualObject_);
+        scene_->destroyManualObject(sprite.manualObject_);
+        sprite.manualObject_ = nullptr;
+    }
+    if (sprite.sceneNode_) {
+        scene_->destroySceneNode(sprite.sceneNode_);
+        sprite.sceneNode_ = nullptr;
+    }
+    sprite.placement_ = Sprite::Placement();
+}
+
+void SpriteManager::freezeAll() {
+    for (auto& sprite : sprites_) sprite->freeze();
+}
+
+void SpriteManager::thawAll() {
+    for (auto& sprite : sprites_) sprite->thaw();
+}
+
+bool SpriteManager::onEvent(int32_t eventId, void*) {
+    if (eventId == EVENT_TYPE_FRAME_STARTED) {
+        update();
+    } else if (eventId == EVENT_TYPE_FRAME_ENDED) {
+        dispatchCycleEvents();
+    }
+    return false;
+}
+
+void SpriteManager::dispatchCycleEvents() {
+    // Handlers may start phases of their own; what they queue waits for the next frame end.
+    dispatching_.swap(pendingCycleEvents_);
+    for (int tag : dispatching_) {
+        int32_t data = tag;
+        sendEvent(EVENT_TYPE_SPRITE_CYCLE, &data);
+    }
+    dispatching_.clear();
+}
+
+int SpriteManager::materialSlot(const std::string& material) {
+    auto found = materialSlots_.find(material);
+    if (found != materialSlots_.end()) return found->second;
+    MaterialSlot slot;
+    slot.name = material;
+    materials_.push_back(std::move(slot));
+    const int index = static_cast<int>(materials_.size()) - 1;
+    materialSlots_.emplace(material, index);
+    return index;
+}
+
+bool SpriteManager::textureSize(const std::string& material, float& width, float& height) const {
+    if (!Ogre::MaterialManager::getSingletonPtr()) return false;
+    try {
+        Ogre::MaterialPtr found = Ogre::MaterialManager::getSingleton().getByName(material, Ogre::RGN_AUTODETECT);
+        if (!found) return false;
+        found->load();
+        return firstTextureSize(found, width, height);
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: Zem::SpriteManager::textureSize: %s", e.getDescription().c_str());
+        return false;
+    }
+}
+
+// Looks the material up once per update and puts its first pass in the state sprites draw with
+// (materials are shared, so every material a sprite uses ends in this state).
+SpriteManager::MaterialSlot* SpriteManager::resolve(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= materials_.size()) return nullptr;
+    MaterialSlot& slot = materials_[static_cast<size_t>(index)];
+    if (slot.serial == updateSerial_) return slot.material ? &slot : nullptr;
+    slot.serial = updateSerial_;
+    slot.material.reset();
+    try {
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(slot.name, Ogre::RGN_AUTODETECT);
+        if (!material) return nullptr;
+        material->load();
+        slot.width = slot.height = 1;
+        firstTextureSize(material, slot.width, slot.height);
+        if (Ogre::Pass* pass = firstPass(material)) {
+            pass->setDepthCheckEnabled(false);
+            pass->setDepthWriteEnabled(false);
+            pass->setLightingEnabled(false);
+            pass->setTransparentSortingEnabled(true);
+            pass->setSceneBlending(Ogre::SBF_SOURCE_ALPHA, Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
+        }
+        slot.material = material;
+        slot.drawn = material;
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: Zem::SpriteManager::update: %s", e.getDescription().c_str());
+        return nullptr;
+    }
+    return &slot;
+}
+
+SpriteManager::ViewInfo SpriteManager::view() const {
+    ViewInfo info;
+    const Display& d = display();
+    if (d.viewWidth > 0 && d.viewHeight > 0) {
+        info.width = static_cast<float>(d.viewWidth);
+        info.height = static_cast<float>(d.viewHeight);
+    } else if (camera_ && camera_->getViewport()) {
+        info.width = static_cast<float>(camera_->getViewport()->getActualWidth());
+        info.height = static_cast<float>(camera_->getViewport()->getActualHeight());
+    }
+    if (camera_) info.camera = camera_->getDerivedPosition();
+    return info;
+}
+
+void SpriteManager::place(Sprite& sprite, const Sprite::Frame& frame, const MaterialSlot& material,
+                          const ViewInfo& view) {
+    Sprite::Placement& p = sprite.placement_;
+    const float w = material.width, h = material.height;
+    p.left = -frame.pivotX * w;
+    p.right = (frame.uRight - frame.uLeft - frame.pivotX) * w;
+    p.top = frame.pivotY * h;
+    p.bottom = (frame.pivotY - (frame.vBottom - frame.vTop)) * h;
+    p.uL = frame.flipX ? frame.uRight : frame.uLeft;
+    p.uR = frame.flipX ? frame.uLeft : frame.uRight;
+    p.vT = frame.flipY ? frame.vBottom : frame.vTop;
+    p.vB = frame.flipY ? frame.vTop : frame.vBottom;
+    p.x = sprite.x;
+    p.y = view.height - sprite.y;
+    // The distance from the camera becomes camZ - z, so the engine's back-to-front order of
+    // transparent objects is the order of z. Far off the camera axis (lateral distance beyond
+    // that) no point has that distance: the sprite then takes the depth it would have on the axis.
+    const double dz = static_cast<double>(sprite.z) - view.camera.z;
+    const double dx = static_cast<double>(p.x) - view.camera.x;
+    const double dy = static_cast<double>(p.y) - view.camera.y;
+    double radicand = dz * dz - dx * dx - dy * dy;
+    if (radicand < 0) radicand = dz * dz;
+    p.z = static_cast<float>(view.camera.z - std::sqrt(radicand));
+    p.depth = sprite.z;
+    p.scale = sprite.preScale * sprite.scale;
+    p.rotation = sprite.rotation;
+    p.materialSlot = frame.materialSlot;
+    p.drawn = true;
+    p.shown = true;
+}
+
+void SpriteManager::drawPerSprite(Sprite& sprite, const MaterialSlot& material) {
+    const Sprite::Placement& p = sprite.placement_;
+    Ogre::ManualObject* object = sprite.manualObject_;
+    if (!sprite.sceneNode_) {
+        sprite.sceneNode_ = rootNode_->createChildSceneNode();
+        object = scene_->createManualObject();
+        object->setDynamic(true);
+        object->estimateVertexCount(4);
+        object->estimateIndexCount(6);
+        object->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+        sprite.sceneNode_->attachObject(object);
+        sprite.manualObject_ = object;
+        object->begin(material.material, Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    } else {
+        object->setMaterial(0, material.material);
+        object->beginUpdate(0);
+    }
+    object->position(p.left, p.bottom, 0);
+    object->textureCoord(p.uL, p.vB);
+    object->position(p.right, p.top, 0);
+    object->textureCoord(p.uR, p.vT);
+    object->position(p.left, p.top, 0);
+    object->textureCoord(p.uL, p.vT);
+    object->position(p.right, p.bottom, 0);
+    object->textureCoord(p.uR, p.vB);
+    object->triangle(0, 1, 2);
+    object->triangle(1, 0, 3);
+    object->end();
+    object->setBoundingBox(Ogre::AxisAlignedBox(std::min(p.left, p.right), std::min(p.bottom, p.top), 0,
+                                                std::max(p.left, p.right), std::max(p.bottom, p.top), 0.1f));
+    Ogre::SceneNode* node = sprite.sceneNode_;
+    node->setScale(p.scale, p.scale, 1);
+    node->setPosition(p.x, p.y, p.z);
+    node->setVisible(true);
+    node->setOrientation(Ogre::Quaternion(Ogre::Radian(p.rotation), Ogre::Vector3::NEGATIVE_UNIT_Z));
+}
+
+void SpriteManager::update() {
+    const float now = clock();
+    const ViewInfo info = view();
+    pendingCycleEvents_.clear();
+    ++updateSerial_;
+    const bool batched = batch_ != nullptr;
+    if (batched) {
+        drawList_.clear();
+        drawOrder_.clear();
+    }
+    // Sprites the batch draws this frame: in creation order here, sorted by depth below.
+    auto keep = [&](Sprite& sprite) {
+        if (!batched || !sprite.placement_.shown) return;
+        drawOrder_.push_back(static_cast<uint64_t>(orderedBits(sprite.placement_.depth)) << 32 |
+                             static_cast<uint32_t>(drawList_.size()));
+        drawList_.push_back(&sprite);
+    };
+    for (auto& owned : sprites_) {
+        Sprite& sprite = *owned;
+        if (sprite.frozen) {
+            keep(sprite);
+            continue;
+        }
+        if (!sprite.visible) {
+            sprite.placement_.shown = false;
+            if (sprite.sceneNode_) sprite.sceneNode_->setVisible(false);
+            continue;
+        }
+        const Sprite::Frame* frame = sprite.currentFrame(now);
+        MaterialSlot* material = frame && scene_ ? resolve(frame->materialSlot) : nullptr;
+        if (material) {
+            place(sprite, *frame, *material, info);
+            if (!batched) drawPerSprite(sprite, *material);
+        }
+        keep(sprite);
+    }
+    if (!batched) return;
+
+    std::sort(drawOrder_.begin(), drawOrder_.end());
+    batch_->begin(drawOrder_.size());
+    for (uint64_t key : drawOrder_) {
+        const Sprite& sprite = *drawList_[static_cast<uint32_t>(key)];
+        const Sprite::Placement& p = sprite.placement_;
+        const Ogre::MaterialPtr& material = materials_[static_cast<size_t>(p.materialSlot)].drawn;
+        if (!material) continue;
+        const Ogre::Affine3 m = nodeTransform(p);
+        const Ogre::Vector3 corners[4] = {m * Ogre::Vector3(p.left, p.bottom, 0), m * Ogre::Vector3(p.right, p.top, 0),
+                                          m * Ogre::Vector3(p.left, p.top, 0), m * Ogre::Vector3(p.right, p.bottom, 0)};
+        const SpriteBatch::Vertex quad[4] = {
+            {corners[0].x, corners[0].y, corners[0].z, p.uL, p.vB},
+            {corners[1].x, corners[1].y, corners[1].z, p.uR, p.vT},
+            {corners[2].x, corners[2].y, corners[2].z, p.uL, p.vT},
+            {corners[3].x, corners[3].y, corners[3].z, p.uR, p.vB},
+        };
+        batch_->add(material, quad);
+    }
+    batch_->end();
+}
+
+size_t SpriteManager::batchCount() const { return batch_ ? batch_->drawCalls() : 0; }
+
+StageRect SpriteManager::stageRect(const Sprite::Placement& p) const {
+    StageRect rect;
+    if (!p.drawn || !camera_) return rect;
+    Ogre::AxisAlignedBox box(std::min(p.left, p.right), std::min(p.bottom, p.top), 0, std::max(p.left, p.right),
+                             std::max(p.bottom, p.top), 0.1f);
+    box.transform(nodeTransform(p));
+    box.transform(camera_->getProjectionMatrix() * camera_->getViewMatrix());
+    const ViewInfo info = view();
+    const float halfW = info.width / 2, halfH = info.height / 2;
+    const Ogre::Vector3& min = box.getMinimum();
+    const Ogre::Vector3& max = box.getMaximum();
+    rect.x = (min.x + 1) * halfW;
+    rect.y = (1 - max.y) * halfH;
+    rect.w = (max.x - min.x) * halfW;
+    rect.h = (max.y - min.y) * halfH;
+    return rect;
+}
+
+}  // namespace Zem

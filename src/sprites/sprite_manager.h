@@ -1,0 +1,104 @@
+#pragma once
+// Owner of every sprite. Once per frame (event -8) it advances the animations and draws the visible
+// sprites in the scene of "MainCamera"; at frame end (event -9) it sends the queued cycle events.
+//
+// Drawing: the batched renderer (the default) draws the visible sprites back to front by depth,
+// consecutive sprites of one material as one draw call from one dynamic vertex buffer. The
+// per-sprite renderer gives every sprite its own manual object and scene node; it draws the same
+// pixels and is kept as the reference the batched one is checked against.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/singleton.h"
+#include "script/event_manager.h"
+#include "sprites/sprite.h"
+
+namespace Ogre {
+class Camera;
+class SceneManager;
+class SceneNode;
+}  // namespace Ogre
+
+namespace Zem {
+
+class SpriteBatch;
+
+class SpriteManager : public IEventHandler, public _Singleton<SpriteManager> {
+public:
+    static constexpr int32_t EVENT_TYPE_FRAME_STARTED = -8;
+    static constexpr int32_t EVENT_TYPE_FRAME_ENDED = -9;
+    static constexpr int32_t EVENT_TYPE_SPRITE_CYCLE = -300;
+
+    enum class Renderer { Batched, PerSprite };
+
+    // Draws into the scene manager that holds the camera "MainCamera"; without one it only animates.
+    explicit SpriteManager(Renderer renderer = Renderer::Batched);
+    ~SpriteManager();
+
+    // Seconds since the manager was made (engine time); every sprite time stamp uses it.
+    float clock() const;
+    // Replaces the clock itself (tests drive it by hand).
+    void setTimeSource(std::function<float()> source);
+
+    Sprite* createSprite();
+    int registerSprite(Sprite* sprite);
+    Sprite* getSprite(int id) const;
+    void deleteSprite(Sprite* sprite);
+    void freezeAll();
+    void thawAll();
+
+    bool onEvent(int32_t eventId, void* data) override;
+    void update();
+    void dispatchCycleEvents();
+    void queueCycleEvent(int tag) { pendingCycleEvents_.push_back(tag); }
+
+    // Pixel size of a material's first texture (loading the material); false (sizes untouched)
+    // for an unknown material or one without a texture.
+    bool textureSize(const std::string& material, float& width, float& height) const;
+    // The entry for a material name in the draw-time cache.
+    int materialSlot(const std::string& material);
+    StageRect stageRect(const Sprite::Placement& placement) const;
+
+    Renderer renderer() const { return renderer_; }
+    size_t spriteCount() const { return sprites_.size(); }
+    const std::vector<int>& pendingCycleEvents() const { return pendingCycleEvents_; }
+    // Draw calls the batched renderer issued in the last update (0 for the per-sprite renderer).
+    size_t batchCount() const;
+
+private:
+    struct MaterialSlot;
+    struct ViewInfo;
+
+    ViewInfo view() const;
+    MaterialSlot* resolve(int slot);
+    void place(Sprite& sprite, const Sprite::Frame& frame, const MaterialSlot& material, const ViewInfo& view);
+    void drawPerSprite(Sprite& sprite, const MaterialSlot& material);
+    void destroySceneObjects(Sprite& sprite);
+
+    Renderer renderer_;
+    std::list<std::unique_ptr<Sprite>> sprites_;
+    std::unordered_map<const Sprite*, std::list<std::unique_ptr<Sprite>>::iterator> positions_;
+    std::map<int, Sprite*> spriteMap_;
+    std::vector<int> pendingCycleEvents_;
+    std::vector<int> dispatching_;
+    int nextId_ = 0;
+    Ogre::SceneManager* scene_ = nullptr;
+    Ogre::Camera* camera_ = nullptr;
+    Ogre::SceneNode* rootNode_ = nullptr;
+    std::function<float()> timeSource_;
+    float startTime_ = 0;
+    std::vector<MaterialSlot> materials_;
+    std::unordered_map<std::string, int> materialSlots_;
+    uint32_t updateSerial_ = 0;
+    std::unique_ptr<SpriteBatch> batch_;
+    std::vector<Sprite*> drawList_;     // scratch of the batched update
+    std::vector<uint64_t> drawOrder_;   // depth bits, then the index into drawList_
+};
+
+}  // namespace Zem
