@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "audio/audio_manager.h"
 #include "game/game_events.h"
 #include "game/level.h"
 #include "game/spell.h"
 #include "script/event_manager.h"
+#include "sprites/sprite_manager.h"
 
 namespace {
 
@@ -448,6 +450,40 @@ TEST_F(ClientTest, PauseAndResumeHoldTheGameAndTheLevelClock) {
         EXPECT_EQ(seen, (std::vector<std::string>{c.event, "-61:"})) << c.code;
         removeEventCallbackAll(recordPause, &seen);
     }
+}
+
+// The managers as the program has them (no sound device, no scene): the game's hold on music and
+// sounds and the sprites' freeze follow pause and resume.
+TEST_F(ClientTest, PauseAndResumeReachTheAudioAndTheSprites) {
+    AudioManager audio;
+    audio.soundsOn();  // as an initialised manager starts
+    audio.musicOn();
+    SpriteManager sprites;
+    Sprite* sprite = sprites.createSprite();
+    sprites.registerSprite(sprite);
+    startLevel();
+
+    ASSERT_EQ(run("client.pauseGame(false)"), "");
+    EXPECT_TRUE(audio.musicAllowed());
+    EXPECT_FALSE(audio.soundsAllowed());
+    EXPECT_TRUE(sprite->frozen);
+    ASSERT_EQ(run("client.resumeGame()"), "");
+    EXPECT_TRUE(audio.musicAllowed());
+    EXPECT_TRUE(audio.soundsAllowed());
+    EXPECT_FALSE(sprite->frozen);
+
+    ASSERT_EQ(run("client.pauseGame()"), "");
+    EXPECT_FALSE(audio.musicAllowed());
+    EXPECT_FALSE(audio.soundsAllowed());
+    EXPECT_TRUE(sprite->frozen);
+    ASSERT_EQ(run("client.resumeGame()"), "");
+    EXPECT_TRUE(audio.musicAllowed());
+    EXPECT_FALSE(sprite->frozen);
+
+    // A paused game (a new level starts paused) is not paused again: nothing is frozen.
+    ASSERT_EQ(run("client.initGame(0, 0, 'next', '', 0, 0, 0, 60) client.pauseGame()"), "");
+    EXPECT_TRUE(audio.soundsAllowed());
+    EXPECT_FALSE(sprite->frozen);
 }
 
 TEST_F(ClientTest, GameWidePropertiesAndScores) {
