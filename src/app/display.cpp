@@ -212,7 +212,7 @@ DisplayResult createDisplay(Ogre::Root& root, const std::string& title, const st
     }
     d.window = platformWindow().get();
     Ogre::NameValuePairList params;
-    params["externalWindowHandle"] = d.window->nativeHandle();
+    params["parentWindowHandle"] = d.window->nativeHandle();
     params["border"] = "fixed";
     params["vsync"] = "false";
     try {

@@ -3,7 +3,9 @@
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreViewport.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/app_state.h"
 #include "app/display.h"
@@ -55,6 +57,25 @@ void deactivate() {
         w.deactivatedWhileFullScreen = false;
     }
     if (w.handler) w.handler->stopInput();
+}
+
+// Waits briefly until the window has taken the size (the window system resizes asynchronously)
+// and hands the size to the render window, which does not follow a window it did not create.
+// False when the window has not taken it after about a third of a second.
+bool settleWindowSize(int width, int height) {
+    Display& d = display();
+    if (!d.renderWindow || !d.window) return true;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        d.window->flush();
+        int w = 0, h = 0;
+        d.window->actualSize(w, h);
+        if (w == width && h == height) {
+            d.renderWindow->resize(static_cast<unsigned>(w), static_cast<unsigned>(h));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 void minimiseWindow() {
@@ -299,11 +320,15 @@ void setFullScreen(bool on) {
         const Letterbox box = letterbox(d.viewWidth, d.viewHeight, d.screenWidth, d.screenHeight);
         logFormat("Set Dim %f, %f, %f, %f", box.left, box.top, box.width, box.height);
         d.window->setFullScreen(true, d.screenWidth, d.screenHeight);
-        if (d.renderWindow) d.renderWindow->windowMovedOrResized();
+        if (!settleWindowSize(d.screenWidth, d.screenHeight)) {
+            // Nobody carried the request out (no window manager): cover the display ourselves.
+            d.window->setBorderlessFullScreen(d.screenWidth, d.screenHeight);
+            settleWindowSize(d.screenWidth, d.screenHeight);
+        }
         d.mainViewport->setDimensions(box.left, box.top, box.width, box.height);
     } else {
         d.window->setFullScreen(false, d.viewWidth, d.viewHeight);
-        if (d.renderWindow) d.renderWindow->windowMovedOrResized();
+        settleWindowSize(d.viewWidth, d.viewHeight);
         d.mainViewport->setDimensions(0, 0, 1, 1);
     }
     appState().fullScreen = on ? 1 : 0;

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include "platform/key_map.h"
 
@@ -9,6 +12,7 @@ namespace Zem::Platform {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
+    bool borderless = false;  // full screen as a borderless window
     ~Impl() {
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,18 +65,50 @@ void Window::setFullScreen(bool on, int width, int height) {
         SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(w, 0);
+        if (impl_->borderless) {
+            SDL_SetWindowBordered(w, SDL_TRUE);
+            impl_->borderless = false;
+        }
         SDL_SetWindowSize(w, width, height);
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 }
 
+void Window::setBorderlessFullScreen(int width, int height) {
+    SDL_Window* w = impl_->window;
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, 0, 0);
+    SDL_SetWindowSize(w, width, height);
+    impl_->borderless = true;
+}
+
+void Window::flush() { SDL_PumpEvents(); }
+
 bool Window::isFullScreen() const {
-    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return impl_->borderless ||
+           (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::minimize() { SDL_MinimizeWindow(impl_->window); }
 void Window::restore() { SDL_RestoreWindow(impl_->window); }
 void Window::raise() { SDL_RaiseWindow(impl_->window); }
 void Window::size(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
+void Window::actualSize(int& width, int& height) const {
+    SDL_GetWindowSize(impl_->window, &width, &height);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(impl_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+            width = attributes.width;
+            height = attributes.height;
+        }
+    }
+#endif
+}
+
 void Window::position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
 void Window::setGrab(bool on) { SDL_SetWindowGrab(impl_->window, on ? SDL_TRUE : SDL_FALSE); }
 void Window::warpMouse(int x, int y) { SDL_WarpMouseInWindow(impl_->window, x, y); }

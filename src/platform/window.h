@@ -44,13 +44,19 @@ public:
     unsigned id() const;
 
     // Full screen at width x height (the desktop mode when that mode cannot be set), or windowed at
-    // width x height.
+    // width x height. Full screen is carried out by the window manager and may take a moment.
     void setFullScreen(bool on, int width, int height);
+    // Full screen without a window manager: a borderless window covering the display.
+    void setBorderlessFullScreen(int width, int height);
+    // Hands pending requests to the display system and takes in its answers (events stay queued).
+    void flush();
     bool isFullScreen() const;
     void minimize();
     void restore();
     void raise();
     void size(int& width, int& height) const;
+    // The size the window system really gave the window (size() is what was last asked for).
+    void actualSize(int& width, int& height) const;
     void position(int& x, int& y) const;
     void setGrab(bool on);
     void warpMouse(int x, int y);

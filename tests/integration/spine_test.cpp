@@ -20,12 +20,11 @@ namespace {
 
 // A reader for the screenshots: an engine root of its own with the PNG codec.
 void loadPng(const std::string& png, Ogre::Image& image) {
-    static Ogre::Root* root = [] {
-        auto* r = new Ogre::Root("", "", "");
-        r->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-        return r;
-    }();
-    (void)root;
+    // One root per process, shared with the other readers of this test program.
+    if (!Ogre::Root::getSingletonPtr()) {
+        auto* root = new Ogre::Root("", "", "");
+        root->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+    }
     std::ifstream file(png, std::ios::binary);
     Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
     image.load(stream, "png");
@@ -227,6 +226,87 @@ TEST(Crash, NukeTakesTheCrashPath) {
 
     EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
     EXPECT_EQ(game.logText().find("never reached"), std::string::npos);
+}
+
+// The bundled game as built: its start-up script restores what the last run saved, shows the
+// splash and opens the start screen.
+TEST(BundledContent, RestoresTheSavedPreferences) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    ZemTest::writeFile(game.userFolder() + "/prefs.txt",
+                       "local p=preferences.writePref\np(\"player.name\",\"Zed\")\np(\"audio.musicVolume\",0.25)\n");
+    const GameResult result = game.run({"--frames=2"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string prefs = game.userFile("prefs.txt");
+    EXPECT_NE(prefs.find("p(\"player.name\",\"Zed\")"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("p(\"audio.musicVolume\",0.25)"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("p(\"graphics.fullScreen\",false)"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("_resolution"), std::string::npos);
+    EXPECT_EQ(game.logText().find("Error: prefs.txt"), std::string::npos) << game.logText();
+}
+
+TEST(BundledContent, ShowsItsSplash) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    ZemTest::TempDir shots;
+    const std::string shot = shots.file("splash.png");
+    const GameResult result = game.run({"--frames=0", "--screenshot=" + shot});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const Ogre::ColourValue centre = pixelAt(shot, 512, 384);
+    EXPECT_GT(centre.r, 0.85f);
+    EXPECT_GT(centre.b, 0.6f);
+}
+
+// Full screen on the 1280 x 1024 test display with a 1024 x 1024 view: 128-pixel bars left and
+// right, the view centred, mouse positions in view pixels.
+TEST(FullScreen, LetterboxesTheViewAndTranslatesTheMouse) {
+    GameRunner game;
+    copyStagedSplash(game);
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = true, _resolution = '*1024x1024' } }\n"
+                      "title = 'Spine Full Screen Test'\n"
+                      "resource.addMediaDir('splash', 'Splash')\n"
+                      "initMedia = 'Splash'\nsplashScreen = 'Splash/Screen'\n");
+    const std::string shot = game.contentDir() + "/full.png";
+    game.start({"--trace=input", "--frames=100000", "--screenshot=" + shot});
+    ASSERT_TRUE(game.waitForLog("Cmdline ", 60)) << game.logText();
+    const std::string window = windowOf("Spine Full Screen Test");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(x11("xdotool mousemove 1250 300 sleep 0.2 mousedown 3 sleep 0.2 mouseup 3 sleep 0.2 "
+                    "mousemove 328 300 sleep 0.2 mousedown 1 sleep 0.2 mouseup 1"));
+    EXPECT_TRUE(game.waitForLog("Mouse buttons 0 at 200/300", 20)) << game.logText();
+    x11("xdotool keydown Escape");
+    const GameResult result = game.wait(30);
+    x11("xdotool keyup Escape");
+    EXPECT_EQ(result.exitStatus, 0);
+
+    const std::string log = game.logText();
+    EXPECT_TRUE(inOrder(log, {"Final resolution: Screen 1280/1024, View 1024/1024",
+                              "Set FullScreen : YES, (1024/1024), [1280/1024]",
+                              "Set Dim 0.100000, 0.000000, 0.800000, 1.000000",
+                              "Mouse buttons 2 at 1023/300",  // right of the view: clamped
+                              "Mouse buttons 1 at 200/300"}))
+        << log;
+}
+
+TEST(FullScreen, TheViewSitsBetweenBlackBars) {
+    GameRunner game;
+    copyStagedSplash(game);
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = true, _resolution = '*1024x1024' } }\n"
+                      "resource.addMediaDir('splash', 'Splash')\n"
+                      "initMedia = 'Splash'\nsplashScreen = 'Splash/Screen'\n");
+    const std::string shot = game.contentDir() + "/full.png";
+    const GameResult result = game.run({"--frames=0", "--screenshot=" + shot});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    Ogre::Image image;
+    loadPng(shot, image);
+    ASSERT_EQ(image.getWidth(), 1280u);
+    ASSERT_EQ(image.getHeight(), 1024u);
+    for (int x : {5, 120, 1160, 1275}) {
+        const Ogre::ColourValue bar = pixelAt(shot, x, 512);
+        EXPECT_LT(bar.r + bar.g + bar.b, 0.05f) << "x = " << x;
+    }
+    EXPECT_GT(pixelAt(shot, 640, 512).r, 0.85f);  // the plate in the middle of the view
+    EXPECT_GT(pixelAt(shot, 140, 20).b, 0.15f);   // the sky at the view's left edge
 }
 
 }  // namespace

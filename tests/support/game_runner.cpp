@@ -98,7 +98,9 @@ void GameRunner::start(const std::vector<std::string>& args) {
     envText.push_back("XDG_DATA_HOME=" + dataHome());
     envText.push_back("XDG_STATE_HOME=" + stateHome());
     if (unattended_) envText.push_back("ZEM_UNATTENDED=1");
-    if (!std::getenv("ALSOFT_DRIVERS")) envText.push_back("ALSOFT_DRIVERS=null");
+    bool soundDriverGiven = std::getenv("ALSOFT_DRIVERS") != nullptr;
+    for (const auto& [n, v] : env_) soundDriverGiven = soundDriverGiven || n == "ALSOFT_DRIVERS";
+    if (!soundDriverGiven) envText.push_back("ALSOFT_DRIVERS=null");
     for (const auto& [n, v] : env_) envText.push_back(n + "=" + v);
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());

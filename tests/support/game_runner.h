@@ -37,7 +37,8 @@ public:
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
 
-    // Extra environment of the child, on top of the test process's own environment.
+    // Extra environment of the child, on top of the test process's own environment (a name given
+    // here replaces the process's own). Without any ALSOFT_DRIVERS the child gets "null".
     void setEnv(const std::string& name, const std::string& value);
     // Unattended is on by default (ZEM_UNATTENDED=1: message boxes go to standard error).
     void setUnattended(bool on) { unattended_ = on; }
