@@ -8,7 +8,9 @@
 
 #include "client_fixture.h"
 #include "audio/audio_manager.h"
+#include "game/client_lib.h"
 #include "game/game_events.h"
+#include "game/game_lua.h"
 #include "game/level.h"
 #include "game/spell.h"
 #include "script/event_manager.h"
@@ -142,6 +144,44 @@ TEST_F(ClientTest, LevelFunctionsWithoutALevel) {
     }
     EXPECT_EQ(game->level(), nullptr);
     EXPECT_EQ(game->gameState(), 0);
+}
+
+// Before the game exists (the start-up script runs before it) game functions log and do nothing.
+TEST_F(ClientTest, WithoutAGameNothingHappensAndTheCallIsLogged) {
+    game.reset();
+    struct Case {
+        const char* expression;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"client.getCash()", ""},
+        {"client.setCash(5)", ""},
+        {"client.initGame(0, 0, 'a', 'b', 0, 0, 0, 10)", ""},
+        {"client.getWorldScore(1, 1)", ""},
+        {"client.getPlayerName()", ""},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(call(c.expression), c.result) << c.expression;
+        EXPECT_TRUE(log.contains("ERROR: Unable to get game")) << c.expression;
+    }
+    EXPECT_EQ(call("client.haveLevel()"), "false");
+    EXPECT_EQ(call("client.isGamePaused()"), "true");
+    EXPECT_EQ(call("client.getCustomerState(1)"), "");
+    EXPECT_TRUE(log.contains("ERROR: Unable to get level"));
+}
+
+// The game's own script state, made on the first frame, holds the library too.
+TEST_F(ClientTest, TheGamesOwnStateHoldsTheLibrary) {
+    setGameClientLibrary(&clientLibrary);
+    frame();
+    setGameClientLibrary(nullptr);
+    lua_State* own = game->luaState();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(luaL_dostring(own, "return client.EVENT_TYPE_LEVEL_ENDED, client.haveLevel()"), 0);
+    EXPECT_EQ(lua_tointeger(own, -2), 205);
+    EXPECT_FALSE(lua_toboolean(own, -1));
+    lua_pop(own, 2);
 }
 
 TEST_F(ClientTest, ArgumentsOfTheWrongKindRaiseTheHostsError) {
