@@ -1,0 +1,205 @@
+// What the sprites put on the view: placement with y downwards, pivot and scale, clockwise
+// rotation, flips, depth order, the batched renderer against the per-sprite one, what frozen,
+// hidden and undrawable sprites show, and stageCoords.
+#include <cmath>
+
+#include "sprite_fixture.h"
+
+using Zem::Sprite;
+using Zem::SpriteManager;
+using ZemTest::kBlack;
+using ZemTest::kBlue;
+using ZemTest::kGreen;
+using ZemTest::kRed;
+using ZemTest::kWhite;
+using ZemTest::Picture;
+using ZemTest::Rgb;
+using ZemTest::SpriteTest;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A shown sprite with one frame: the whole texture (fractions) with its pivot in pixels.
+Sprite* still(SpriteTest& test, Zem::SpriteManager& manager, const std::string& material, float px, float py) {
+    Sprite* sprite = manager.createSprite();
+    manager.registerSprite(sprite);
+    const int phase = sprite->addPhase("still", 1, Sprite::CYCLE, nullptr, 1, 1);
+    sprite->addFrame(phase, material.c_str(), -0.0f, -0.0f, -1.0f, -1.0f, px, py, false, false);
+    sprite->show(true);
+    return sprite;
+}
+
+class Drawing : public SpriteTest, public ::testing::WithParamInterface<SpriteManager::Renderer> {
+protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        makeManager(GetParam());
+    }
+    Sprite* add(const std::string& material, float px, float py) { return still(*this, *sprites, material, px, py); }
+};
+
+TEST_P(Drawing, AnchorAtYZeroIsTheTopEdgeAndThePivotPlacesThePicture) {
+    Sprite* sprite = add(ZemTest::solidMaterial("Red32", 32, 32, kRed), 0, 0);
+    sprite->setPosition(10, 0, 0);
+    EXPECT_EQ(draw().bounds(kRed), (std::vector<int>{10, 0, 41, 31}));
+    // A 64 x 32 frame of a 256 x 256 texture with its pivot at the middle of its bottom edge.
+    const std::string sheet = ZemTest::solidMaterial("Blue256", 256, 256, kBlue);
+    Sprite* bar = sprites->createSprite();
+    sprites->registerSprite(bar);
+    bar->addPhase("bar", 1, 0, nullptr, 1, 1);
+    bar->addFrame(0, sheet.c_str(), 0, 0, 64, 32, 32, 32, false, false);
+    bar->show(true);
+    bar->setPosition(150, 100, 1);
+    EXPECT_EQ(draw().bounds(kBlue), (std::vector<int>{150 - 32, 100 - 32, 150 + 31, 99}));
+    const Zem::StageRect rect = bar->stageCoords();
+    EXPECT_NEAR(rect.x, 150 - 32, 0.01);
+    EXPECT_NEAR(rect.y, 100 - 32, 0.01);
+    EXPECT_NEAR(rect.w, 64, 0.01);
+    EXPECT_NEAR(rect.h, 32, 0.01);
+}
+
+TEST_P(Drawing, PositiveRotationTurnsClockwiseAndFlipsMirror) {
+    const std::string quadrants = ZemTest::quadrantMaterial("Quadrants64", 64);
+    Sprite* sprite = add(quadrants, 32, 32);
+    sprite->setPosition(160, 120, 0);
+    Picture upright = draw();
+    EXPECT_EQ(upright.at(160 - 16, 120 - 16), kRed);
+    EXPECT_EQ(upright.at(160 + 16, 120 - 16), kGreen);
+    sprite->setRotation(kPi / 2);
+    Picture turned = draw();
+    EXPECT_EQ(turned.at(160 + 16, 120 - 16), kRed);    // top-left went to top-right
+    EXPECT_EQ(turned.at(160 + 16, 120 + 16), kGreen);  // top-right went to bottom-right
+    EXPECT_EQ(turned.at(160 - 16, 120 - 16), kBlue);
+
+    sprite->setRotation(0);
+    sprite->phases[0].frames[0].flipX = true;
+    EXPECT_EQ(draw().at(160 - 16, 120 - 16), kGreen);
+    sprite->phases[0].frames[0].flipX = false;
+    sprite->phases[0].frames[0].flipY = true;
+    EXPECT_EQ(draw().at(160 - 16, 120 - 16), kBlue);
+    sprite->phases[0].frames[0].flipY = false;
+    sprite->setScale(0.5f);
+    sprite->setPreScale(3);  // 1.5 in all: 96 x 96 around the anchor
+    EXPECT_EQ(draw().bounds(kRed), (std::vector<int>{160 - 48, 120 - 48, 159, 119}));
+}
+
+TEST_P(Drawing, LargerZIsInFrontWhateverTheCreationOrderAndMaterial) {
+    const std::string red = ZemTest::solidMaterial("Red32", 32, 32, kRed);
+    const std::string green = ZemTest::solidMaterial("Green16", 16, 16, kGreen);
+    Sprite* a = add(red, 16, 16);
+    Sprite* b = add(green, 8, 8);
+    a->setPosition(100, 100, 2);
+    b->setPosition(100, 100, 1);
+    EXPECT_EQ(draw().at(100, 100), kRed);
+    a->setPosition(100, 100, -3);
+    EXPECT_EQ(draw().at(100, 100), kGreen);
+    // Away from the camera axis the order holds as well.
+    a->setPosition(310, 230, 400);
+    b->setPosition(310, 230, 399);
+    EXPECT_EQ(draw().at(310, 230), kRed);
+}
+
+TEST_P(Drawing, FrozenSpritesKeepTheirPictureHiddenOnesVanishUnknownMaterialsKeepTheLast) {
+    const std::string red = ZemTest::solidMaterial("Red32", 32, 32, kRed);
+    Sprite* sprite = add(red, 0, 0);
+    sprite->setPosition(20, 20, 0);
+    EXPECT_EQ(draw().at(30, 30), kRed);
+    sprite->freeze();
+    sprite->setPosition(200, 200, 0);
+    Picture frozen = draw();
+    EXPECT_EQ(frozen.at(30, 30), kRed);
+    EXPECT_EQ(frozen.at(210, 210), kBlack);
+    sprite->thaw();
+    EXPECT_EQ(draw().at(210, 210), kRed);
+    sprite->show(false);
+    EXPECT_EQ(draw().count(kRed), 0u);
+    sprite->show(true);
+    EXPECT_EQ(draw().at(210, 210), kRed);
+    // A frame whose material is unknown at draw time: the sprite keeps its previous picture.
+    const int phase = sprite->addPhase("gone", 1, 0, nullptr, 1, 1);
+    sprite->addFrame(phase, "Test/NoSuchMaterial", -0.0f, -0.0f, -1.0f, -1.0f, 0, 0, false, false);
+    sprite->setPhase(phase, 0);
+    sprite->setPosition(100, 100, 0);
+    Picture kept = draw();
+    EXPECT_EQ(kept.at(210, 210), kRed);
+    EXPECT_EQ(kept.at(110, 110), kBlack);
+    // A sprite that never had a drawable frame shows nothing and has no rectangle.
+    Sprite* never = add("Test/NoSuchMaterial", 0, 0);
+    draw();
+    const Zem::StageRect rect = never->stageCoords();
+    EXPECT_EQ(rect.w, 0);
+    EXPECT_EQ(rect.h, 0);
+    sprites->deleteSprite(sprite);
+    EXPECT_EQ(draw().count(kRed), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Drawing,
+                         ::testing::Values(SpriteManager::Renderer::Batched, SpriteManager::Renderer::PerSprite),
+                         [](const auto& info) {
+                             return info.param == SpriteManager::Renderer::Batched ? "Batched" : "PerSprite";
+                         });
+
+// One scene: overlapping sprites of three materials, depths interleaved with creation order and
+// material, flipped, scaled and turned ones among them.
+Picture drawScene(SpriteTest& test, Zem::SpriteManager& manager) {
+    const std::string red = ZemTest::solidMaterial("Red32", 32, 32, kRed);
+    const std::string quadrants = ZemTest::quadrantMaterial("Quadrants64", 64);
+    const std::string blue = ZemTest::solidMaterial("Blue256", 256, 256, kBlue);
+    struct Placed {
+        const std::string* material;
+        float x, y, z, scale, rotation;
+        bool flipX;
+    } scene[] = {
+        {&red, 40, 40, 5, 1, 0, false},         {&quadrants, 60, 50, 2, 1, 0, true},
+        {&blue, 50, 60, 3, 0.25f, 0, false},    {&red, 70, 45, 1, 2, 0, false},
+        {&quadrants, 150, 120, 7, 1.5f, kPi / 2, false}, {&blue, 160, 110, 6, 0.5f, 0, false},
+        {&red, 170, 130, 8, 1, kPi, false},     {&quadrants, 250, 60, -1, 1, 0, false},
+        {&quadrants, 260, 70, -2, 1, 0, true},  {&red, 255, 65, -1.5f, 1, 0, false},
+    };
+    for (const Placed& p : scene) {
+        Sprite* sprite = still(test, manager, *p.material, 16, 16);
+        sprite->setPosition(p.x, p.y, p.z);
+        sprite->setScale(p.scale);
+        sprite->setRotation(p.rotation);
+        sprite->phases[0].frames[0].flipX = p.flipX;
+    }
+    return Picture({});
+}
+
+TEST_F(SpriteTest, BatchedDrawingGivesTheSamePixelsAsOneObjectPerSprite) {
+    makeManager(SpriteManager::Renderer::PerSprite);
+    drawScene(*this, *sprites);
+    const Picture reference = draw();
+    makeManager(SpriteManager::Renderer::Batched);
+    drawScene(*this, *sprites);
+    const Picture batched = draw();
+    EXPECT_GT(batched.count(kRed), 1000u);
+    EXPECT_GT(batched.count(kBlue), 1000u);
+    EXPECT_GT(batched.count(kWhite), 500u);
+    EXPECT_TRUE(batched == reference);
+    // Depth order: quadrants(-2) red(-1.5) quadrants(-1) red(1) quadrants(2) blue(3) red(5)
+    // blue(6) quadrants(7) red(8): every neighbour differs except none, so ten runs.
+    EXPECT_EQ(sprites->batchCount(), 10u);
+}
+
+TEST_F(SpriteTest, ConsecutiveSpritesOfOneMaterialAreOneDrawCall) {
+    const std::string red = ZemTest::solidMaterial("Red32", 32, 32, kRed);
+    const std::string green = ZemTest::solidMaterial("Green16", 16, 16, kGreen);
+    for (int i = 0; i < 300; ++i) {
+        Sprite* sprite = still(*this, *sprites, red, 0, 0);
+        sprite->setPosition(static_cast<float>(i % 300), static_cast<float>(i % 200), static_cast<float>((i * 37) % 101));
+    }
+    draw();
+    EXPECT_EQ(sprites->batchCount(), 1u);
+    Sprite* front = still(*this, *sprites, green, 0, 0);
+    front->setPosition(5, 5, 200);
+    Sprite* middle = still(*this, *sprites, green, 0, 0);
+    middle->setPosition(5, 5, 50.5f);
+    draw();
+    EXPECT_EQ(sprites->batchCount(), 4u);  // red, green, red, green
+    const std::vector<int> greenBox = draw().bounds(kGreen);
+    EXPECT_EQ(greenBox, (std::vector<int>{5, 5, 20, 20}));
+}
+
+}  // namespace
