@@ -142,7 +142,8 @@ int addCustomerTemplate(lua_State* L) {
     const std::string third = checkString(L, 3);
     float n[8];
     for (int i = 0; i < 8; ++i) n[i] = checkFloat(L, 4 + i);
-    if (Game* g = game()) g->addCustomerTemplate(name, second, third, TemplateTimes{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
+    const TemplateTimes times{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
+    if (Game* g = game()) g->addCustomerTemplate(name, second, third, times);
     return 0;
 }
 

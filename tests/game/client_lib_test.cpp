@@ -193,17 +193,23 @@ TEST_F(ClientTest, ArgumentsOfTheWrongKindRaiseTheHostsError) {
     const Case cases[] = {
         {"client.getCustomerState('x')", "bad argument #1 to 'getCustomerState' (number expected, got string)"},
         {"client.getQueueState(1)", "bad argument #2 to 'getQueueState' (number expected, got no value)"},
-        {"client.createDinerTable(1, 4, 0, {}, 1, 0)", "bad argument #4 to 'createDinerTable' (string expected, got table)"},
-        {"client.createDinerTable(1, 4, 0, 'a', 1)", "bad argument #6 to 'createDinerTable' (number expected, got no value)"},
-        {"client.createCustomer(1, 'a', 2, 'soon', 1, -1)", "bad argument #4 to 'createCustomer' (number expected, got string)"},
-        {"client.addCustomerTemplate('a', 'b', 'c', 1, 2, 3)", "bad argument #7 to 'addCustomerTemplate' (number expected, got no value)"},
+        {"client.createDinerTable(1, 4, 0, {}, 1, 0)",
+         "bad argument #4 to 'createDinerTable' (string expected, got table)"},
+        {"client.createDinerTable(1, 4, 0, 'a', 1)",
+         "bad argument #6 to 'createDinerTable' (number expected, got no value)"},
+        {"client.createCustomer(1, 'a', 2, 'soon', 1, -1)",
+         "bad argument #4 to 'createCustomer' (number expected, got string)"},
+        {"client.addCustomerTemplate('a', 'b', 'c', 1, 2, 3)",
+         "bad argument #7 to 'addCustomerTemplate' (number expected, got no value)"},
         {"client.changeGameState('x', 'y')", "bad argument #2 to 'changeGameState' (number expected, got string)"},
         {"client.writePosition(1, 2)", "bad argument #3 to 'writePosition' (number expected, got no value)"},
         {"client.writePosition(1, 2, 3, 'z')", "bad argument #4 to 'writePosition' (number expected, got string)"},
         {"client.setItemRank('shoes', 'r', 1)", "bad argument #2 to 'setItemRank' (number expected, got string)"},
-        {"client.setLevelScore(1, 1, 1, 2, 3, 4, 5)", "bad argument #8 to 'setLevelScore' (number expected, got no value)"},
+        {"client.setLevelScore(1, 1, 1, 2, 3, 4, 5)",
+         "bad argument #8 to 'setLevelScore' (number expected, got no value)"},
         {"client.addClick()", "bad argument #1 to 'addClick' (string expected, got no value)"},
-        {"client.initGame('a', 2, 'n', 'm', 0, 0, 0, 10)", "bad argument #1 to 'initGame' (number expected, got string)"},
+        {"client.initGame('a', 2, 'n', 'm', 0, 0, 0, 10)",
+         "bad argument #1 to 'initGame' (number expected, got string)"},
     };
     Level* before = game->level();
     for (const Case& c : cases) EXPECT_EQ(run(c.code), c.message) << c.code;
@@ -254,24 +260,21 @@ TEST_F(ClientTest, LoggedAndRaisedMessages) {
     struct Logged {
         const char* expression;
         const char* line;
+        const char* result;
     };
     const Logged logged[] = {
-        {"client.getCustomerState(99)", "ERROR: Invalid customer id 99"},
-        {"client.isCustomerGrabbed(-5)", "ERROR: Invalid customer id -5"},
-        {"client.getTableState(98)", "ERROR: Invalid table id 98"},
-        {"client.getQueueState(97, 0)", "ERROR: Invalid queue id 97"},
-        {"client.addClick('zz')", "ERROR: Invalid click target zz"},
-        {"client.addClick('')", "ERROR: Invalid click target "},
-        {"client.getSpellState('nosuch')", "Error: No state for spell nosuch"},
+        {"client.getCustomerState(99)", "ERROR: Invalid customer id 99", ""},
+        {"client.isCustomerGrabbed(-5)", "ERROR: Invalid customer id -5", ""},
+        {"client.getTableState(98)", "ERROR: Invalid table id 98", ""},
+        {"client.getQueueState(97, 0)", "ERROR: Invalid queue id 97", ""},
+        {"client.addClick('zz')", "ERROR: Invalid click target zz", ""},
+        {"client.addClick('')", "ERROR: Invalid click target ", ""},
+        {"client.getSpellState('nosuch')", "Error: No state for spell nosuch", "-1|0"},
     };
     for (const Logged& c : logged) {
         log.clear();
-        const std::string result = call(c.expression);
+        EXPECT_EQ(call(c.expression), c.result) << c.expression;
         EXPECT_TRUE(log.contains(c.line)) << c.expression;
-        if (std::string(c.expression).find("getSpellState") != std::string::npos)
-            EXPECT_EQ(result, "-1|0");
-        else
-            EXPECT_EQ(result, "") << c.expression;
     }
     EXPECT_EQ(countOf(EVENT_TYPE_LEVEL_GAME_CLICK), 0u);
 
