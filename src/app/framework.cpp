@@ -185,7 +185,12 @@ bool initFramework(const std::string& title, const std::string& company, const s
     setLayerLibraries({&spriteLibrary, &graphicsLibrary});
     f.screens = new ScreenManager();
     f.input = new WINEventHandler();
-    setWinEventHandler(f.input);
+    if (f.input->active()) {
+        setWinEventHandler(f.input);
+    } else {
+        delete f.input;  // input could not start
+        f.input = nullptr;
+    }
     f.audio = new AudioManager();
     f.audio->initialize();
     return true;

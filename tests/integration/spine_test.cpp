@@ -228,6 +228,27 @@ TEST(Crash, NukeTakesTheCrashPath) {
     EXPECT_EQ(game.logText().find("never reached"), std::string::npos);
 }
 
+// A fault in a layer script's frame handler, in the middle of a frame.
+TEST(Crash, FaultInsideAFrameShutsDownInOrder) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua", kPreferences);
+    game.writeContent("scripts/startScreen.lua",
+                      "local frames = 0\n"
+                      "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
+                      "    frames = frames + 1\n"
+                      "    if frames == 3 then core.log('third frame') core.nuke() end\n"
+                      "end)\n");
+    const GameResult result = game.run({"--frames=100"});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 255) << result.err;
+    EXPECT_NE(result.err.find("A severe error has happened !"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("third frame\n"), std::string::npos) << result.err;
+    ASSERT_EQ(game.crashReports().size(), 1u);
+    EXPECT_NE(ZemTest::readFile(game.crashReports()[0]).find("third frame\n"), std::string::npos);
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
+    EXPECT_EQ(game.logText().find("Quitting after"), std::string::npos);
+}
+
 // The bundled game as built: its start-up script restores what the last run saved, shows the
 // splash and opens the start screen.
 TEST(BundledContent, RestoresTheSavedPreferences) {
