@@ -59,6 +59,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    removeEventCallbackAll(&GameFixture::answer, this);
     level = nullptr;
     game.reset();
     destroyEventManager();
@@ -103,6 +104,18 @@ void GameFixture::sendText(int32_t eventId, const std::string& text) {
 
 void GameFixture::addTemplate(const std::string& name, const TemplateTimes& times, const std::string& secondText) {
     game->addCustomerTemplate(name, secondText, "", times);
+}
+
+void GameFixture::answerAtOnce(int32_t eventId, std::function<void(void*)> answer) {
+    if (answers_.empty()) addEventCallback(0, &GameFixture::answer, this);
+    answers_[eventId] = std::move(answer);
+}
+
+bool GameFixture::answer(int32_t eventId, void* data, void* self) {
+    auto& answers = static_cast<GameFixture*>(self)->answers_;
+    const auto it = answers.find(eventId);
+    if (it != answers.end()) it->second(data);
+    return false;
 }
 
 std::vector<std::string> GameFixture::events(int32_t id) const {

@@ -3,6 +3,8 @@
 // bus carries, each written as "id:field,field,..." in signature order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ protected:
     void sendInts(int32_t eventId, std::initializer_list<int32_t> fields);
     void sendText(int32_t eventId, const std::string& text);
     void addTemplate(const std::string& name, const Zem::TemplateTimes& times, const std::string& secondText = "");
+    // A script that answers this event at once, from inside its delivery.
+    void answerAtOnce(int32_t eventId, std::function<void(void* data)> answer);
 
     // Recorded events since the last clearEvents(), optionally only those of one id.
     std::vector<std::string> events() const { return events_; }
@@ -44,7 +48,9 @@ protected:
 
 private:
     static bool record(int32_t eventId, void* data, void* self);
+    static bool answer(int32_t eventId, void* data, void* self);
     std::vector<std::string> events_;
+    std::map<int32_t, std::function<void(void*)>> answers_;
 };
 
 // Formats a recorded event of this id and record (exposed for the record layout tests).

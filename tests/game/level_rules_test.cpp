@@ -63,6 +63,39 @@ TEST_F(LevelRulesTest, QueuePatienceRunsOutAtTheFirstOrSecondDeadline) {
     }
 }
 
+TEST_F(LevelRulesTest, ScriptRemovingLeaversAtOnceDoesNotDisturbTheQueueWalk) {
+    startLevel();
+    level->createQueue(1);
+    for (int id = 1; id <= 4; ++id) level->createCustomer(id, "nobody", 1, 0, 1, -1);
+    frame();
+    ASSERT_EQ(level->queueCount(1), 4);
+    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, [this](void* data) {
+        sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {*static_cast<int32_t*>(data)});
+    });
+    frame();  // all four run out of patience in one walk over the queue
+    EXPECT_EQ(level->queueCount(1), 0);
+    EXPECT_EQ(countOf(406), 4u);
+    EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 1200.0f);
+    for (int id = 1; id <= 4; ++id) EXPECT_EQ(state(id), CUSTOMER_GONE);
+}
+
+TEST_F(LevelRulesTest, FullQueueInModeOneSendsArrivalsToAnotherQueue) {
+    tuning().maxQueueLength = 1;
+    game->setGameMode(1);
+    startLevel();
+    for (int32_t q : {1, 2, 3}) level->createQueue(q);
+    level->createCustomer(1, "x", 1, 0, 3, -1);
+    level->createCustomer(2, "x", 1, 0, 3, -1);
+    std::srand(7);
+    frame();  // 2 finds queue 3 full and is sent to the first or second queue
+    const int32_t rerouted = level->findCustomer(2)->queue;
+    EXPECT_TRUE(rerouted == 1 || rerouted == 2) << rerouted;
+    EXPECT_EQ(state(2), CUSTOMER_CREATED);
+    frame();
+    EXPECT_EQ(level->queueCustomer(rerouted, 0), 2);
+    game->setGameMode(0);
+}
+
 TEST_F(LevelRulesTest, FullQueueMakesArrivalsWait) {
     tuning().maxQueueLength = 2;
     startLevel();

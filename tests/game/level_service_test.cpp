@@ -276,6 +276,22 @@ TEST_F(LevelServiceTest, WalkingSendsThePlaceAndWaitsForTheArrival) {
     EXPECT_EQ(events(500).back(), "500:ko");
 }
 
+TEST_F(LevelServiceTest, ArrivalAnsweredInsideTheWalkEventLeavesTheWaiterFree) {
+    readyToOrder(1, 1, 2);
+    answerAtOnce(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, [this](void* data) {
+        const std::string code = static_cast<TextRecord*>(data)->text;
+        if (code == "t1" || code == "ko") sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code);
+    });
+    tasks({"t1", "ko"});
+    frame();
+    EXPECT_FALSE(level->waiter().busy);
+    EXPECT_EQ(level->findCustomer(1)->state, CUSTOMER_WAITING_FOR_FOOD);
+    frame();
+    EXPECT_FALSE(level->waiter().busy);
+    EXPECT_TRUE(level->waiterTasks().empty());
+    EXPECT_EQ(level->orders().front().state, ORDER_COOKING);
+}
+
 class RolloTest : public LevelServiceTest {
 protected:
     void SetUp() override {
