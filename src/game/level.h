@@ -258,6 +258,7 @@ private:
     Highlighter* activeHighlighter_ = nullptr;
     int32_t selectedGroupSize_ = 0;
     std::string murgaTargetType_;
+    std::vector<int32_t> queueWalk_;  // reused every frame, so the walk allocates nothing
     std::unique_ptr<LevelSpells> spellBook_;
     std::unique_ptr<LevelShopItems> shopItems_;
 };

@@ -184,8 +184,9 @@ void Level::murgaArrivals() {
 void Level::queuePatience() {
     const float t = now();
     for (auto& [queueId, queue] : queues_) {
-        const std::vector<int32_t> ids(queue.customers.begin(), queue.customers.end());
-        for (int32_t id : ids) {
+        queueWalk_.assign(queue.customers.begin(), queue.customers.end());
+        for (size_t i = 0; i < queueWalk_.size(); ++i) {
+            const int32_t id = queueWalk_[i];
             Customer* c = findCustomer(id);
             Queue* current = findQueue(queueId);
             if (!c || !current || !inQueue(*current, id)) continue;
