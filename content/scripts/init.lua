@@ -45,6 +45,7 @@ title = "Gravelight Supper"
 -- The menus' materials, fonts and pictures, and the bundled font.
 resource.addMediaDir("gui", "General")
 resource.addMediaDir("fonts", "General")
+resource.addMediaDir("sprites", "General")
 
 -- Splash screen: its own resource group, shown while the rest starts and dropped afterwards.
 resource.addMediaDir("splash", "Splash")

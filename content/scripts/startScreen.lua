@@ -37,3 +37,30 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text)
     core.log("start screen: dialog ended with " .. result .. " " .. text)
     if text ~= "" and text ~= "no" then gui.setTextCaption(status, T("dialog.language.text")) end
 end)
+
+-- Animated decoration: steaming bowls beside the menu and coins turning below it. Sprites belong
+-- to the sprite manager, not to the layer, so the layer removes its own when it goes.
+local decorations = {}
+local function decoration(material, frames, columns, size, fps, x, y, scale)
+    local id = sprite.create()
+    local phase = sprite.addPhase(id, "play", fps, sprite.CYCLE)
+    for f = 0, frames - 1 do
+        sprite.addFrame(id, phase, material, (f % columns) * size, math.floor(f / columns) * size, size, size,
+                        size / 2, size)
+    end
+    sprite.move(id, x, y, 1)
+    sprite.scale(id, scale)
+    sprite.show(id, true)
+    decorations[#decorations + 1] = id
+end
+decoration("Sprites/Steam", 8, 4, 64, 8, width * 0.17, height * 0.8, 2)
+decoration("Sprites/Steam", 8, 4, 64, 8, width * 0.83, height * 0.8, 2)
+for i = -1, 1 do
+    decoration("Sprites/Coin", 8, 8, 32, 12 + i, width / 2 + i * 56, height - 64, 1)
+end
+gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function(id, screen, layer)
+    if screen == gui.screenIndex and layer == gui.layerIndex then
+        for _, s in ipairs(decorations) do sprite.delete(s) end
+        decorations = {}
+    end
+end)
