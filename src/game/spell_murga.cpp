@@ -100,7 +100,9 @@ int32_t SpellMurga::state(float* progress) const {
     }
     if (progress) {
         const float timeout = tuning().murgaTimeout;
-        *progress = murgaState_ == MURGA_READY && timeout > 0.0f ? std::max(attackDeadline_ - now(), 0.0f) / timeout : 1.0f;
+        *progress = murgaState_ == MURGA_READY && timeout > 0.0f
+                        ? std::clamp((attackDeadline_ - now()) / timeout, 0.0f, 1.0f)
+                        : 1.0f;
     }
     return SPELL_ACTIVE;
 }

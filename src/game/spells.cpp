@@ -33,7 +33,8 @@ void PlayerSpell::update(float now, float) {
 int32_t PlayerSpell::state(float* progress) const {
     if (progress) {
         *progress = 0.0f;
-        if (showsProgress() && period_ > 0.0f) *progress = std::max(deadline_ - now(), 0.0f) / period_;
+        // Kept within 0..1: deadline - now can round a hair above the period.
+        if (showsProgress() && period_ > 0.0f) *progress = std::clamp((deadline_ - now()) / period_, 0.0f, 1.0f);
     }
     return state_;
 }

@@ -9,6 +9,7 @@
 
 #include "game/game_events.h"
 #include "game/level.h"
+#include "game/spells.h"
 #include "game/tuning.h"
 #include "game_fixture.h"
 
@@ -51,6 +52,7 @@ protected:
         addTemplate("grumpy", {3, 2, 3, 2, 1, 30, 0.5f, 2}, "grumpy text");
         addTemplate("mrdour", {5, 5, 5, 5, 1, 40, 1, 2});
         addTemplate("fragile", {2, 1, 1, 1, 1, 10, 0.5f, 1});
+        addTemplate("zombie", {8, 8, 8, 8, 1, 50, 1, 2});
         game->setAttraction("grumpy", "calm", -0.6f);
         game->setAttraction("grumpy", "mrdour", -1.0f);
         game->setAttraction("fragile", "grumpy", -2.0f);
@@ -79,6 +81,7 @@ protected:
             const int32_t table = seated(rng) == 0 ? 1 + id % 6 : -1;
             level->createCustomer(id, types[type(rng)], size(rng), arrival(rng), q == 4 ? 7 : q, table);
         }
+        for (int murgas = 0; murgas < 3; ++murgas) level->createMurga(types[type(rng)], arrival(rng));
         pointSums.fill(0.0f);
         levelsPlayed++;
     }
@@ -121,6 +124,11 @@ protected:
             case EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE:
                 // Emotion bubbles end some time later.
                 answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
+                break;
+            case EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE:
+                // The Murga's show: its landing, then the end of its win or loss.
+                if (ints[0] == MURGA_ENTERING || ints[0] == MURGA_ATTACK || ints[0] == MURGA_LOOSES)
+                    answers.push_back({EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, ints[0], ""});
                 break;
             default:
                 break;
@@ -210,6 +218,39 @@ protected:
         level->addClick(codes[pick(rng)]);
     }
 
+    // A spell cast, or a shop item bought, now and then.
+    void useMagic() {
+        static const char* const spells[] = {"speed", "zombify", "patience", "tableswap", "raincheck", "murga", "hex"};
+        static const char* const items[] = {"shoes", "lightning_rod", "patience", "raincheck", "speed", "tableswap",
+                                            "zombify", "cape"};
+        std::uniform_int_distribution<size_t> spell(0, 6), item(0, 7);
+        std::uniform_int_distribution<int> rank(-1, 3), value(-2, 12);
+        std::uniform_int_distribution<int> coin(0, 3);
+        if (coin(rng))
+            level->addSpellTask(spells[spell(rng)]);
+        else
+            game->setItemRank(items[item(rng)], rank(rng), static_cast<float>(value(rng)) * 0.5f);
+    }
+
+    void checkSpells(bool wasFrozen, size_t arrivalsBefore) {
+        const SpellMurga& murga = level->levelSpells().murga;
+        int waiting = 0;
+        for (Spell* spell : level->spells()) {
+            float progress = -1.0f;
+            const int32_t state = spell->state(&progress);
+            ASSERT_TRUE(state >= SPELL_IDLE && state <= SPELL_COOLDOWN) << spell->name();
+            ASSERT_TRUE(progress >= 0.0f && progress <= 1.0f) << spell->name() << " " << progress;
+            if (state == SPELL_WAITING) ++waiting;
+        }
+        ASSERT_LE(waiting, 1);
+        if (!murga.isActive()) {
+            for (int32_t hand : {level->waiter().firstHand, level->waiter().secondHand}) ASSERT_NE(hand, WAITER_HAND_RENDER_CURE);
+            for (const auto& [tid, table] : level->tables()) ASSERT_EQ(table.icon, TABLE_ICON_NONE) << tid;
+        }
+        // Nobody arrives while the Murga is there.
+        if (wasFrozen) ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+    }
+
     void checkInvariants(int frameNumber) {
         SCOPED_TRACE(frameNumber);
         std::map<int32_t, int> inQueues;
@@ -230,6 +271,21 @@ protected:
         for (const Order& order : level->orders()) ASSERT_TRUE(order.state >= ORDER_TAKEN && order.state <= ORDER_CARRIED);
     }
 
+    size_t startingWith(const std::string& prefix) const {
+        size_t count = 0;
+        for (const std::string& e : events())
+            if (e.rfind(prefix, 0) == 0) ++count;
+        return count;
+    }
+    // Spells that took their target: 801 CLICK with the flag 1.
+    size_t spellsCast() const {
+        size_t cast = 0;
+        for (const std::string& e : events(EVENT_TYPE_LEVEL_SPELL)) {
+            const size_t action = e.find(',') + 1;
+            if (e.compare(action, 2, "2,") == 0 && e.compare(e.size() - 2, 2, ",1") == 0) ++cast;
+        }
+        return cast;
+    }
     size_t mealsServed() const {
         size_t served = 0;
         for (const std::string& e : events())
@@ -258,14 +314,18 @@ TEST_P(LevelPropertyTest, RandomPlayKeepsTheLevelConsistent) {
         const float roll = chance(rng);
         if (roll < 0.35f) click();
         if (roll > 0.97f) oddAnswer();
+        if (roll > 0.9f && roll < 0.93f) useMagic();
         if (roll > 0.995f) {
             game->pauseGame();
             frame(step(rng));
             game->resumeGame();
         }
         answerSome();
+        const bool frozen = level->murgaInProgress();
+        const size_t arrivals = countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE);
         frame(step(rng));
         checkInvariants(f);
+        checkSpells(frozen, arrivals);
         if (HasFatalFailure()) return;
     }
     // The run must have exercised the rules, not idled.
@@ -273,6 +333,11 @@ TEST_P(LevelPropertyTest, RandomPlayKeepsTheLevelConsistent) {
     EXPECT_GT(countOf(EVENT_TYPE_LEVEL_COOK_STATE_CHANGE), 0u);
     EXPECT_GT(mealsServed(), 0u);
     EXPECT_GT(countOf(EVENT_TYPE_LEVEL_FIGHT_START), 0u);
+    EXPECT_GT(spellsCast(), 0u);
+    EXPECT_GT(startingWith("750:8,"), 0u);  // the Murga landed
+    RecordProperty("spellsCast", static_cast<int>(spellsCast()));
+    RecordProperty("murgaAttacks", static_cast<int>(startingWith("750:9,")));
+    RecordProperty("murgaLeft", static_cast<int>(startingWith("750:7,")));
     for (const std::string& line : log.lines()) {
         const bool known = std::any_of(std::begin(knownMessages), std::end(knownMessages),
                                        [&](const char* m) { return line.compare(0, std::strlen(m), m) == 0; });
