@@ -13,6 +13,10 @@
 
 #include "support/game_runner.h"
 
+namespace ZemTest {
+bool focusRootWindow();  // x11_focus.cpp
+}
+
 using ZemTest::GameResult;
 using ZemTest::GameRunner;
 
@@ -306,6 +310,31 @@ TEST(FullScreen, LetterboxesTheViewAndTranslatesTheMouse) {
                               "Mouse buttons 2 at 1023/300",  // right of the view: clamped
                               "Mouse buttons 1 at 200/300"}))
         << log;
+}
+
+// Losing focus in full screen minimises the window at the end of the next frame; regaining it
+// restores full screen.
+TEST(FullScreen, FocusLossMinimisesAndFocusRestores) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = true, _resolution = '*1024x1024' } }\n"
+                      "title = 'Spine Focus Test'\n");
+    game.start({"--frames=100000"});
+    ASSERT_TRUE(game.waitForLog("Cmdline ", 60)) << game.logText();
+    const std::string window = windowOf("Spine Focus Test");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(ZemTest::focusRootWindow());
+    EXPECT_TRUE(game.waitForLog("*** Minimizing window", 20)) << game.logText();
+    ASSERT_TRUE(x11("xdotool windowfocus " + window));
+    EXPECT_TRUE(game.waitForLog("*** Restoring window", 20)) << game.logText();
+    x11("xdotool mousemove --window " + window + " 500 500 keydown Escape");
+    const GameResult result = game.wait(30);
+    x11("xdotool keyup Escape");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(inOrder(game.logText(), {"Set FullScreen : YES", "Cmdline ", "WM_ACTIVATE INACTIVE",
+                                         "*** Minimizing window", "Set FullScreen : NO", "WM_ACTIVATE ACTIVE",
+                                         "*** Restoring window", "Set FullScreen : YES"}))
+        << game.logText();
 }
 
 TEST(FullScreen, TheViewSitsBetweenBlackBars) {
