@@ -119,12 +119,17 @@ void dispatch(const Platform::WindowEvent& event) {
         deactivate();
         break;
     case WindowEvent::Resized:
-    case WindowEvent::Moved:
-        if (d.renderWindow) {
-            d.renderWindow->windowMovedOrResized();
-            if (event.type == WindowEvent::Resized && ogreEventListener())
-                ogreEventListener()->windowResized(d.renderWindow);
+        // The engine draws into a child of the window, which follows it here.
+        if (d.renderWindow && d.window) {
+            int width = 0, height = 0;
+            d.window->actualSize(width, height);
+            if (width > 0 && height > 0)
+                d.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+            if (ogreEventListener()) ogreEventListener()->windowResized(d.renderWindow);
         }
+        break;
+    case WindowEvent::Moved:
+        if (d.renderWindow) d.renderWindow->windowMovedOrResized();
         break;
     case WindowEvent::Close:
         if (d.renderWindow && ogreEventListener()) {
