@@ -660,13 +660,21 @@ TEST_F(ClientTest, SpellFunctionsAnswerForTheLevelsSpells) {
     EXPECT_EQ(call("client.canSwapTables(1, 2)"), "true");
     EXPECT_EQ(call("client.canSwapTables(1, 1)"), "false");
     EXPECT_EQ(call("client.canSwapTables(1, 9)"), "false");
-    ASSERT_EQ(run("client.addSpellTask('speed')"), "");
     for (Spell* spell : level->spells()) {
         float progress = -1.0f;
         const int32_t state = spell->state(&progress);
         EXPECT_EQ(call("client.getSpellState('" + spell->name() + "')"),
                   std::to_string(state) + "|" + (progress == 0.0f ? "0" : std::to_string(progress)));
     }
+    EXPECT_EQ(call("client.getSpellState('speed')"), "0|0");
+    ASSERT_EQ(run("client.addSpellTask('speed')"), "");
+    frame();
+    EXPECT_EQ(call("(client.getSpellState('speed'))"), "2");
+
+    // Items the level knows take their rank; the lightning rod shows in Rollo's state.
+    ASSERT_EQ(run("client.setItemRank('lightning_rod', 1, 0) client.setItemRank('shoes', 2, 1.5)"), "");
+    EXPECT_EQ(call("client.getItemRank('shoes')"), "2|1.5");
+    EXPECT_EQ(call("select(3, client.getRolloState())"), "1|''|''");
 }
 
 }  // namespace
