@@ -228,4 +228,20 @@ TEST_F(MurgaArrivalTest, AMurgaWhoseTypeIsNotSeatedStaysPending) {
     EXPECT_EQ(level->levelSpells().murga.targetType(), "vampire");
 }
 
+TEST_F(MurgaArrivalTest, NoMurgaArrivesDuringAFight) {
+    seatAt(1, 10);
+    seatAt(2, 11);
+    seatAt(3, 12);
+    frame();
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {11, 10, 2});
+    level->createMurga("guest", 0);
+    frames(20);
+    EXPECT_TRUE(level->murgas().front().pending);
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {10});
+    clearEvents();
+    frames(2);
+    EXPECT_FALSE(level->murgas().front().pending);
+    EXPECT_EQ(events(900), (Events{"900:1"}));
+}
+
 }  // namespace
