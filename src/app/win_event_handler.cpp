@@ -4,8 +4,10 @@
 #include <OGRE/OgreViewport.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/display.h"
@@ -76,6 +78,29 @@ bool settleWindowSize(int width, int height) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+constexpr int kIconSize = 32;
+
+// The program's icon, drawn rather than loaded: a cream plate on an amber tile.
+std::vector<uint8_t> windowIcon(int size) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    const float centre = (size - 1) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = x - centre, dy = y - centre;
+            const float r = std::sqrt(dx * dx + dy * dy) / (size / 2.0f);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            const bool corner = std::abs(dx) > size * 0.42f && std::abs(dy) > size * 0.42f;
+            if (r < 0.62f) {
+                const bool rim = r > 0.48f;
+                p[0] = rim ? 216 : 247, p[1] = rim ? 199 : 235, p[2] = rim ? 163 : 204, p[3] = 255;
+            } else {
+                p[0] = 226, p[1] = 132, p[2] = 58, p[3] = corner ? 0 : 255;
+            }
+        }
+    }
+    return rgba;
 }
 
 void minimiseWindow() {
@@ -297,7 +322,10 @@ void WINEventHandler::poll() {
 }
 
 void setupWindow() {
-    // No icon resource is bundled with the executable; the window keeps the desktop's default.
+    if (display().window) {
+        const std::vector<uint8_t> icon = windowIcon(kIconSize);
+        display().window->setIcon(icon.data(), kIconSize, kIconSize);
+    }
     // Window events reach the framework through pumpWindowMessages. Logon-session notifications
     // do not exist here.
     windowState().sessionNotification = false;

@@ -48,6 +48,14 @@ std::string Window::nativeHandle() const {
     return {};
 }
 
+void Window::setIcon(const uint8_t* rgba, int width, int height) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
+}
+
 unsigned Window::id() const { return SDL_GetWindowID(impl_->window); }
 
 void Window::setFullScreen(bool on, int width, int height) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one game window (SDL2) and its event pump. The engine renders into the native window this
 // hands out; everything the player does arrives as WindowEvent records.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // The native window id for the engine's externalWindowHandle.
+    // The window's icon from 32-bit RGBA pixels, rows top to bottom.
+    void setIcon(const uint8_t* rgba, int width, int height);
+
+    // The native window id the engine renders into.
     std::string nativeHandle() const;
     unsigned id() const;
 
