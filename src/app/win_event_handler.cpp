@@ -61,9 +61,9 @@ void deactivate() {
     if (w.handler) w.handler->stopInput();
 }
 
-// Waits briefly until the window has taken the size (the window system resizes asynchronously)
-// and hands the size to the render window, which does not follow a window it did not create.
-// False when the window has not taken it after about a third of a second.
+// Waits briefly until the window has taken the size (the window system resizes asynchronously),
+// then sizes the engine's child window to match. False when the window has not taken it after
+// about a third of a second (nobody carried the request out).
 bool settleWindowSize(int width, int height) {
     Display& d = display();
     if (!d.renderWindow || !d.window) return true;
@@ -127,6 +127,8 @@ void dispatch(const Platform::WindowEvent& event) {
     case WindowEvent::KeyDown:
     case WindowEvent::KeyUp:
     case WindowEvent::MouseLeave:
+        // The window system here never reports a click activation, so the flag stays clear
+        // unless that changes; the rule is kept for it.
         if (event.type == WindowEvent::ButtonUp && event.button == 1 && w.pendingClickActivation) {
             activate();
             w.pendingClickActivation = false;
