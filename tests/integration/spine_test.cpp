@@ -5,6 +5,7 @@
 #include <OGRE/OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,12 +44,15 @@ Ogre::ColourValue pixelAt(const std::string& png, int x, int y) {
 // Runs a shell command against the test display (xdotool); true when it succeeded.
 bool x11(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// The id of the visible window with this title (waits for it to appear); empty when none.
 std::string windowOf(const std::string& title) {
-    const std::string out = ZemTest::TempDir().path();  // unused folder name: just a unique file
-    const std::string file = out + ".win";
-    x11("xdotool search --sync --onlyvisible --name '" + title + "' > " + file + " 2>/dev/null");
-    std::string id = ZemTest::readFile(file);
-    std::filesystem::remove(file);
+    const std::string command = "xdotool search --sync --onlyvisible --name '" + title + "' 2>/dev/null";
+    std::string id;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, pipe)) id = line;
+        pclose(pipe);
+    }
     return id.substr(0, id.find('\n'));
 }
 
