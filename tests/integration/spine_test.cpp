@@ -204,6 +204,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Escape, ::testing::Values(EscapeCase{"quits", "t
                                                           EscapeCase{"ignored", "false", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Input, HeldSpaceMarksTheLogWhenAsked) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { core = { _spaceMarksLog = true } }\ntitle = 'Spine Marker Test'\n");
+    game.start({"--frames=100000"});
+    ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
+    const std::string window = windowOf("Spine Marker Test");
+    ASSERT_FALSE(window.empty());
+    x11("xdotool mousemove --window " + window + " 100 100 keydown space");
+    EXPECT_TRUE(game.waitForLog("=== MARKER ===================================", 20));
+    x11("xdotool keyup space keydown Escape");
+    const GameResult result = game.wait(30);
+    x11("xdotool keyup Escape");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST(Crash, NukeTakesTheCrashPath) {
     GameRunner game;
     game.writeContent("scripts/init.lua", std::string(kPreferences) +
