@@ -14,6 +14,8 @@
 #include <OGRE/Overlay/OgreFontManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 
 #include "app/app_state.h"
@@ -29,6 +31,10 @@ class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         LogCapture startLog;  // starts the program's log before the root exists
+        // The GL render system stays mapped after the root unloads it, so that what the GL driver
+        // keeps until the process ends is recognised by name (see the leak suppressions below).
+        dlopen((std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);  // Mesa's software driver
         root_ = new Ogre::Root("", "", "");
         root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
         root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
@@ -171,3 +177,9 @@ std::string ScreensTest::eval(Zem::Layer* layer, const std::string& expression) 
 }
 
 }  // namespace ZemTest
+
+// The GL driver and FreeType keep allocations until the process ends; only our own code counts.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libfreetype.so\n"
+           "leak:RenderSystem_GL.so\nleak:libglapi.so\n";
+}
