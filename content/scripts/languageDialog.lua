@@ -3,7 +3,7 @@ local widgets = require("menu_widgets")
 local T = widgets.text
 
 local languages = core.getLanguages()
-local boxWidth, boxHeight = 520, 220 + 70 * #languages
+local boxWidth, boxHeight = 520, 250 + 70 * #languages
 local box = widgets.dialog("dialog.language.title", "dialog.language.text", boxWidth, boxHeight)
 
 local buttonWidth = 260

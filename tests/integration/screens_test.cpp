@@ -215,3 +215,28 @@ TEST(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The language dialog keeps the choice for the next start in the cloud file "language.dat".
+TEST(StartScreen, TheLanguageDialogKeepsTheChoiceForTheNextStart) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    game.setEnv("ALSOFT_DRIVERS", "null");
+    game.start({"--frames=6000"});
+    ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
+    const std::string window = windowOf("Gravelight Supper");
+    ASSERT_FALSE(window.empty());
+    const std::string at = "mousemove --window " + window + " ";
+    ASSERT_TRUE(x11("xdotool " + at + "512 440 sleep 0.3 click 1"));  // Language
+    ASSERT_TRUE(game.waitForLog("** Loading script ./scripts/languageDialog.lua", 20)) << game.logText();
+    ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "512 437 sleep 0.3 click 1"));  // Deutsch, the second language
+    ASSERT_TRUE(game.waitForLog("start screen: dialog ended with 1 de", 20)) << game.logText();
+    EXPECT_EQ(ZemTest::readFile(game.userFolder() + "/cloud/language.dat"), "de");
+    // Leave through the quit dialog.
+    ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "512 526 sleep 0.3 click 1"));
+    ASSERT_TRUE(game.waitForLog("** Loading script ./scripts/quitDialog.lua", 20));
+    ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "410 474 sleep 0.3 click 1"));
+    EXPECT_EQ(game.wait(30).exitStatus, 0);
+}
+
+}  // namespace
