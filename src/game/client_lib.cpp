@@ -64,6 +64,61 @@ int pushNil(lua_State* L) {
     return 1;
 }
 
+// A customer, table or queue a script names by id; an unknown id is logged.
+template <typename T>
+T* known(T* found, const char* what, int32_t id) {
+    if (!found) logFormat("ERROR: Invalid %s id %d", what, id);
+    return found;
+}
+
+template <typename T>
+void pushValue(lua_State* L, T value);
+template <>
+void pushValue<int32_t>(lua_State* L, int32_t value) {
+    lua_pushinteger(L, value);
+}
+template <>
+void pushValue<bool>(lua_State* L, bool value) {
+    lua_pushboolean(L, value);
+}
+template <>
+void pushValue<float>(lua_State* L, float value) {
+    lua_pushnumber(L, value);
+}
+template <>
+void pushValue<double>(lua_State* L, double value) {
+    lua_pushnumber(L, value);
+}
+template <>
+void pushValue<const std::string&>(lua_State* L, const std::string& value) {
+    pushString(L, value);
+}
+
+// The level's plain properties and operations; without a level a getter gives nil and an operation
+// does nothing, before any argument is read.
+template <typename T, T (Level::*Getter)() const>
+int levelGet(lua_State* L) {
+    Level* l = level();
+    if (!l) return pushNil(L);
+    pushValue<T>(L, (l->*Getter)());
+    return 1;
+}
+
+template <void (Level::*Operation)(const std::string&)>
+int levelCallString(lua_State* L) {
+    if (Level* l = level()) (l->*Operation)(checkString(L, 1));
+    return 0;
+}
+
+template <void (Level::*Operation)(int32_t, int32_t)>
+int levelCallInts(lua_State* L) {
+    Level* l = level();
+    if (!l) return 0;
+    const int32_t first = checkInt(L, 1);
+    (l->*Operation)(first, checkInt(L, 2));
+    return 0;
+}
+
 // --- Game state and level life ---------------------------------------------------------------------
 
 int changeGameState(lua_State* L) {
@@ -161,11 +216,8 @@ int getCustomerState(lua_State* L) {
     Level* l = checkedLevel();
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
-    const Customer* c = l->findCustomer(id);
-    if (!c) {
-        logFormat("ERROR: Invalid customer id %d", id);
-        return 0;
-    }
+    const Customer* c = known(l->findCustomer(id), "customer", id);
+    if (!c) return 0;
     lua_pushinteger(L, c->groupSize);
     lua_pushnumber(L, c->satisfaction);
     lua_pushinteger(L, c->render);
@@ -181,11 +233,8 @@ int isCustomerGrabbed(lua_State* L) {
     Level* l = checkedLevel();
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
-    const Customer* c = l->findCustomer(id);
-    if (!c) {
-        logFormat("ERROR: Invalid customer id %d", id);
-        return 0;
-    }
+    const Customer* c = known(l->findCustomer(id), "customer", id);
+    if (!c) return 0;
     lua_pushboolean(L, c->grabbed != 0);
     return 1;
 }
@@ -194,11 +243,8 @@ int getTableState(lua_State* L) {
     Level* l = checkedLevel();
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
-    const Table* t = l->findTable(id);
-    if (!t) {
-        logFormat("ERROR: Invalid table id %d", id);
-        return 0;
-    }
+    const Table* t = known(l->findTable(id), "table", id);
+    if (!t) return 0;
     lua_pushinteger(L, t->capacity);
     lua_pushinteger(L, t->seatedCount);
     pushString(L, t->type);
@@ -223,11 +269,7 @@ int getQueueState(lua_State* L) {
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     checkInt(L, 2);
-    if (!l->findQueue(id)) {
-        logFormat("ERROR: Invalid queue id %d", id);
-        return 0;
-    }
-    return pushNil(L);
+    return known(l->findQueue(id), "queue", id) ? pushNil(L) : 0;
 }
 
 int getQueueCustomer(lua_State* L) {
@@ -239,22 +281,6 @@ int getQueueCustomer(lua_State* L) {
     return 1;
 }
 
-int appendQueueCustomer(lua_State* L) {
-    Level* l = level();
-    if (!l) return 0;
-    const int32_t queue = checkInt(L, 1);
-    l->appendQueueCustomer(queue, checkInt(L, 2));
-    return 0;
-}
-
-int removeQueueCustomer(lua_State* L) {
-    Level* l = level();
-    if (!l) return 0;
-    const int32_t queue = checkInt(L, 1);
-    l->removeQueueCustomer(queue, checkInt(L, 2));
-    return 0;
-}
-
 int moveQueueCustomer(lua_State* L) {
     Level* l = level();
     if (!l) return 0;
@@ -264,55 +290,12 @@ int moveQueueCustomer(lua_State* L) {
     return 0;
 }
 
-int seatCustomer(lua_State* L) {
-    Level* l = level();
-    if (!l) return 0;
-    const int32_t customer = checkInt(L, 1);
-    l->seatCustomer(customer, checkInt(L, 2));
-    return 0;
-}
-
-int getSelectedQueue(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    lua_pushinteger(L, l->selectedQueue());
-    return 1;
-}
-
-int customersFighting(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    lua_pushboolean(L, l->customersFighting());
-    return 1;
-}
-
 int clearTableNeighbourhood(lua_State*) {
     if (Level* l = level()) l->clearTableNeighbourhood();
     return 0;
 }
 
-int addNeighbourTable(lua_State* L) {
-    Level* l = level();
-    if (!l) return 0;
-    const int32_t a = checkInt(L, 1);
-    l->addNeighbourTable(a, checkInt(L, 2));
-    return 0;
-}
-
 // --- Positions and markers ---------------------------------------------------------------------------
-
-int setTablePosition(lua_State* L) {
-    Level* l = level();
-    if (!l) return 0;
-    const int32_t id = checkInt(L, 1);
-    const float x = checkFloat(L, 2), y = checkFloat(L, 3), z = checkFloat(L, 4);
-    if (Table* t = l->findTable(id)) {
-        t->x = x;
-        t->y = y;
-        t->z = z;
-    }
-    return 0;
-}
 
 int pushPosition(lua_State* L, float x, float y, float z) {
     lua_pushnumber(L, x);
@@ -321,31 +304,27 @@ int pushPosition(lua_State* L, float x, float y, float z) {
     return 3;
 }
 
-int getTablePosition(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    const Table* t = l->findTable(checkInt(L, 1));
-    return t ? pushPosition(L, t->x, t->y, t->z) : pushPosition(L, 0, 0, 0);
-}
-
-int setQueuePosition(lua_State* L) {
+// A table's or queue's position; an unknown id is passed over (it reads as the origin).
+template <typename T, T* (Level::*Find)(int32_t)>
+int setPlacePosition(lua_State* L) {
     Level* l = level();
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     const float x = checkFloat(L, 2), y = checkFloat(L, 3), z = checkFloat(L, 4);
-    if (Queue* q = l->findQueue(id)) {
-        q->x = x;
-        q->y = y;
-        q->z = z;
+    if (T* place = (l->*Find)(id)) {
+        place->x = x;
+        place->y = y;
+        place->z = z;
     }
     return 0;
 }
 
-int getQueuePosition(lua_State* L) {
+template <typename T, T* (Level::*Find)(int32_t)>
+int getPlacePosition(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    const Queue* q = l->findQueue(checkInt(L, 1));
-    return q ? pushPosition(L, q->x, q->y, q->z) : pushPosition(L, 0, 0, 0);
+    const T* place = (l->*Find)(checkInt(L, 1));
+    return place ? pushPosition(L, place->x, place->y, place->z) : pushPosition(L, 0, 0, 0);
 }
 
 int writePosition(lua_State* L) {
@@ -404,26 +383,6 @@ int getWaiterMarker(lua_State* L) {
 
 // --- Waiter, clicks, kitchen, Rollo --------------------------------------------------------------------
 
-int setWaiterType(lua_State* L) {
-    if (Level* l = level()) l->setWaiterType(checkString(L, 1));
-    return 0;
-}
-
-int addWaiterTask(lua_State* L) {
-    if (Level* l = level()) l->addWaiterTask(checkString(L, 1));
-    return 0;
-}
-
-int addClick(lua_State* L) {
-    if (Level* l = level()) l->addClick(checkString(L, 1));
-    return 0;
-}
-
-int addSpellTask(lua_State* L) {
-    if (Level* l = level()) l->addSpellTask(checkString(L, 1));
-    return 0;
-}
-
 int getWaiterState(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
@@ -451,13 +410,6 @@ int getRolloState(lua_State* L) {
     return 5;
 }
 
-int getNumberOfPreparedOrders(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    lua_pushinteger(L, l->numberOfPreparedOrders());
-    return 1;
-}
-
 int getPreparedOrderSize(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
@@ -475,27 +427,6 @@ int getScores(lua_State* L) {
     lua_pushnumber(L, l->score());
     for (int32_t type = POINTS_TYPE_SERVICE; type <= POINTS_TYPE_PENALTY; ++type) lua_pushnumber(L, l->points(type));
     return 7;
-}
-
-int getGameTime(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    lua_pushnumber(L, l->gameTime());
-    return 1;
-}
-
-int getGameTimeLeft(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    lua_pushnumber(L, l->gameTimeLeft());
-    return 1;
-}
-
-int getGameTimeTotal(lua_State* L) {
-    Level* l = level();
-    if (!l) return pushNil(L);
-    lua_pushnumber(L, l->gameTimeTotal());
-    return 1;
 }
 
 // --- Pause --------------------------------------------------------------------------------------------------
@@ -610,21 +541,6 @@ template <void (Game::*Operation)()>
 int gameCall(lua_State*) {
     if (Game* g = game()) (g->*Operation)();
     return 0;
-}
-
-template <typename T>
-void pushValue(lua_State* L, T value);
-template <>
-void pushValue<int32_t>(lua_State* L, int32_t value) {
-    lua_pushinteger(L, value);
-}
-template <>
-void pushValue<bool>(lua_State* L, bool value) {
-    lua_pushboolean(L, value);
-}
-template <>
-void pushValue<const std::string&>(lua_State* L, const std::string& value) {
-    pushString(L, value);
 }
 
 // A plain game property's getter.
@@ -759,36 +675,36 @@ const luaL_Reg functions[] = {
     {"getQueueCount", getQueueCount},
     {"getQueueState", getQueueState},
     {"getQueueCustomer", getQueueCustomer},
-    {"appendQueueCustomer", appendQueueCustomer},
-    {"removeQueueCustomer", removeQueueCustomer},
+    {"appendQueueCustomer", levelCallInts<&Level::appendQueueCustomer>},
+    {"removeQueueCustomer", levelCallInts<&Level::removeQueueCustomer>},
     {"moveQueueCustomer", moveQueueCustomer},
-    {"seatCustomer", seatCustomer},
-    {"getSelectedQueue", getSelectedQueue},
-    {"customersFighting", customersFighting},
+    {"seatCustomer", levelCallInts<&Level::seatCustomer>},
+    {"getSelectedQueue", levelGet<int32_t, &Level::selectedQueue>},
+    {"customersFighting", levelGet<bool, &Level::customersFighting>},
     {"clearTableNeighbourhood", clearTableNeighbourhood},
-    {"addNeighbourTable", addNeighbourTable},
-    {"setTablePosition", setTablePosition},
-    {"getTablePosition", getTablePosition},
-    {"setQueuePosition", setQueuePosition},
-    {"getQueuePosition", getQueuePosition},
+    {"addNeighbourTable", levelCallInts<&Level::addNeighbourTable>},
+    {"setTablePosition", setPlacePosition<Table, &Level::findTable>},
+    {"getTablePosition", getPlacePosition<Table, &Level::findTable>},
+    {"setQueuePosition", setPlacePosition<Queue, &Level::findQueue>},
+    {"getQueuePosition", getPlacePosition<Queue, &Level::findQueue>},
     {"writePosition", writePosition},
     {"readPosition", readPosition},
     {"setTableMarker", setTableMarker},
     {"getTableMarker", getTableMarker},
     {"setWaiterMarker", setWaiterMarker},
     {"getWaiterMarker", getWaiterMarker},
-    {"setWaiterType", setWaiterType},
-    {"addWaiterTask", addWaiterTask},
-    {"addClick", addClick},
-    {"addSpellTask", addSpellTask},
+    {"setWaiterType", levelCallString<&Level::setWaiterType>},
+    {"addWaiterTask", levelCallString<&Level::addWaiterTask>},
+    {"addClick", levelCallString<&Level::addClick>},
+    {"addSpellTask", levelCallString<&Level::addSpellTask>},
     {"getWaiterState", getWaiterState},
     {"getRolloState", getRolloState},
-    {"getNumberOfPreparedOrders", getNumberOfPreparedOrders},
+    {"getNumberOfPreparedOrders", levelGet<int32_t, &Level::numberOfPreparedOrders>},
     {"getPreparedOrderSize", getPreparedOrderSize},
     {"getScores", getScores},
-    {"getGameTime", getGameTime},
-    {"getGameTimeLeft", getGameTimeLeft},
-    {"getGameTimeTotal", getGameTimeTotal},
+    {"getGameTime", levelGet<float, &Level::gameTime>},
+    {"getGameTimeLeft", levelGet<float, &Level::gameTimeLeft>},
+    {"getGameTimeTotal", levelGet<double, &Level::gameTimeTotal>},
     {"pauseGame", pauseGame},
     {"resumeGame", resumeGame},
     {"isGamePaused", isGamePaused},
