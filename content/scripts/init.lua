@@ -46,6 +46,7 @@ title = "Gravelight Supper"
 resource.addMediaDir("gui", "General")
 resource.addMediaDir("fonts", "General")
 resource.addMediaDir("sprites", "General")
+resource.addMediaDir("level", "General")
 
 -- Splash screen: its own resource group, shown while the rest starts and dropped afterwards.
 resource.addMediaDir("splash", "Splash")

@@ -22,7 +22,7 @@ local menu = {
     {"start.play", function()
         -- The game's own screens hook in through this event.
         core.sendEvent(core.EVENT_TYPE_GENERIC_EVENT, "start.play")
-        gui.setTextCaption(status, T("start.play"))
+        gui.loadLayer("level", 0, 0)
     end},
     {"start.language", function() gui.startDialog("languageDialog") end},
     {"start.quit", function() gui.startDialog("quitDialog") end},

@@ -1,0 +1,507 @@
+// Pictures of the bundled demo level: the restaurant floor (the level's backdrop), the people
+// (customers in five colours and the waiter, three frames each), the tables with their chairs and
+// a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo). Writes
+// PNG files (stored deflate blocks) into <media>/level/.
+// Usage: gen_level_art <media folder>
+//
+// The chair positions drawn here are the seats content/scripts/level.lua puts customers on.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Colour {
+    double r, g, b, a = 1;
+};
+
+Colour shade(const Colour& c, double f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Colour mix(const Colour& a, const Colour& b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+struct Image {
+    int width, height;
+    std::vector<double> px;  // straight RGBA, 0..1
+    Image(int w, int h) : width(w), height(h), px(static_cast<size_t>(w) * h * 4, 0.0) {}
+
+    // Paints c over the pixel with the given coverage (source-over, straight alpha).
+    void blend(int x, int y, const Colour& c, double coverage) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        const double sa = std::clamp(c.a * coverage, 0.0, 1.0);
+        if (sa <= 0) return;
+        double* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+        const double da = p[3];
+        const double oa = sa + da * (1 - sa);
+        for (int k = 0; k < 3; ++k) {
+            const double s = k == 0 ? c.r : k == 1 ? c.g : c.b;
+            p[k] = oa > 0 ? (s * sa + p[k] * da * (1 - sa)) / oa : 0;
+        }
+        p[3] = oa;
+    }
+};
+
+// Coverage of a pixel by a shape whose signed distance (pixels, negative inside) is d.
+double cover(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+
+// Fills the shape given by a signed distance function over the box (x0, y0) .. (x1, y1).
+void fill(Image& im, int x0, int y0, int x1, int y1, const Colour& c, const std::function<double(double, double)>& sdf) {
+    for (int y = std::max(0, y0); y < std::min(im.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(im.width, x1); ++x) im.blend(x, y, c, cover(sdf(x + 0.5, y + 0.5)));
+}
+
+void circle(Image& im, double cx, double cy, double r, const Colour& c) {
+    fill(im, int(cx - r - 2), int(cy - r - 2), int(cx + r + 3), int(cy + r + 3), c,
+         [=](double x, double y) { return std::hypot(x - cx, y - cy) - r; });
+}
+
+void ellipse(Image& im, double cx, double cy, double rx, double ry, const Colour& c) {
+    fill(im, int(cx - rx - 2), int(cy - ry - 2), int(cx + rx + 3), int(cy + ry + 3), c, [=](double x, double y) {
+        const double k = std::hypot((x - cx) / rx, (y - cy) / ry);
+        return (k - 1) * std::min(rx, ry);
+    });
+}
+
+// A rectangle with rounded corners (radius r) from (x0, y0) to (x1, y1).
+void roundRect(Image& im, double x0, double y0, double x1, double y1, double r, const Colour& c) {
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
+    fill(im, int(x0 - 1), int(y0 - 1), int(x1 + 2), int(y1 + 2), c, [=](double x, double y) {
+        const double qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
+        return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+    });
+}
+
+// A line of width w from (ax, ay) to (bx, by) with round ends.
+void line(Image& im, double ax, double ay, double bx, double by, double w, const Colour& c) {
+    fill(im, int(std::min(ax, bx) - w - 2), int(std::min(ay, by) - w - 2), int(std::max(ax, bx) + w + 3),
+         int(std::max(ay, by) + w + 3), c, [=](double x, double y) {
+             const double dx = bx - ax, dy = by - ay;
+             const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy + 1e-9), 0.0, 1.0);
+             return std::hypot(x - ax - t * dx, y - ay - t * dy) - w / 2;
+         });
+}
+
+// --- PNG output ------------------------------------------------------------------------------------
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    static uint32_t table[256];
+    if (!table[1]) {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    put32(png, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    put32(png, crc32(body.data(), body.size()));
+}
+
+bool writePng(const Image& image, const std::string& path) {
+    std::vector<uint8_t> raw;  // each row: filter byte 0, then the pixels
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < image.width; ++x)
+            for (int k = 0; k < 4; ++k) {
+                const double v = image.px[(static_cast<size_t>(y) * image.width + x) * 4 + k];
+                raw.push_back(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)));
+            }
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    for (size_t pos = 0; pos < raw.size();) {
+        const size_t length = std::min<size_t>(65535, raw.size() - pos);
+        z.push_back(pos + length == raw.size() ? 1 : 0);
+        z.push_back(static_cast<uint8_t>(length));
+        z.push_back(static_cast<uint8_t>(length >> 8));
+        z.push_back(static_cast<uint8_t>(~length));
+        z.push_back(static_cast<uint8_t>(~length >> 8));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + length);
+        pos += length;
+    }
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(z, (b << 16) | a);
+    std::vector<uint8_t> header;
+    put32(header, static_cast<uint32_t>(image.width));
+    put32(header, static_cast<uint32_t>(image.height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(file);
+}
+
+// A small deterministic noise for wood grain and tiles.
+double hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+
+// --- The floor: 1024 x 768, the level's backdrop -----------------------------------------------------
+
+Image floorPicture() {
+    Image im(1024, 768);
+    const Colour wood{0.62, 0.42, 0.24};
+    // Planks 28 pixels high, ends staggered from row to row.
+    for (int y = 0; y < 768; ++y) {
+        const int row = y / 28;
+        for (int x = 0; x < 1024; ++x) {
+            const int offset = (row * 173) % 240;
+            const int plank = (x + offset) / 240;
+            const double tone = 0.86 + 0.16 * hash(plank, row) + 0.04 * std::sin((x + offset) * 0.09 + row);
+            Colour c = shade(wood, tone);
+            if (y % 28 == 0 || (x + offset) % 240 == 0) c = shade(wood, 0.55);
+            im.blend(x, y, c, 1);
+        }
+    }
+    // The back wall with the kitchen: striped wallpaper and a tiled kitchen behind the counter.
+    for (int y = 44; y < 170; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const bool stripe = (x / 16) % 2 == 0;
+            im.blend(x, y, stripe ? Colour{0.45, 0.16, 0.14} : Colour{0.40, 0.13, 0.12}, 1);
+        }
+    for (int y = 44; y < 120; ++y)
+        for (int x = 540; x < 1014; ++x) {
+            const bool seam = (x - 540) % 24 == 0 || (y - 44) % 24 == 0;
+            im.blend(x, y, seam ? Colour{0.70, 0.72, 0.70} : Colour{0.88, 0.90, 0.86}, 1);
+        }
+    // Wainscot along the bottom of the wall.
+    for (int y = 160; y < 176; ++y)
+        for (int x = 0; x < 540; ++x) im.blend(x, y, y < 164 ? Colour{0.35, 0.22, 0.12} : Colour{0.28, 0.17, 0.09}, 1);
+    // The stove and a shelf with pots in the kitchen.
+    roundRect(im, 600, 58, 720, 118, 6, {0.22, 0.22, 0.24});
+    for (int k = 0; k < 3; ++k) circle(im, 620 + k * 40, 72, 10, {0.12, 0.12, 0.12});
+    roundRect(im, 780, 62, 990, 70, 2, {0.45, 0.30, 0.18});
+    for (int k = 0; k < 5; ++k) roundRect(im, 792 + k * 40, 44 + 4, 816 + k * 40, 62, 4, {0.72, 0.45, 0.2});
+    // The counter: the order window on the left (wood), the pick-up counter on the right (steel under
+    // warming lamps).
+    roundRect(im, 540, 112, 760, 166, 6, {0.50, 0.32, 0.18});
+    roundRect(im, 540, 112, 760, 126, 6, {0.66, 0.46, 0.28});
+    roundRect(im, 772, 112, 1014, 166, 6, {0.55, 0.57, 0.60});
+    roundRect(im, 772, 112, 1014, 126, 6, {0.80, 0.82, 0.85});
+    for (int k = 0; k < 3; ++k) {
+        const double cx = 820 + k * 75;
+        ellipse(im, cx, 104, 24, 8, {1.0, 0.55, 0.15, 0.35});
+        roundRect(im, cx - 14, 92, cx + 14, 100, 3, {0.25, 0.25, 0.28});
+    }
+    // The queue carpet on the left with a brass rail between its two lanes.
+    roundRect(im, 14, 196, 270, 664, 10, {0.55, 0.10, 0.12});
+    roundRect(im, 22, 204, 262, 656, 8, {0.68, 0.16, 0.16});
+    for (int y = 204; y < 656; y += 2)
+        for (int x = 22; x < 262; ++x)
+            if ((x + y) % 24 < 2) im.blend(x, y, {0.80, 0.62, 0.25}, 0.25);
+    line(im, 142, 210, 142, 650, 4, {0.85, 0.68, 0.25});
+    for (int k = 0; k < 5; ++k) circle(im, 142, 214 + k * 108, 6, {0.95, 0.80, 0.35});
+    // The door: a doormat at the bottom left where guests come in and leave.
+    roundRect(im, 24, 700, 164, 768, 6, {0.20, 0.25, 0.20});
+    for (int y = 706; y < 768; y += 6) line(im, 32, y, 156, y, 1.5, {0.30, 0.36, 0.28});
+    // Rollo's basket in the bottom right corner.
+    ellipse(im, 950, 712, 56, 30, {0.45, 0.28, 0.12});
+    ellipse(im, 950, 706, 46, 22, {0.85, 0.75, 0.55});
+    // The band behind the score line.
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 1024; ++x) im.blend(x, y, mix({0.16, 0.10, 0.08}, {0.24, 0.15, 0.10}, y / 44.0), 1);
+    for (int x = 0; x < 1024; ++x) im.blend(x, 44, {0.85, 0.62, 0.25}, 1);
+    return im;
+}
+
+// --- People: 32 x 48 frames, pivot at (16, 46) --------------------------------------------------------
+
+struct Look {
+    Colour shirt, hair, legs;
+    bool waiter;
+};
+
+// frame 0 standing, 1 and 2 walking (legs apart one way and the other).
+void person(Image& im, int ox, int oy, const Look& look, int frame) {
+    const Colour skin{0.96, 0.80, 0.64};
+    ellipse(im, ox + 16, oy + 45, 11, 3, {0, 0, 0, 0.3});
+    const double swing = frame == 0 ? 0 : frame == 1 ? 3 : -3;
+    line(im, ox + 12, oy + 34, ox + 12 - swing, oy + 44, 5, look.legs);
+    line(im, ox + 20, oy + 34, ox + 20 + swing, oy + 44, 5, look.legs);
+    // Arms swing against the legs.
+    line(im, ox + 7, oy + 21, ox + 6 + swing * 0.7, oy + 33, 4, shade(look.shirt, 0.8));
+    line(im, ox + 25, oy + 21, ox + 26 - swing * 0.7, oy + 33, 4, shade(look.shirt, 0.8));
+    roundRect(im, ox + 8, oy + 17, ox + 24, oy + 37, 5, look.shirt);
+    if (look.waiter) {
+        roundRect(im, ox + 10, oy + 19, ox + 22, oy + 37, 3, {0.1, 0.1, 0.12});
+        roundRect(im, ox + 14, oy + 19, ox + 18, oy + 37, 1, {0.96, 0.96, 0.96});
+        ellipse(im, ox + 16, oy + 19, 4, 2, {0.75, 0.1, 0.1});
+    } else {
+        roundRect(im, ox + 8, oy + 17, ox + 24, oy + 22, 3, shade(look.shirt, 1.15));
+    }
+    circle(im, ox + 16, oy + 11, 7.5, skin);
+    // Hair on top, eyes below it.
+    fill(im, ox + 6, oy + 1, ox + 27, oy + 12, look.hair, [=](double x, double y) {
+        const double d = std::hypot(x - (ox + 16), y - (oy + 10.5)) - 8;
+        return std::max(d, (y - (oy + 8.5)));
+    });
+    circle(im, ox + 13, oy + 12, 1.2, {0.1, 0.1, 0.1});
+    circle(im, ox + 19, oy + 12, 1.2, {0.1, 0.1, 0.1});
+}
+
+Image peopleSheet() {
+    Image im(128, 512);
+    const Look looks[] = {
+        {{0.25, 0.45, 0.85}, {0.35, 0.22, 0.12}, {0.2, 0.22, 0.35}, false},  // regular
+        {{0.30, 0.70, 0.35}, {0.85, 0.65, 0.25}, {0.25, 0.30, 0.55}, false}, // student
+        {{0.50, 0.38, 0.72}, {0.15, 0.12, 0.10}, {0.18, 0.18, 0.2}, false},  // business
+        {{0.92, 0.55, 0.68}, {0.85, 0.85, 0.88}, {0.45, 0.35, 0.4}, false},  // granny
+        {{0.82, 0.20, 0.18}, {0.25, 0.18, 0.12}, {0.3, 0.2, 0.15}, false},   // grump
+        {{0.97, 0.97, 0.97}, {0.12, 0.10, 0.08}, {0.12, 0.12, 0.14}, true},  // waiter
+    };
+    for (int row = 0; row < 6; ++row)
+        for (int f = 0; f < 3; ++f) person(im, f * 32, row * 48, looks[row], f);
+    return im;
+}
+
+// --- Tables: 128 x 128 cells, centre (64, 64) -----------------------------------------------------------
+
+void chair(Image& im, double cx, double cy) {
+    roundRect(im, cx - 11, cy - 11, cx + 11, cy + 11, 4, {0.36, 0.20, 0.10});
+    roundRect(im, cx - 8, cy - 8, cx + 8, cy + 8, 3, {0.52, 0.30, 0.16});
+}
+
+void tableTop(Image& im, double x0, double y0, double x1, double y1, double r) {
+    roundRect(im, x0 + 3, y0 + 5, x1 + 3, y1 + 5, r, {0, 0, 0, 0.3});
+    roundRect(im, x0, y0, x1, y1, r, {0.92, 0.90, 0.84});
+    roundRect(im, x0 + 4, y0 + 4, x1 - 4, y1 - 4, std::max(0.0, r - 4), {0.97, 0.96, 0.92});
+}
+
+Image tableSheet() {
+    Image im(512, 128);
+    // Two seats: a round table, chairs left and right at (+-46, 0).
+    for (int s : {-1, 1}) chair(im, 64 + s * 46, 64);
+    fill(im, 0, 0, 128, 128, {0, 0, 0, 0.3}, [](double x, double y) { return std::hypot(x - 67, y - 69) - 32; });
+    circle(im, 64, 64, 32, {0.92, 0.90, 0.84});
+    circle(im, 64, 64, 27, {0.97, 0.96, 0.92});
+    // Four seats: chairs at (+-48, +-17).
+    for (int s : {-1, 1})
+        for (int t : {-1, 1}) chair(im, 128 + 64 + s * 48, 64 + t * 17);
+    tableTop(im, 128 + 30, 26, 128 + 98, 102, 8);
+    // Six seats: chairs at (+-46, -34 / 0 / 34).
+    for (int s : {-1, 1})
+        for (int t : {-1, 0, 1}) chair(im, 256 + 64 + s * 46, 64 + t * 34);
+    tableTop(im, 256 + 32, 8, 256 + 96, 120, 8);
+    // The highlight ring: a soft golden glow, scaled by the script to the table's size.
+    fill(im, 384, 0, 512, 128, {1.0, 0.85, 0.3}, [](double x, double y) {
+        const double d = std::abs(std::hypot(x - 448, y - 64) - 54);
+        return d - 5;
+    });
+    for (int y = 0; y < 128; ++y)
+        for (int x = 384; x < 512; ++x) {
+            const double d = std::hypot(x - 448 + 0.5, y - 64 + 0.5);
+            if (d < 60) im.blend(x, y, {1.0, 0.9, 0.4}, 0.18 * (1 - d / 60));
+        }
+    return im;
+}
+
+// --- Items: 64 x 64 cells, 8 per row -----------------------------------------------------------------------
+
+void plate(Image& im, int ox, int oy, double food, bool dirty) {
+    ellipse(im, ox + 34, oy + 36, 24, 20, {0, 0, 0, 0.25});
+    ellipse(im, ox + 32, oy + 32, 24, 20, {0.98, 0.98, 0.98});
+    ellipse(im, ox + 32, oy + 32, 17, 14, {0.90, 0.91, 0.93});
+    if (food > 0) {
+        // A steak with peas and a carrot, eaten from the right.
+        const double cut = ox + 14 + 36 * food;
+        fill(im, ox, oy, int(cut), oy + 64, {0.55, 0.28, 0.14}, [=](double x, double y) {
+            return (std::hypot((x - (ox + 30)) / 12, (y - (oy + 30)) / 8) - 1) * 8;
+        });
+        for (int k = 0; k < 4; ++k)
+            if (ox + 22 + k * 5 < cut) circle(im, ox + 22 + k * 5, oy + 41 - (k % 2) * 2, 2.5, {0.35, 0.75, 0.25});
+        if (ox + 40 < cut) line(im, ox + 38, oy + 22, ox + 46, oy + 34, 4, {0.95, 0.55, 0.15});
+    }
+    if (dirty) {
+        circle(im, ox + 26, oy + 28, 3, {0.55, 0.35, 0.2, 0.7});
+        circle(im, ox + 38, oy + 36, 2, {0.55, 0.35, 0.2, 0.7});
+        line(im, ox + 20, oy + 38, ox + 40, oy + 24, 2, {0.7, 0.7, 0.72});  // a fork left behind
+    }
+}
+
+// A round face icon with a mood: 0 happy, 1 angry, 2 laughing.
+void face(Image& im, int ox, int oy, int mood) {
+    const Colour fills[] = {{1.0, 0.85, 0.2}, {0.95, 0.3, 0.2}, {1.0, 0.75, 0.15}};
+    circle(im, ox + 32, oy + 32, 26, {0.15, 0.1, 0.05});
+    circle(im, ox + 32, oy + 32, 23, fills[mood]);
+    const Colour ink{0.2, 0.1, 0.05};
+    if (mood == 1) {
+        line(im, ox + 18, oy + 20, ox + 28, oy + 25, 3, ink);
+        line(im, ox + 46, oy + 20, ox + 36, oy + 25, 3, ink);
+        circle(im, ox + 24, oy + 29, 3, ink);
+        circle(im, ox + 40, oy + 29, 3, ink);
+        fill(im, ox, oy, ox + 64, oy + 64, ink, [=](double x, double y) {
+            return std::abs(std::hypot(x - (ox + 32), y - (oy + 54)) - 12) - 1.6 + (y > oy + 46 ? 10 : 0);
+        });
+    } else {
+        if (mood == 2) {
+            line(im, ox + 19, oy + 26, ox + 25, oy + 22, 3, ink);
+            line(im, ox + 25, oy + 22, ox + 30, oy + 26, 3, ink);
+            line(im, ox + 34, oy + 26, ox + 39, oy + 22, 3, ink);
+            line(im, ox + 39, oy + 22, ox + 45, oy + 26, 3, ink);
+        } else {
+            circle(im, ox + 24, oy + 26, 3, ink);
+            circle(im, ox + 40, oy + 26, 3, ink);
+        }
+        fill(im, ox, oy, ox + 64, oy + 64, mood == 2 ? Colour{0.6, 0.1, 0.1} : ink, [=](double x, double y) {
+            const double d = std::hypot(x - (ox + 32), y - (oy + 34)) - 13;
+            return mood == 2 ? std::max(d, oy + 36 - y) : std::max(std::abs(d + 1.5) - 1.6, oy + 37 - y);
+        });
+    }
+}
+
+void sparkle(Image& im, int ox, int oy, int frame) {
+    for (int k = 0; k < 4; ++k) {
+        const double a = frame * kPi / 8 + k * kPi / 2;
+        const double r = 10 + 8 * std::sin((frame + k) * kPi / 4 + 1);
+        const double cx = ox + 32 + std::cos(a) * r, cy = oy + 32 + std::sin(a) * r;
+        const double s = 5 + 2 * std::cos((frame + k) * kPi / 2);
+        line(im, cx - s, cy, cx + s, cy, 2.5, {1, 0.8, 0.2});
+        line(im, cx, cy - s, cx, cy + s, 2.5, {1, 0.8, 0.2});
+        circle(im, cx, cy, 2, {1, 1, 1});
+    }
+    for (int k = 0; k < 3; ++k) circle(im, ox + 20 + k * 12, oy + 46 + (k + frame) % 2 * 3, 5, {0.45, 0.7, 1, 0.8});
+}
+
+void cloud(Image& im, int ox, int oy, int frame) {
+    for (int k = 0; k < 7; ++k) {
+        const double a = k * 2 * kPi / 7 + frame * 0.5;
+        circle(im, ox + 32 + std::cos(a) * 15, oy + 32 + std::sin(a) * 11, 11, {0.85, 0.85, 0.82});
+    }
+    circle(im, ox + 32, oy + 32, 14, {0.92, 0.92, 0.9});
+    // Stars and a fist flying out of the dust.
+    const double s = frame ? 1 : -1;
+    line(im, ox + 32 + 14 * s, oy + 14, ox + 32 + 22 * s, oy + 6, 3, {1, 0.8, 0.1});
+    line(im, ox + 32 - 18 * s, oy + 50, ox + 32 - 26 * s, oy + 58, 3, {1, 0.8, 0.1});
+    circle(im, ox + 32 + 20 * s, oy + 42, 6, {0.96, 0.8, 0.64});
+}
+
+// Rollo: a round ginger cat, asleep (curled) or leaping.
+void rollo(Image& im, int ox, int oy, bool awake) {
+    const Colour fur{0.95, 0.55, 0.18}, dark{0.75, 0.38, 0.10};
+    if (!awake) {
+        ellipse(im, ox + 32, oy + 42, 24, 14, fur);
+        ellipse(im, ox + 44, oy + 36, 11, 10, fur);
+        fill(im, ox, oy, ox + 64, oy + 64, fur, [=](double x, double y) {
+            return std::max(std::abs(x - (ox + 50)) + (y - (oy + 26)) * 0.6 - 4, oy + 22 - y);
+        });
+        line(im, ox + 39, oy + 37, ox + 43, oy + 37, 1.5, dark);
+        line(im, ox + 47, oy + 37, ox + 51, oy + 37, 1.5, dark);
+        line(im, ox + 10, oy + 44, ox + 24, oy + 52, 5, dark);
+        for (int k = 0; k < 3; ++k) line(im, ox + 22 + k * 8, oy + 32, ox + 24 + k * 8, oy + 38, 2, dark);
+    } else {
+        ellipse(im, ox + 30, oy + 38, 20, 14, fur);
+        circle(im, ox + 44, oy + 24, 12, fur);
+        for (int s : {-1, 1})
+            fill(im, ox, oy, ox + 64, oy + 64, fur, [=](double x, double y) {
+                return std::max(std::abs(x - (ox + 44 + s * 7)) + (y - (oy + 12)) * 0.5 - 4, oy + 6 - y);
+            });
+        circle(im, ox + 40, oy + 22, 2, {0.1, 0.3, 0.1});
+        circle(im, ox + 49, oy + 22, 2, {0.1, 0.3, 0.1});
+        ellipse(im, ox + 44, oy + 28, 2, 1.5, {0.8, 0.3, 0.35});
+        line(im, ox + 12, oy + 36, ox + 4, oy + 22, 5, dark);
+        line(im, ox + 20, oy + 48, ox + 14, oy + 58, 5, fur);
+        line(im, ox + 40, oy + 48, ox + 46, oy + 58, 5, fur);
+        for (int k = 0; k < 3; ++k) line(im, ox + 20 + k * 8, oy + 28, ox + 22 + k * 8, oy + 34, 2, dark);
+    }
+}
+
+Image itemSheet() {
+    Image im(512, 256);
+    // Row 0: menu, plates full .. empty, dirty plate, cloche.
+    roundRect(im, 16, 10, 48, 54, 3, {0.45, 0.12, 0.12});
+    roundRect(im, 19, 13, 45, 51, 2, {0.98, 0.94, 0.82});
+    for (int k = 0; k < 5; ++k) line(im, 24, 22 + k * 6, 40 - (k % 2) * 5, 22 + k * 6, 2, {0.5, 0.4, 0.3});
+    const double food[] = {1.0, 0.75, 0.5, 0.25, 0.0};
+    for (int k = 0; k < 5; ++k) plate(im, 64 * (k + 1), 0, food[k], false);
+    plate(im, 64 * 6, 0, 0, true);
+    ellipse(im, 64 * 7 + 32, 46, 26, 8, {0.75, 0.76, 0.8});
+    fill(im, 64 * 7, 0, 64 * 8, 64, {0.85, 0.86, 0.9}, [](double x, double y) {
+        return std::max(std::hypot(x - (64 * 7 + 32), (y - 46) * 1.1) - 22, y - 46);
+    });
+    fill(im, 64 * 7, 0, 64 * 8, 64, {1, 1, 1, 0.6}, [](double x, double y) {
+        return std::hypot(x - (64 * 7 + 24), y - 30) - 5;
+    });
+    circle(im, 64 * 7 + 32, 20, 4, {0.6, 0.6, 0.65});
+    // Row 1: order note, table number card, happy, angry, laughing faces, skull, shield, arrow.
+    roundRect(im, 18, 64 + 8, 46, 64 + 56, 2, {1, 1, 0.92});
+    for (int k = 0; k < 6; ++k) line(im, 23, 64 + 16 + k * 6, 41 - (k % 3) * 4, 64 + 16 + k * 6, 1.8, {0.25, 0.3, 0.6});
+    line(im, 18, 64 + 8, 46, 64 + 8, 3, {0.8, 0.2, 0.2});
+    fill(im, 64, 64, 128, 128, {0.25, 0.25, 0.3}, [](double x, double y) {
+        return std::max(std::abs(x - 96) - 18 + (y - 64) * 0.05, std::abs(y - 96) - 18);
+    });
+    roundRect(im, 80, 82, 112, 106, 3, {1, 1, 1});
+    roundRect(im, 92, 86, 100, 102, 2, {0.3, 0.3, 0.35});
+    for (int m = 0; m < 3; ++m) face(im, 128 + m * 64, 64, m);
+    circle(im, 64 * 5 + 32, 64 + 28, 20, {0.95, 0.95, 0.92});
+    roundRect(im, 64 * 5 + 20, 64 + 38, 64 * 5 + 44, 64 + 54, 4, {0.95, 0.95, 0.92});
+    circle(im, 64 * 5 + 24, 64 + 28, 6, {0.1, 0.1, 0.1});
+    circle(im, 64 * 5 + 40, 64 + 28, 6, {0.1, 0.1, 0.1});
+    fill(im, 64 * 6, 64, 64 * 7, 128, {0.3, 0.5, 0.85}, [](double x, double y) {
+        const double top = std::max(std::abs(x - (64 * 6 + 32)) - 20, std::abs(y - (64 + 24)) - 14);
+        const double bottom = std::hypot(x - (64 * 6 + 32), y - (64 + 30)) - 22;
+        return y < 64 + 30 ? top : std::max(bottom, -1.0 * (y - (64 + 30)) - 100);
+    });
+    fill(im, 64 * 7, 64, 64 * 8, 128, {1, 0.85, 0.2}, [](double x, double y) {
+        const double cx = 64 * 7 + 32, top = 64 + 10;
+        const double shaft = std::max(std::abs(x - cx) - 8, std::max(top - y, y - (top + 22)));
+        const double head = std::max(std::abs(x - cx) - (top + 46 - y), top + 20 - y);
+        return std::min(shaft, head);
+    });
+    // Row 2: sparkles (4 frames), fight cloud (2 frames), Rollo asleep and leaping.
+    for (int f = 0; f < 4; ++f) sparkle(im, f * 64, 128, f);
+    for (int f = 0; f < 2; ++f) cloud(im, 256 + f * 64, 128, f);
+    rollo(im, 384, 128, false);
+    rollo(im, 448, 128, true);
+    // Row 3: the bell of the pick-up counter.
+    ellipse(im, 32, 192 + 50, 22, 5, {0.35, 0.3, 0.2});
+    fill(im, 0, 192, 64, 256, {0.95, 0.78, 0.25}, [](double x, double y) {
+        return std::max(std::hypot(x - 32, (y - (192 + 48)) * 1.2) - 20, y - (192 + 48));
+    });
+    circle(im, 32, 192 + 22, 4, {0.95, 0.78, 0.25});
+    return im;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/level/";
+    bool ok = writePng(floorPicture(), folder + "level_floor.png");
+    ok = writePng(peopleSheet(), folder + "level_people.png") && ok;
+    ok = writePng(tableSheet(), folder + "level_tables.png") && ok;
+    ok = writePng(itemSheet(), folder + "level_items.png") && ok;
+    if (!ok) std::fprintf(stderr, "gen_level_art: could not write to %s\n", folder.c_str());
+    return ok ? 0 : 1;
+}
