@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "media_output.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -97,11 +99,8 @@ Track compose() {
 }
 
 bool writeOgg(const std::string& path, const Track& track) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::perror(path.c_str());
-        return false;
-    }
+    std::FILE* file = MediaOutput::openFile(path);
+    if (!file) return false;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 2, kRate, 0.3f) != 0) {
@@ -165,24 +164,13 @@ bool writeOgg(const std::string& path, const Track& track) {
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::perror(path.c_str());
-    return ok;
+    return MediaOutput::closeFile(file, path, ok);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "music";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
-    }
+    std::filesystem::path folder;
+    if (const int failure = MediaOutput::prepareFolder(argc, argv, "music", folder)) return failure;
     return writeOgg((folder / "menu_loop.ogg").string(), compose()) ? 0 : 1;
 }

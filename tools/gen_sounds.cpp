@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "media_output.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -51,11 +53,8 @@ void put32(std::FILE* file, uint32_t value) {
 }
 
 bool writeWav(const std::string& path, const std::vector<double>& samples) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::perror(path.c_str());
-        return false;
-    }
+    std::FILE* file = MediaOutput::openFile(path);
+    if (!file) return false;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::fwrite("RIFF", 1, 4, file);
     put32(file, 4 + 8 + 16 + 8 + dataBytes);
@@ -73,25 +72,14 @@ bool writeWav(const std::string& path, const std::vector<double>& samples) {
         const double clipped = std::max(-1.0, std::min(1.0, s));
         put16(file, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767.0))));
     }
-    const bool ok = std::fclose(file) == 0;
-    if (!ok) std::perror(path.c_str());
-    return ok;
+    return MediaOutput::closeFile(file, path, true);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "sounds";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
-    }
+    std::filesystem::path folder;
+    if (const int failure = MediaOutput::prepareFolder(argc, argv, "sounds", folder)) return failure;
     std::mt19937 random(7);  // the same files on every build
 
     std::vector<double> click;
