@@ -228,6 +228,47 @@ TEST_F(GuiElementsTest, TheNameSortingLastIsInFrontInTheHitTest) {
     EXPECT_EQ(eval(layer, "gui.getButtonAt(700, 500, 3)"), "-1");  // the root panel yields no id
 }
 
+TEST_F(GuiElementsTest, EachBorderPieceGetsItsOwnTextureCoordinates) {
+    const std::string material = colourMaterial("white", 1, 1, 1);
+    Zem::Layer* layer = load("frame", "box = gui.createBorderPanel('" + material + "', '" + material + "')\n"
+                                      "gui.setBorderPanelBorderSize(box, 1, 2, 3, 4)\n");
+    auto* box = static_cast<Ogre::BorderPanelOverlayElement*>(element(eval(layer, "box")));
+    EXPECT_EQ(box->getLeftBorderSize(), 1.0f);
+    EXPECT_EQ(box->getRightBorderSize(), 2.0f);
+    EXPECT_EQ(box->getTopBorderSize(), 3.0f);
+    EXPECT_EQ(box->getBottomBorderSize(), 4.0f);
+    struct Case {
+        const char* piece;
+        Ogre::String (Ogre::BorderPanelOverlayElement::*read)() const;
+    };
+    const Case cases[] = {
+        {"Left", &Ogre::BorderPanelOverlayElement::getLeftBorderUVString},
+        {"Right", &Ogre::BorderPanelOverlayElement::getRightBorderUVString},
+        {"Top", &Ogre::BorderPanelOverlayElement::getTopBorderUVString},
+        {"Bottom", &Ogre::BorderPanelOverlayElement::getBottomBorderUVString},
+        {"TopLeft", &Ogre::BorderPanelOverlayElement::getTopLeftBorderUVString},
+        {"TopRight", &Ogre::BorderPanelOverlayElement::getTopRightBorderUVString},
+        {"BottomLeft", &Ogre::BorderPanelOverlayElement::getBottomLeftBorderUVString},
+        {"BottomRight", &Ogre::BorderPanelOverlayElement::getBottomRightBorderUVString},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string n = std::to_string(i + 1);
+        ASSERT_EQ(run(layer, "gui.setBorderPanelBorder" + std::string(cases[i].piece) + "UVCoords(box, 0." + n +
+                                 ", 0, 1, 1)"),
+                  "");
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Ogre::String uv = (box->*cases[i].read)();
+        EXPECT_EQ(uv.substr(0, 3), "0." + std::to_string(i + 1)) << cases[i].piece << ": " << uv;
+    }
+    ASSERT_EQ(run(layer, "gui.setBorderPanelTransparent(box)"), "");  // the flag defaults to true
+    EXPECT_TRUE(box->isTransparent());
+    ASSERT_EQ(run(layer, "gui.setBorderPanelTransparent(box, 0)"), "");  // a number is no flag
+    EXPECT_TRUE(box->isTransparent());
+    ASSERT_EQ(run(layer, "gui.setBorderPanelTransparent(box, false)"), "");
+    EXPECT_FALSE(box->isTransparent());
+}
+
 TEST(GuiNames, ElementIdsComeOnlyFromElementNames) {
     EXPECT_EQ(Zem::elementIdFromName("guictrl_12"), 12);
     EXPECT_EQ(Zem::elementIdFromName("guictrl_"), -1);
