@@ -1,6 +1,7 @@
 -- Buttons, labels and translated texts for the menu layers. Each layer that requires this gets
 -- its own copy (one Lua state per layer), so the button table below belongs to that layer.
 local widgets = {}
+local sounds = require("menu_sounds")
 
 -- The text for a translation key; the key itself when there is no dictionary entry.
 function widgets.text(key)
@@ -37,7 +38,10 @@ local function hover(button)
     if hovered == button then return end
     if hovered then setLook(hovered, "Gui/Button") end
     hovered = button
-    if button then setLook(button, "Gui/ButtonHover") end
+    if button then
+        setLook(button, "Gui/ButtonHover")
+        sounds.hover()
+    end
 end
 
 local function onClick(id, x, y, buttonsNow, buttonsBefore)
@@ -51,6 +55,7 @@ local function onClick(id, x, y, buttonsNow, buttonsBefore)
     elseif leftBefore and not leftNow and button.pressed then
         button.pressed = false
         setLook(button, "Gui/ButtonHover")
+        sounds.click()
         button.action(button)
     end
 end

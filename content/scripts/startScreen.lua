@@ -5,6 +5,7 @@ local T = widgets.text
 local width, height = gui.screenWidth, gui.screenHeight
 
 gui.setBackground("Gui/Backdrop")
+require("menu_sounds").menuMusic()
 
 local title = widgets.label(T("game.title"), "Gui/Title", width / 2, height * 0.12, width / 2, 70)
 gui.setTextGradient(title, 0xFFFFE9A8, 0xFFE08A2C)
