@@ -53,7 +53,6 @@ SpriteBatch::SpriteBatch(Ogre::SceneNode* node) : node_(node), vertexData_(std::
 }
 
 SpriteBatch::~SpriteBatch() {
-    if (cursor_) vertexBuffer_->unlock();
     for (auto& run : runs_) {
         if (run->isAttached()) node_->detachObject(run.get());
     }
@@ -83,14 +82,13 @@ void SpriteBatch::reserve(size_t quads) {
 }
 
 void SpriteBatch::begin(size_t quads) {
-    if (cursor_) vertexBuffer_->unlock();
-    cursor_ = nullptr;
     quads_ = 0;
     activeRuns_ = 0;
     limit_ = quads;
     if (quads == 0) return;
     reserve(quads);
-    cursor_ = static_cast<Vertex*>(vertexBuffer_->lock(0, quads * 4 * sizeof(Vertex), Ogre::HardwareBuffer::HBL_DISCARD));
+    if (staging_.size() < capacity_ * 4) staging_.resize(capacity_ * 4);
+    cursor_ = staging_.data();
 }
 
 void SpriteBatch::add(const Ogre::MaterialPtr& material, const Vertex corners[4]) {
@@ -105,7 +103,7 @@ void SpriteBatch::add(const Ogre::MaterialPtr& material, const Vertex corners[4]
 }
 
 void SpriteBatch::end() {
-    if (cursor_) vertexBuffer_->unlock();
+    if (cursor_ && quads_ > 0) vertexBuffer_->writeData(0, quads_ * 4 * sizeof(Vertex), cursor_, true);
     cursor_ = nullptr;
     vertexData_->vertexStart = 0;
     vertexData_->vertexCount = quads_ * 4;

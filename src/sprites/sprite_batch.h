@@ -51,7 +51,8 @@ private:
     Ogre::HardwareVertexBufferSharedPtr vertexBuffer_;
     Ogre::HardwareIndexBufferSharedPtr indexBuffer_;
     size_t capacity_ = 0;
-    Vertex* cursor_ = nullptr;  // into the locked vertex buffer
+    std::vector<Vertex> staging_;  // the frame's corners, uploaded in one write
+    Vertex* cursor_ = nullptr;
     size_t limit_ = 0;
     std::vector<std::unique_ptr<Run>> runs_;
     size_t activeRuns_ = 0;

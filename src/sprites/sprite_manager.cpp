@@ -31,6 +31,11 @@ struct SpriteManager::MaterialSlot {
     uint32_t serial = 0;  // the update it was last looked up in
 };
 
+struct SpriteManager::StagedQuad {
+    SpriteBatch::Vertex corners[4];
+    int materialSlot;
+};
+
 struct SpriteManager::ViewInfo {
     float width = 0, height = 0;
     Ogre::Vector3 camera = Ogre::Vector3::ZERO;
@@ -78,6 +83,26 @@ Ogre::Affine3 nodeTransform(const Sprite::Placement& p) {
     return m;
 }
 
+// The node transform of a placement applied to the quad's corners, as the engine computes it for
+// a scene node turned about -Z (the same float operations, without the general matrix code).
+void transformCorners(const Sprite::Placement& p, SpriteBatch::Vertex out[4]) {
+    const float half = 0.5f * p.rotation;
+    const float w = std::cos(half), z = -std::sin(half);
+    const float tz = 2.0f * z;
+    const float twz = tz * w, tzz = tz * z;
+    const float c = 1.0f - tzz;  // cos(rotation)
+    const float m00 = c * p.scale, m01 = -twz * p.scale, m10 = twz * p.scale, m11 = c * p.scale;
+    const float lx[4] = {p.left, p.right, p.left, p.right}, ly[4] = {p.bottom, p.top, p.top, p.bottom};
+    const float u[4] = {p.uL, p.uR, p.uL, p.uR}, v[4] = {p.vB, p.vT, p.vT, p.vB};
+    for (int k = 0; k < 4; ++k) {
+        out[k].x = m00 * lx[k] + m01 * ly[k] + p.x;
+        out[k].y = m10 * lx[k] + m11 * ly[k] + p.y;
+        out[k].z = p.z;
+        out[k].u = u[k];
+        out[k].v = v[k];
+    }
+}
+
 }  // namespace
 
 SpriteManager::SpriteManager(Renderer renderer) : renderer_(renderer), timeSource_(getTime) {
@@ -99,6 +124,7 @@ SpriteManager::~SpriteManager() {
     sprites_.clear();
     positions_.clear();
     spriteMap_.clear();
+    byId_.clear();
     batch_.reset();
     if (rootNode_) {
         rootNode_->detachAllObjects();
@@ -132,10 +158,16 @@ int SpriteManager::registerSprite(Sprite* sprite) {
         sprite->id = nextId_;
     }
     spriteMap_[sprite->id] = sprite;
+    if (sprite->id > 0) {
+        const size_t index = static_cast<size_t>(sprite->id);
+        if (index >= byId_.size()) byId_.resize(index + 1 + index / 2, nullptr);
+        byId_[index] = sprite;
+    }
     return sprite->id;
 }
 
 Sprite* SpriteManager::getSprite(int id) const {
+    if (id > 0 && static_cast<size_t>(id) < byId_.size()) return byId_[static_cast<size_t>(id)];
     auto found = spriteMap_.find(id);
     return found == spriteMap_.end() ? nullptr : found->second;
 }
@@ -143,7 +175,10 @@ Sprite* SpriteManager::getSprite(int id) const {
 void SpriteManager::deleteSprite(Sprite* sprite) {
     if (!sprite) return;
     auto registered = spriteMap_.find(sprite->id);
-    if (registered != spriteMap_.end() && registered->second == sprite) spriteMap_.erase(registered);
+    if (registered != spriteMap_.end() && registered->second == sprite) {
+        spriteMap_.erase(registered);
+        if (sprite->id > 0 && static_cast<size_t>(sprite->id) < byId_.size()) byId_[static_cast<size_t>(sprite->id)] = nullptr;
+    }
     auto position = positions_.find(sprite);
     if (position == positions_.end()) return;
     destroySceneObjects(*sprite);
@@ -334,15 +369,18 @@ void SpriteManager::update() {
     ++updateSerial_;
     const bool batched = batch_ != nullptr;
     if (batched) {
-        drawList_.clear();
+        quads_.clear();
         drawOrder_.clear();
     }
-    // Sprites the batch draws this frame: in creation order here, sorted by depth below.
-    auto keep = [&](Sprite& sprite) {
-        if (!batched || !sprite.placement_.shown) return;
-        drawOrder_.push_back(static_cast<uint64_t>(orderedBits(sprite.placement_.depth)) << 32 |
-                             static_cast<uint32_t>(drawList_.size()));
-        drawList_.push_back(&sprite);
+    // The quads the batch draws this frame, in creation order; sorted by depth below.
+    auto keep = [&](const Sprite& sprite) {
+        const Sprite::Placement& p = sprite.placement_;
+        if (!batched || !p.shown) return;
+        drawOrder_.push_back(static_cast<uint64_t>(orderedBits(p.depth)) << 32 | static_cast<uint32_t>(quads_.size()));
+        StagedQuad quad;
+        quad.materialSlot = p.materialSlot;
+        transformCorners(p, quad.corners);
+        quads_.push_back(quad);
     };
     for (auto& owned : sprites_) {
         Sprite& sprite = *owned;
@@ -368,20 +406,9 @@ void SpriteManager::update() {
     std::sort(drawOrder_.begin(), drawOrder_.end());
     batch_->begin(drawOrder_.size());
     for (uint64_t key : drawOrder_) {
-        const Sprite& sprite = *drawList_[static_cast<uint32_t>(key)];
-        const Sprite::Placement& p = sprite.placement_;
-        const Ogre::MaterialPtr& material = materials_[static_cast<size_t>(p.materialSlot)].drawn;
-        if (!material) continue;
-        const Ogre::Affine3 m = nodeTransform(p);
-        const Ogre::Vector3 corners[4] = {m * Ogre::Vector3(p.left, p.bottom, 0), m * Ogre::Vector3(p.right, p.top, 0),
-                                          m * Ogre::Vector3(p.left, p.top, 0), m * Ogre::Vector3(p.right, p.bottom, 0)};
-        const SpriteBatch::Vertex quad[4] = {
-            {corners[0].x, corners[0].y, corners[0].z, p.uL, p.vB},
-            {corners[1].x, corners[1].y, corners[1].z, p.uR, p.vT},
-            {corners[2].x, corners[2].y, corners[2].z, p.uL, p.vT},
-            {corners[3].x, corners[3].y, corners[3].z, p.uR, p.vB},
-        };
-        batch_->add(material, quad);
+        const StagedQuad& quad = quads_[static_cast<uint32_t>(key)];
+        const Ogre::MaterialPtr& material = materials_[static_cast<size_t>(quad.materialSlot)].drawn;
+        if (material) batch_->add(material, quad.corners);
     }
     batch_->end();
 }

@@ -85,6 +85,7 @@ private:
     std::list<std::unique_ptr<Sprite>> sprites_;
     std::unordered_map<const Sprite*, std::list<std::unique_ptr<Sprite>>::iterator> positions_;
     std::map<int, Sprite*> spriteMap_;
+    std::vector<Sprite*> byId_;  // the same by index, for the lookups of every script call
     std::vector<int> pendingCycleEvents_;
     std::vector<int> dispatching_;
     int nextId_ = 0;
@@ -97,8 +98,11 @@ private:
     std::unordered_map<std::string, int> materialSlots_;
     uint32_t updateSerial_ = 0;
     std::unique_ptr<SpriteBatch> batch_;
-    std::vector<Sprite*> drawList_;     // scratch of the batched update
-    std::vector<uint64_t> drawOrder_;   // depth bits, then the index into drawList_
+    // Scratch of the batched update: the quads to draw in creation order, then their order by
+    // depth (the depth's bits, then the index into quads_).
+    struct StagedQuad;
+    std::vector<StagedQuad> quads_;
+    std::vector<uint64_t> drawOrder_;
 };
 
 }  // namespace Zem

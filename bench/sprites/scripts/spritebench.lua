@@ -9,7 +9,9 @@
 local opt = require("bench_config")
 local WARMUP, ANIM_FPS, FW = 60, 10, 64
 local W, H = gui.screenWidth, gui.screenHeight
-local sprites = {}
+-- One array per field (faster to reach than a table per sprite in plain Lua 5.1).
+local ids, xs, ys, zs, rs, vxs, vys, vzs, vrs = {}, {}, {}, {}, {}, {}, {}, {}, {}
+local count = 0
 local times, nframe, tprev = {}, 0, nil
 local tupd = 0
 local reported = false
@@ -24,19 +26,18 @@ local function makeSprites(n)
     for i = 1, n do
         local ang = math.random() * 2 * math.pi
         local spd = 20 + math.random() * 60
-        local s = {
-            id = sprite.clone(template),
-            x = math.random() * W, y = math.random() * H,
-            vx = math.cos(ang) * spd, vy = math.sin(ang) * spd,
-            z = math.random(), vz = (math.random() - 0.5) * 0.2,
-            r = math.random() * 2 * math.pi, vr = (math.random() - 0.5) * 4,
-        }
-        sprite.scale(s.id, 0.25 + math.random() * 0.75)
-        sprite.move(s.id, s.x, s.y, s.z)
-        sprite.rotate(s.id, s.r)
-        sprite.show(s.id, true)
-        sprites[i] = s
+        local id = sprite.clone(template)
+        ids[i] = id
+        xs[i], ys[i] = math.random() * W, math.random() * H
+        vxs[i], vys[i] = math.cos(ang) * spd, math.sin(ang) * spd
+        zs[i], vzs[i] = math.random(), (math.random() - 0.5) * 0.2
+        rs[i], vrs[i] = math.random() * 2 * math.pi, (math.random() - 0.5) * 4
+        sprite.scale(id, 0.25 + math.random() * 0.75)
+        sprite.move(id, xs[i], ys[i], zs[i])
+        sprite.rotate(id, rs[i])
+        sprite.show(id, true)
     end
+    count = n
     sprite.delete(template)
 end
 
@@ -47,7 +48,7 @@ local function report()
     local med = n % 2 == 1 and times[(n + 1) / 2] or (times[n / 2] + times[n / 2 + 1]) / 2
     local p95 = times[math.max(1, math.ceil(0.95 * n))]
     print(string.format("mode=%s loop=%s sprites=%d frames=%d size=%dx%d mean_ms=%.3f median_ms=%.3f p95_ms=%.3f fps=%.1f update_ms=%.3f draw_ms=%.3f",
-        opt.idle and "idle" or "sprites", "nosleep", opt.idle and 0 or #sprites, n, W, H,
+        opt.idle and "idle" or "sprites", "nosleep", opt.idle and 0 or count, n, W, H,
         sum / n * 1000, med * 1000, p95 * 1000, n / sum, tupd / n * 1000, (sum - tupd) / n * 1000))
 end
 
@@ -67,15 +68,16 @@ gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id, time, delta)
     end
     if opt.idle then return end
     local dt = min(delta, 0.1)
-    for i = 1, #sprites do
-        local s = sprites[i]
-        s.x, s.y, s.r = s.x + s.vx * dt, s.y + s.vy * dt, s.r + s.vr * dt
-        if s.x < 0 or s.x > W then s.vx = -s.vx end
-        if s.y < 0 or s.y > H then s.vy = -s.vy end
-        s.z = s.z + s.vz * dt
-        if s.z < 0 or s.z > 1 then s.vz = -s.vz end
-        move(s.id, s.x, s.y, s.z)
-        rotate(s.id, s.r)
+    for i = 1, count do
+        local x, y, z = xs[i] + vxs[i] * dt, ys[i] + vys[i] * dt, zs[i] + vzs[i] * dt
+        local r = rs[i] + vrs[i] * dt
+        xs[i], ys[i], zs[i], rs[i] = x, y, z, r
+        if x < 0 or x > W then vxs[i] = -vxs[i] end
+        if y < 0 or y > H then vys[i] = -vys[i] end
+        if z < 0 or z > 1 then vzs[i] = -vzs[i] end
+        local id = ids[i]
+        move(id, x, y, z)
+        rotate(id, r)
     end
     if nframe > WARMUP then tupd = tupd + getTime() - now end
 end)
