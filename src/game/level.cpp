@@ -57,6 +57,17 @@ void Level::init(const std::string& name, const std::string& secondName, int32_t
     for (MidnightBazaarItem* item : items_) item->reset();
 }
 
+void Customer::takeTemplate(const CustomerTemplate& t) {
+    templateIndex = t.index;
+    queuePatienceInterval = t.queuePatienceInterval;
+    orderingPatienceInterval = t.orderingPatienceInterval;
+    foodPatienceInterval = t.foodPatienceInterval;
+    payingPatienceInterval = t.payingPatienceInterval;
+    neighbourGraceTime = t.neighbourGraceTime;
+    menuReadingTime = t.menuReadingTime;
+    eatingTime = t.eatingTime;
+}
+
 void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                            int32_t table) {
     Customer c;
@@ -72,15 +83,8 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
         c.arrivalTime = 0.0f;
     }
     if (const CustomerTemplate* t = game_.findTemplate(type)) {
-        c.templateIndex = t->index;
-        c.queuePatienceInterval = t->queuePatienceInterval;
-        c.orderingPatienceInterval = t->orderingPatienceInterval;
-        c.foodPatienceInterval = t->foodPatienceInterval;
-        c.payingPatienceInterval = t->payingPatienceInterval;
-        c.neighbourGraceTime = t->neighbourGraceTime;
+        c.takeTemplate(*t);
         c.satisfaction = t->initialSatisfaction;
-        c.menuReadingTime = t->menuReadingTime;
-        c.eatingTime = t->eatingTime;
     }
     customers_[id] = std::move(c);
     AddCustomerRecord record{id, type, groupSize, static_cast<float>(arrivalTime), queue, table};

@@ -136,6 +136,8 @@ constexpr float POINTS_TABLE_MATCH_BONUS = 100.0f;
 constexpr float POINTS_PENALTY_CUSTOMER_LEFT = 300.0f;
 constexpr float FIGHT_DURATION = 10.0f;
 
+struct CustomerTemplate;
+
 struct Customer {
     int32_t id = 0;
     int32_t templateIndex = -1;  // -1: no template has this type
@@ -171,6 +173,9 @@ struct Customer {
     uint8_t grabbed = 0;
     uint8_t disturbed = 0;
     uint8_t hasOrder = 0;
+
+    // Takes the template's index and times; the initial satisfaction is left to the caller.
+    void takeTemplate(const CustomerTemplate& t);
 };
 
 struct Table {

@@ -116,6 +116,17 @@ void TargetingSpell::giveHighlightsBack() {
     level_->refreshHighlights();
 }
 
+bool TargetingSpell::finishClick(bool cast, int32_t table, int32_t queue) {
+    if (cast) {
+        startCooldown();
+        sendSpell(SPELL_ACTION_CLICK, table, queue, 1);
+    } else {
+        failed();
+    }
+    giveHighlightsBack();
+    return true;
+}
+
 // --- Zombify --------------------------------------------------------------------------------------------
 
 void SpellZombify::refresh() { level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_ZOMBIFY, 0, 0); }
@@ -129,27 +140,16 @@ bool SpellZombify::click(int32_t location) {
     Customer* c = table ? level_->findCustomer(table->customer) : nullptr;
     // Without a "zombie" template there is nothing to turn the customer into.
     const CustomerTemplate* zombie = level_->game().findTemplate(std::string("zombie"));
-    if (c && c->type != "mrdour" && !leavingOrFighting(*c) && zombie) {
+    const bool cast = c && c->type != "mrdour" && !leavingOrFighting(*c) && zombie;
+    if (cast) {
         const int32_t customerId = c->id;
         c->type = "zombie";
-        c->templateIndex = zombie->index;
-        c->queuePatienceInterval = zombie->queuePatienceInterval;
-        c->orderingPatienceInterval = zombie->orderingPatienceInterval;
-        c->foodPatienceInterval = zombie->foodPatienceInterval;
-        c->payingPatienceInterval = zombie->payingPatienceInterval;
-        c->neighbourGraceTime = zombie->neighbourGraceTime;
-        c->menuReadingTime = zombie->menuReadingTime;
-        c->eatingTime = zombie->eatingTime;
+        c->takeTemplate(*zombie);  // keeps its satisfaction
         table->type = "zombie";
         level_->sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
         level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, customerId);
-        startCooldown();
-        sendSpell(SPELL_ACTION_CLICK, tableId, -1, 1);
-    } else {
-        failed();
     }
-    giveHighlightsBack();
-    return true;
+    return finishClick(cast, tableId, -1);
 }
 
 // --- Patience -------------------------------------------------------------------------------------------
@@ -188,14 +188,7 @@ bool SpellPatience::click(int32_t location) {
             level_->sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, t);
         }
     }
-    if (anyone) {
-        startCooldown(cooldownLength());
-        sendSpell(SPELL_ACTION_CLICK, tableId, queueId, 1);
-    } else {
-        failed();
-    }
-    giveHighlightsBack();
-    return true;
+    return finishClick(anyone, tableId, queueId);
 }
 
 // --- Raincheck ------------------------------------------------------------------------------------------
@@ -209,7 +202,8 @@ bool SpellRainCheck::click(int32_t location) {
     const Queue* queue = q > 0 ? level_->findQueue(q) : nullptr;
     const int32_t first = queue && !queue->customers.empty() ? queue->customers.front() : -1;
     const Customer* c = level_->findCustomer(first);
-    if (c && !leavingOrFighting(*c)) {
+    const bool cast = c && !leavingOrFighting(*c);
+    if (cast) {
         level_->removeQueueCustomer(q, first);
         // Back to the same queue in ten seconds, through the normal arrival rule.
         if (Customer* later = level_->findCustomer(first)) {
@@ -218,13 +212,8 @@ bool SpellRainCheck::click(int32_t location) {
             later->state = CUSTOMER_CREATED;
             later->arrived = 0;
         }
-        startCooldown();
-        sendSpell(SPELL_ACTION_CLICK, -1, q, 1);
-    } else {
-        failed();
     }
-    giveHighlightsBack();
-    return true;
+    return finishClick(cast, -1, q);
 }
 
 // --- Tableswap ------------------------------------------------------------------------------------------

@@ -83,6 +83,9 @@ protected:
     void installHighlighter();
     // Standard highlights on again, no spell highlighter.
     void giveHighlightsBack();
+    // The end of a click on a target: on success the cooldown starts and the click is reported,
+    // otherwise the spell fails; the highlights go back either way. Gives the click's result (true).
+    bool finishClick(bool cast, int32_t table, int32_t queue);
     void afterCancelEvent() override { giveHighlightsBack(); }
 };
 
