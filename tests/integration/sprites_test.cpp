@@ -144,4 +144,24 @@ TEST(Sprites, LargerZIsDrawnInFrontWhateverTheCreationOrderAndMaterial) {
     EXPECT_TRUE(colourAt(image, 390, 500, 0, 0, 1));  // g over e (z -1)
 }
 
+// The bundled start screen: steaming bowls beside the menu (anchored at 17 % and 83 % of the width,
+// 80 % of the height, twice their size) and turning coins below it.
+TEST(Sprites, TheBundledStartScreenShowsItsSprites) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    const std::string shot = ZemTest::TempDir().path() + "-start.png";
+    const GameResult result = game.run({"--frames=10", "--screenshot=" + shot});
+    ASSERT_EQ(result.exitStatus, 0) << result.err << game.logText();
+    const Ogre::Image image = loadScreenshot(shot);
+    std::filesystem::remove(shot);
+    for (int x : {174, 850}) {
+        const Ogre::ColourValue bowl = image.getColourAt(static_cast<size_t>(x), 590, 0);
+        EXPECT_GT(bowl.r, 0.6f) << x;
+        EXPECT_LT(bowl.b, 0.25f) << x;
+        EXPECT_GT(bowl.r - bowl.g, 0.25f) << x;
+    }
+    const std::string log = game.logText();
+    EXPECT_EQ(log.find("Error calling function"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SpriteManager"), std::string::npos) << log;
+}
+
 }  // namespace
