@@ -18,6 +18,25 @@ float cost(const NavMesh::Node& a, const NavMesh::Node& b) {
 // Estimate to the goal: Manhattan distance in the plane.
 float estimate(const NavMesh::Node& a, const NavMesh::Node& b) { return std::fabs(a.y - b.y) + std::fabs(a.x - b.x); }
 
+// Offers `node` the way through `from` at cost g: a node met for the first time takes it (with its
+// estimate to the goal), one met before only when the way is shorter. True when the node took it.
+bool offerWay(NavMesh::Node& node, bool met, int from, float g, const NavMesh::Node& goal) {
+    if (!met) {
+        node.h = estimate(goal, node);
+        node.parent = from;
+        node.g = g;
+        node.f = node.h + g;
+        return true;
+    }
+    if (g < node.g) {
+        node.g = g;
+        node.parent = from;
+        node.f = g + node.h;
+        return true;
+    }
+    return false;
+}
+
 // The point at distance radius from the node toward (tx, ty). A target on the node itself gives no
 // direction; the waypoint then stays on the node instead of becoming NaN.
 NavMesh::WalkNode rounded(const NavMesh::Node& node, float tx, float ty, int index) {
@@ -98,18 +117,8 @@ bool NavMesh::findPathByScan(int start, int goal) {
         for (int n : c.edges) {
             if (closed.count(n)) continue;
             Node& node = nodes_[n];
-            const float tentative = cost(c, node) + c.g;
-            if (!open.count(n)) {
-                open.insert(n);
-                node.h = estimate(nodes_[goal], node);
-                node.parent = current;
-                node.g = tentative;
-                node.f = node.h + tentative;
-            } else if (tentative < node.g) {
-                node.g = tentative;
-                node.parent = current;
-                node.f = tentative + node.h;
-            }
+            const bool met = !open.insert(n).second;
+            offerWay(node, met, current, cost(c, node) + c.g, nodes_[goal]);
         }
     }
     return false;
@@ -141,20 +150,8 @@ bool NavMesh::findPath(int start, int goal) {
         for (int n : c.edges) {
             if (state_[n] == Closed) continue;
             Node& node = nodes_[n];
-            const float tentative = cost(c, node) + c.g;
-            if (state_[n] == Unseen) {
-                state_[n] = Open;
-                node.h = estimate(nodes_[goal], node);
-                node.parent = current;
-                node.g = tentative;
-                node.f = node.h + tentative;
-            } else if (tentative < node.g) {
-                node.g = tentative;
-                node.parent = current;
-                node.f = tentative + node.h;
-            } else {
-                continue;
-            }
+            if (!offerWay(node, state_[n] == Open, current, cost(c, node) + c.g, nodes_[goal])) continue;
+            state_[n] = Open;
             heap_.emplace_back(node.f, n);
             std::push_heap(heap_.begin(), heap_.end(), heapOrder);
         }
