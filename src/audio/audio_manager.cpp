@@ -46,6 +46,23 @@ ALint sourceState(ALuint source) {
     return state;
 }
 
+// Every one-shot and looping source in state `from` gets `change` (pause or play); errors are logged
+// under `step`.
+template <typename Change>
+void changeSources(const std::map<ALuint, uint8_t>& oneShots, const std::set<ALuint>& looping, ALint from,
+                   Change change, const char* step) {
+    auto visit = [&](ALuint source) {
+        const ALint state = sourceState(source);
+        checkALError(step);
+        if (state == from) {
+            change(source);
+            checkALError(step);
+        }
+    };
+    for (const auto& entry : oneShots) visit(entry.first);
+    for (ALuint source : looping) visit(source);
+}
+
 ALenum wavFormat(int channels, int bits) {
     if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
     return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
@@ -333,31 +350,11 @@ void AudioManager::musicOn() {
 }
 
 void AudioManager::_pauseSounds() {
-    constexpr const char* step = "Zem::AudioManager::_pauseSounds";
-    auto pause = [step](ALuint source) {
-        const ALint state = sourceState(source);
-        checkALError(step);
-        if (state == AL_PLAYING) {
-            alSourcePause(source);
-            checkALError(step);
-        }
-    };
-    for (const auto& entry : oneShotSources_) pause(entry.first);
-    for (ALuint source : loopingSources_) pause(source);
+    changeSources(oneShotSources_, loopingSources_, AL_PLAYING, alSourcePause, "Zem::AudioManager::_pauseSounds");
 }
 
 void AudioManager::_resumeSounds() {
-    constexpr const char* step = "Zem::AudioManager::_resumeSounds";
-    auto resume = [step](ALuint source) {
-        const ALint state = sourceState(source);
-        checkALError(step);
-        if (state == AL_PAUSED) {
-            alSourcePlay(source);
-            checkALError(step);
-        }
-    };
-    for (const auto& entry : oneShotSources_) resume(entry.first);
-    for (ALuint source : loopingSources_) resume(source);
+    changeSources(oneShotSources_, loopingSources_, AL_PAUSED, alSourcePlay, "Zem::AudioManager::_resumeSounds");
 }
 
 void AudioManager::frameEnter() {
