@@ -74,23 +74,18 @@ void SimpleLuaEventFilter::unregisterFilter() {
 
 int SimpleLuaEventFilter::pushArguments(lua_State* L, int32_t, void* data) {
     const char* record = static_cast<const char*>(data);
-    size_t offset = 0;
-    int count = 0;
-    for (const char* p = signature_; *p; ++p, ++count) {
-        const size_t size = LuaRecordLayout::sizeOf(*p);
-        if (size == 0) continue;
-        offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
+    LuaRecordLayout::forEachField(signature_, [&](char letter, size_t offset, size_t) {
         const char* at = record + offset;
-        switch (*p) {
+        switch (letter) {
             case 'i': lua_pushinteger(L, readField<int32_t>(at)); break;
             case 'u': lua_pushnumber(L, readField<uint32_t>(at)); break;
             case 'f': lua_pushnumber(L, readField<float>(at)); break;
             case 'd': lua_pushnumber(L, readField<double>(at)); break;
             case 's': LuaArgs::pushString(L, *reinterpret_cast<const std::string*>(at)); break;
         }
-        offset += size;
-    }
-    return count;
+        return true;
+    });
+    return static_cast<int>(std::strlen(signature_));
 }
 
 void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {
@@ -99,14 +94,10 @@ void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {
     if (!record) return nullptr;
     size_t fields = 0;  // fields constructed so far, destroyed again if an argument is rejected
     try {
-        size_t offset = 0;
-        int argument = 2;
-        for (const char* p = signature_; *p; ++p, ++argument) {
-            const size_t size = LuaRecordLayout::sizeOf(*p);
-            if (size == 0) continue;
-            offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
+        LuaRecordLayout::forEachField(signature_, [&](char letter, size_t offset, size_t position) {
             char* at = record + offset;
-            switch (*p) {
+            const int argument = static_cast<int>(position) + 2;
+            switch (letter) {
                 case 'i': writeField(at, LuaArgs::checkInt(L, argument)); break;
                 case 'u': writeField(at, lowBits(LuaArgs::checkNumber(L, argument))); break;
                 case 'f': writeField(at, LuaArgs::checkFloat(L, argument)); break;
@@ -114,8 +105,8 @@ void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {
                 case 's': new (at) std::string(LuaArgs::checkString(L, argument)); break;
             }
             ++fields;
-            offset += size;
-        }
+            return true;
+        });
     } catch (...) {
         destroyFields(record, fields);
         std::free(record);
@@ -131,18 +122,14 @@ void SimpleLuaEventFilter::releaseData(void* data) {
 }
 
 void SimpleLuaEventFilter::destroyFields(char* record, size_t fieldCount) {
-    size_t offset = 0;
-    for (const char* p = signature_; *p && fieldCount > 0; ++p) {
-        const size_t size = LuaRecordLayout::sizeOf(*p);
-        if (size == 0) continue;
-        offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
-        if (*p == 's') {
+    if (fieldCount == 0) return;
+    LuaRecordLayout::forEachField(signature_, [&](char letter, size_t offset, size_t) {
+        if (letter == 's') {
             using String = std::string;
             reinterpret_cast<String*>(record + offset)->~String();
         }
-        offset += size;
-        --fieldCount;
-    }
+        return --fieldCount > 0;
+    });
 }
 
 ILuaEventFilter* findFilter(int32_t eventId) {

@@ -51,31 +51,37 @@ constexpr size_t alignOf(char letter) {
     }
 }
 constexpr size_t alignUp(size_t offset, size_t alignment) { return (offset + alignment - 1) / alignment * alignment; }
+
+// The one walk over a record's fields: visit(letter, offset, position) for each letter that takes
+// space, with the field's offset and the letter's position in the signature. A visit that gives
+// false ends the walk at that field's offset; otherwise the walk gives the end of the last field.
+template <typename Visit>
+constexpr size_t forEachField(const char* signature, Visit&& visit) {
+    size_t offset = 0;
+    for (size_t position = 0; signature[position]; ++position) {
+        const char letter = signature[position];
+        if (sizeOf(letter) == 0) continue;
+        offset = alignUp(offset, alignOf(letter));
+        if (!visit(letter, offset, position)) return offset;
+        offset += sizeOf(letter);
+    }
+    return offset;
+}
 }  // namespace LuaRecordLayout
 
 // Offset of field `index` (counting the known letters only) of a record of this signature.
 constexpr size_t luaFieldOffset(const char* signature, size_t index) {
-    size_t offset = 0;
-    for (const char* p = signature; *p; ++p) {
-        if (LuaRecordLayout::sizeOf(*p) == 0) continue;
-        offset = LuaRecordLayout::alignUp(offset, LuaRecordLayout::alignOf(*p));
-        if (index-- == 0) return offset;
-        offset += LuaRecordLayout::sizeOf(*p);
-    }
-    return offset;
+    return LuaRecordLayout::forEachField(signature, [&index](char, size_t, size_t) { return index-- != 0; });
 }
 
 // Size in bytes of a record of this signature (0 for the empty signature).
 constexpr size_t luaRecordSize(const char* signature) {
-    size_t offset = 0;
     size_t alignment = 1;
-    for (const char* p = signature; *p; ++p) {
-        if (LuaRecordLayout::sizeOf(*p) == 0) continue;
-        const size_t a = LuaRecordLayout::alignOf(*p);
-        offset = LuaRecordLayout::alignUp(offset, a) + LuaRecordLayout::sizeOf(*p);
-        if (a > alignment) alignment = a;
-    }
-    return LuaRecordLayout::alignUp(offset, alignment);
+    const size_t end = LuaRecordLayout::forEachField(signature, [&alignment](char letter, size_t, size_t) {
+        if (LuaRecordLayout::alignOf(letter) > alignment) alignment = LuaRecordLayout::alignOf(letter);
+        return true;
+    });
+    return LuaRecordLayout::alignUp(end, alignment);
 }
 
 // The filter driven by a signature string. Library filters are static objects; the filters of
