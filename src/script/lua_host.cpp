@@ -75,6 +75,17 @@ bool pushGlobal(lua_State* L, const char* name, int type, const char* expected) 
     return false;
 }
 
+// A global of the state (the main state when none is given) as `read` takes it from the stack; the
+// default when there is no state, no such global or one of another type (logged as `expected`).
+template <typename T, typename Read>
+T readGlobal(lua_State* L, const char* name, int type, const char* expected, T defaultValue, Read read) {
+    if (!L) L = mainLuaState();
+    if (!L || !pushGlobal(L, name, type, expected)) return defaultValue;
+    T value = read(L);
+    lua_pop(L, 1);
+    return value;
+}
+
 std::string patternsFor(const std::string& folder) {
     return folder + "/?;" + folder + "/?.lua;" + folder + "/?/init.lua;";
 }
@@ -206,35 +217,23 @@ bool callLuaFunction(lua_State* L, int nargs, int nresults) {
 }
 
 std::string getLuaGlobalString(const char* name, const std::string& defaultValue, lua_State* L) {
-    if (!L) L = mainLuaState();
-    if (!L || !pushGlobal(L, name, LUA_TSTRING, "Expected string!")) return defaultValue;
-    std::string value = errorText(L, -1);
-    lua_pop(L, 1);
-    return value;
+    return readGlobal(L, name, LUA_TSTRING, "Expected string!", defaultValue,
+                      [](lua_State* s) { return errorText(s, -1); });
 }
 
 int32_t getLuaGlobalNumber(const char* name, int32_t defaultValue, lua_State* L) {
-    if (!L) L = mainLuaState();
-    if (!L || !pushGlobal(L, name, LUA_TNUMBER, "Expected number!")) return defaultValue;
-    const int32_t value = static_cast<int32_t>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    return value;
+    return readGlobal(L, name, LUA_TNUMBER, "Expected number!", defaultValue,
+                      [](lua_State* s) { return static_cast<int32_t>(lua_tointeger(s, -1)); });
 }
 
 float getLuaGlobalFloat(const char* name, float defaultValue, lua_State* L) {
-    if (!L) L = mainLuaState();
-    if (!L || !pushGlobal(L, name, LUA_TNUMBER, "Expected float!")) return defaultValue;
-    const float value = static_cast<float>(lua_tonumber(L, -1));
-    lua_pop(L, 1);
-    return value;
+    return readGlobal(L, name, LUA_TNUMBER, "Expected float!", defaultValue,
+                      [](lua_State* s) { return static_cast<float>(lua_tonumber(s, -1)); });
 }
 
 bool getLuaGlobalBool(const char* name, bool defaultValue, lua_State* L) {
-    if (!L) L = mainLuaState();
-    if (!L || !pushGlobal(L, name, LUA_TBOOLEAN, "Expected boolean!")) return defaultValue;
-    const bool value = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 1);
-    return value;
+    return readGlobal(L, name, LUA_TBOOLEAN, "Expected boolean!", defaultValue,
+                      [](lua_State* s) { return lua_toboolean(s, -1) != 0; });
 }
 
 bool getLuaOptionalBool(lua_State* L, int index, bool defaultValue) {
