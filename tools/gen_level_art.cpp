@@ -487,6 +487,15 @@ Image itemSheet() {
         return std::max(std::hypot(x - 32, (y - (192 + 48)) * 1.2) - 20, y - (192 + 48));
     });
     circle(im, 32, 192 + 22, 4, {0.95, 0.78, 0.25});
+    // Row 3, cells 1 to 6: the patience bar with 0 to 5 of its five segments lit, red to green.
+    for (int level = 0; level <= 5; ++level) {
+        const int ox = 64 * (level + 1), oy = 192;
+        roundRect(im, ox + 4, oy + 26, ox + 60, oy + 38, 4, {0.1, 0.08, 0.06, 0.85});
+        const Colour lit = mix({0.9, 0.2, 0.15}, {0.3, 0.85, 0.3}, std::max(0, level - 1) / 4.0);
+        for (int k = 0; k < 5; ++k)
+            roundRect(im, ox + 7 + k * 10.6, oy + 29, ox + 15.5 + k * 10.6, oy + 35, 2,
+                      k < level ? lit : Colour{0.3, 0.28, 0.26});
+    }
     return im;
 }
 

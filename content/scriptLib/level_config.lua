@@ -54,6 +54,13 @@ config.guests = {
 -- Grumps cannot stand students at the next table.
 config.attractions = {{"grump", "student", -0.5}}
 
+-- Shop items at rank 0: normal shoes, no lightning rod, and the spells' own tuning (a cool-down of 0
+-- and a patience bonus below 0 fall back to the tuning values).
+config.items = {
+    {"shoes", 1.0}, {"lightning_rod", 0.0}, {"patience", -1.0}, {"raincheck", 0.0}, {"speed", 0.0},
+    {"tableswap", 0.0}, {"zombify", 0.0},
+}
+
 -- The evening's groups: id, kind, size, arrival (seconds) and queue.
 config.bookings = {
     {1, "regular", 2, 2, 1}, {2, "granny", 1, 6, 2}, {3, "student", 3, 14, 1}, {4, "business", 2, 22, 2},

@@ -57,6 +57,7 @@ local ITEM_CELLS = {
     menu = {0, 0}, p4 = {1, 0}, p3 = {2, 0}, p2 = {3, 0}, p1 = {4, 0}, p0 = {5, 0}, dirty = {6, 0}, cloche = {7, 0},
     order = {0, 1}, number = {1, 1}, happy = {2, 1}, angry = {3, 1}, laughing = {4, 1}, skull = {5, 1},
     shield = {6, 1}, arrow = {7, 1},
+    s0 = {1, 3}, s1 = {2, 3}, s2 = {3, 3}, s3 = {4, 3}, s4 = {5, 3}, s5 = {6, 3},
 }
 local function itemSprite(names, scale, z)
     local cells = {}
@@ -137,14 +138,14 @@ local titleText = widgets.label(T("level.demo.title"), "Gui/Small", width / 2, 1
 gui.setTextColor(titleText, 0xFFF2D9B0)
 local timeText = widgets.label("", "Gui/Small", width - 200, 11, 184, 24, -1, -1)
 gui.setTextColor(timeText, 0xFFFFE9A8)
-local orderLabel = widgets.label(T("level.kitchen.order"), "Gui/Small", 650, 140, 110, 22)
+local orderLabel = widgets.label(T("level.kitchen.order"), "Gui/Small", 650, 143, 110, 22)
 gui.setTextColor(orderLabel, 0xFFFFF3D6)
-local foodLabel = widgets.label(T("level.kitchen.food"), "Gui/Small", 893, 140, 120, 22)
+local foodLabel = widgets.label(T("level.kitchen.food"), "Gui/Small", 893, 143, 120, 22)
 gui.setTextColor(foodLabel, 0xFF2A2A30)
 
-local hint = widgets.label("", "Gui/Small", 300, 690, 560, 70, -1, -1)
+local hint = widgets.label("", "Gui/Small", 290, 682, 580, 84, -1, -1)
 gui.setTextColor(hint, 0xFFFFF3D6)
-gui.setTextCaption(hint, gui.formatText(hint, T("level.hint"), 560))
+gui.setTextCaption(hint, gui.formatText(hint, T("level.hint"), 580))
 after(25, function() gui.setTextCaption(hint, "") end)
 
 local shownScore, shownTime = nil, nil
@@ -165,6 +166,10 @@ end
 -- Points rise from where they were earned and fade away.
 local floaters = {}
 local function floatText(text, x, y, colour)
+    -- Texts earned at the same place at once stack downwards instead of covering each other.
+    for _, f in ipairs(floaters) do
+        if f.x == x and now - f.born < 0.5 and f.y >= y then y = f.y + 22 end
+    end
     local id = widgets.label(text, "Gui/Small", x, y, 120, 24)
     gui.setTextColor(id, colour)
     floaters[#floaters + 1] = {id = id, x = x, y = y, born = now, colour = colour}
@@ -198,7 +203,7 @@ for _, def in ipairs(config.tables) do
     sprite.move(t.ring, def.x, def.y, Z_RING)
     sprite.scale(t.ring, def.capacity == 6 and 1.25 or 1.05)
     for i, seat in ipairs(config.seats[def.capacity]) do
-        local s = itemSprite({"menu", "p4", "p3", "p2", "p1", "p0", "dirty"}, 0.42)
+        local s = itemSprite({"menu", "p4", "p3", "p2", "p1", "p0", "dirty"}, 0.5)
         sprite.move(s, def.x + (seat[1] < 0 and -17 or 17), def.y + seat[2], Z_PLATES)
         t.seatItems[i] = s
     end
@@ -287,6 +292,20 @@ local function showGroup(g, on)
     for _, m in ipairs(g.members) do sprite.show(m.sprite, on) end
 end
 
+-- The patience bar under the group: one segment per 20 points of satisfaction.
+local function drawPatience(g)
+    local _, satisfaction = client.getCustomerState(g.id)
+    sprite.phase(g.bar, "s" .. math.max(0, math.min(5, math.ceil((satisfaction or 0) / 20))))
+    if not g.barShown then
+        g.barShown = true
+        sprite.show(g.bar, true)
+    end
+end
+local function hidePatience(g)
+    g.barShown = false
+    sprite.show(g.bar, false)
+end
+
 local function layoutQueue(q)
     local def = queueDef(q)
     if not def then return end
@@ -351,9 +370,9 @@ end
 
 local counterPlates, counterLabels = {}, {}
 for i = 1, 4 do
-    counterPlates[i] = itemSprite({"cloche"}, 0.6)
-    sprite.move(counterPlates[i], 800 + (i - 1) * 58, 112, Z_PLATES)
-    counterLabels[i] = widgets.label("", "Gui/Small", 800 + (i - 1) * 58, 94, 30, 20)
+    counterPlates[i] = itemSprite({"cloche"}, 0.75)
+    sprite.move(counterPlates[i], 806 + (i - 1) * 58, 118, Z_PLATES)
+    counterLabels[i] = widgets.label("", "Gui/Small", 830 + (i - 1) * 58, 96, 30, 20)
     gui.setTextColor(counterLabels[i], 0xFF202028)
 end
 local function drawCounter()
@@ -405,6 +424,8 @@ local function buildLevel()
     end
     for _, a in ipairs(config.attractions) do client.setAttraction(a[1], a[2], a[3]) end
     client.initGame(1, 1, config.name, "evening", target, 0, 0, config.totalTime)
+    -- The demo has no shop: every item at rank 0 with the value that means "as the game is tuned".
+    for _, entry in ipairs(config.items) do client.setItemRank(entry[1], 0, entry[2]) end
     for _, q in ipairs(config.queues) do
         client.createQueue(q.id)
         client.setQueuePosition(q.id, q.x, q.front, 0)
@@ -432,6 +453,7 @@ on(client.EVENT_TYPE_LEVEL_ADD_CUSTOMER, function(id, kindName, size)
         g.members[i] = m
     end
     g.icon = itemSprite({"happy", "angry", "laughing"}, 0.5)
+    g.bar = itemSprite({"s0", "s1", "s2", "s3", "s4", "s5"}, 0.75)
     groups[id] = g
 end)
 
@@ -442,6 +464,7 @@ on(client.EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE, function(id, q)
         g.arrived = true
         for i, m in ipairs(g.members) do place(m, config.door.x + (i - 1) * 14, config.door.y) end
         showGroup(g, true)
+        drawPatience(g)
         core.log("level: group " .. id .. " arrives in queue " .. q)
     end
     layoutQueue(q)
@@ -466,7 +489,10 @@ end)
 
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, function(id)
     local g = groups[id]
-    if g then showEmotion(g) end
+    if g then
+        showEmotion(g)
+        if not g.leaving then drawPatience(g) end
+    end
 end)
 
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, function(id)
@@ -475,13 +501,17 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, function(id)
     local _, _, render, _, tableId = client.getCustomerState(id)
     -- Only a fight's attacker is drawn as nothing while at a table: it is inside the dust cloud at
     -- the victim's table.
-    if render == client.RENDER_NONE and tableId ~= -1 then showGroup(g, false) end
+    if render == client.RENDER_NONE and tableId ~= -1 then
+        showGroup(g, false)
+        hidePatience(g)
+    end
 end)
 
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, function(id)
     local g = groups[id]
     if not g or g.leaving then return end
     g.leaving = true
+    hidePatience(g)
     showGroup(g, true)
     walkGroup(g, clusterAt(g.size, config.door.x, config.door.y), LEAVE_SPEED, function()
         showGroup(g, false)
@@ -647,7 +677,10 @@ gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(_, time, delta)
     end
     for _, g in pairs(groups) do
         local m = leader(g)
-        if m then sprite.move(g.icon, m.x, m.y - 72, Z_ICONS) end
+        if m then
+            sprite.move(g.icon, m.x, m.y - 72, Z_ICONS)
+            sprite.move(g.bar, m.x, m.y + 8, Z_ICONS - 1)
+        end
     end
     updateHud()
 end)

@@ -17,7 +17,7 @@ lines[#lines + 1] = T("hud.score") .. ": " .. score .. "   " .. T("hud.goal") ..
 lines[#lines + 1] = T("level.result.tips") .. ": " .. math.floor((tip or 0) + (streak or 0) + (match or 0) + 0.5) ..
                     "   " .. T("level.result.penalty") .. ": " .. math.floor((penalty or 0) + 0.5)
 for i, text in ipairs(lines) do
-    local label = widgets.label(text, "Gui/Small", boxWidth / 2, 150 + (i - 1) * 34, boxWidth / 2, 26, box)
+    local label = widgets.label(text, "Gui/Small", boxWidth / 2, 128 + (i - 1) * 34, boxWidth / 2, 26, box)
     gui.setTextColor(label, i == 2 and 0xFFFFE9A8 or 0xFFE8DCC8)
 end
 

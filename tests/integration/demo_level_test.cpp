@@ -81,8 +81,8 @@ TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
     game.setEnv("ALSOFT_DRIVERS", "null");
     ZemTest::TempDir shots;
     const std::string shot = shots.file("level.png");
-    // Long enough for the whole round below at any frame rate up to the 60 the game keeps to.
-    game.start({"--frames=2400", "--screenshot=" + shot});
+    // Long enough for the whole round below (about 15 seconds) even when frames come fast.
+    game.start({"--frames=4000", "--screenshot=" + shot});
     ASSERT_TRUE(logged("Cmdline "));
     window = windowOf("Gravelight Supper");
     ASSERT_FALSE(window.empty());
@@ -122,12 +122,12 @@ TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
     EXPECT_NE(level.find("Screenshot written to"), std::string::npos) << level;
 
     // The screenshot shows the restaurant, not the start screen: the wooden floor in the middle
-    // of the room and the red carpet of the queues.
+    // of the room and the red edge of the queues' carpet (places nobody walks over).
     const Ogre::Image image = loadScreenshot(shot);
     const Ogre::ColourValue floor = image.getColourAt(560, 450, 0);
     EXPECT_GT(floor.r, floor.b + 0.2f) << floor.r << " " << floor.g << " " << floor.b;
     EXPECT_GT(floor.g, floor.b) << floor.r << " " << floor.g << " " << floor.b;
-    const Ogre::ColourValue carpet = image.getColourAt(60, 420, 0);
+    const Ogre::ColourValue carpet = image.getColourAt(18, 420, 0);
     EXPECT_GT(carpet.r, 0.5f);
     EXPECT_LT(carpet.g, 0.3f);
 }
