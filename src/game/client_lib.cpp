@@ -71,6 +71,16 @@ T* known(T* found, const char* what, int32_t id) {
     return found;
 }
 
+// The one argument 1 names, read once the level is checked; null (logged) without a level or for
+// an unknown id.
+template <typename T, T* (Level::*Find)(int32_t)>
+const T* checkedArgument(lua_State* L, const char* what) {
+    Level* l = checkedLevel();
+    if (!l) return nullptr;
+    const int32_t id = checkInt(L, 1);
+    return known((l->*Find)(id), what, id);
+}
+
 template <typename T>
 void pushValue(lua_State* L, T value);
 template <>
@@ -213,10 +223,7 @@ int setAttraction(lua_State* L) {
 // --- Customers, tables and queues ----------------------------------------------------------------------
 
 int getCustomerState(lua_State* L) {
-    Level* l = checkedLevel();
-    if (!l) return 0;
-    const int32_t id = checkInt(L, 1);
-    const Customer* c = known(l->findCustomer(id), "customer", id);
+    const Customer* c = checkedArgument<Customer, &Level::findCustomer>(L, "customer");
     if (!c) return 0;
     lua_pushinteger(L, c->groupSize);
     lua_pushnumber(L, c->satisfaction);
@@ -230,20 +237,14 @@ int getCustomerState(lua_State* L) {
 }
 
 int isCustomerGrabbed(lua_State* L) {
-    Level* l = checkedLevel();
-    if (!l) return 0;
-    const int32_t id = checkInt(L, 1);
-    const Customer* c = known(l->findCustomer(id), "customer", id);
+    const Customer* c = checkedArgument<Customer, &Level::findCustomer>(L, "customer");
     if (!c) return 0;
     lua_pushboolean(L, c->grabbed != 0);
     return 1;
 }
 
 int getTableState(lua_State* L) {
-    Level* l = checkedLevel();
-    if (!l) return 0;
-    const int32_t id = checkInt(L, 1);
-    const Table* t = known(l->findTable(id), "table", id);
+    const Table* t = checkedArgument<Table, &Level::findTable>(L, "table");
     if (!t) return 0;
     lua_pushinteger(L, t->capacity);
     lua_pushinteger(L, t->seatedCount);
