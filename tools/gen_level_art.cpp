@@ -1,7 +1,8 @@
 // Pictures of the bundled demo level: the restaurant floor (the level's backdrop), the people
 // (customers in five colours and the waiter, three frames each), the tables with their chairs and
-// a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo). Writes
-// PNG files (stored deflate blocks) into <media>/level/.
+// a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo), and three
+// sounds (the pick-up bell, coins, Rollo's leap). Writes PNG files (stored deflate blocks) and
+// WAV files into <media>/level/.
 // Usage: gen_level_art <media folder>
 //
 // The chair positions drawn here are the seats content/scripts/level.lua puts customers on.
@@ -499,6 +500,82 @@ Image itemSheet() {
     return im;
 }
 
+// --- Sounds: 16-bit mono RIFF/WAVE at 22050 Hz ---------------------------------------------------------
+
+constexpr int kRate = 22050;
+
+bool writeWav(const std::vector<double>& samples, const std::string& path) {
+    std::vector<uint8_t> out;
+    auto put16 = [&](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v & 0xFF));
+        out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    };
+    auto put32le = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    tag("RIFF");
+    put32le(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32le(16);
+    put16(1);  // PCM
+    put16(1);  // mono
+    put32le(kRate);
+    put32le(kRate * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32le(dataBytes);
+    for (double v : samples) put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
+// A struck tone: partials (frequency factor, level) decaying at `decay` per second.
+void tone(std::vector<double>& out, double start, double frequency, double length, double decay, double level,
+          std::initializer_list<std::pair<double, double>> partials) {
+    const size_t first = static_cast<size_t>(start * kRate), count = static_cast<size_t>(length * kRate);
+    if (out.size() < first + count) out.resize(first + count, 0.0);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double attack = std::min(1.0, t / 0.004);
+        double v = 0;
+        for (const auto& p : partials) v += p.second * std::sin(2 * kPi * frequency * p.first * t);
+        out[first + i] += level * attack * std::exp(-decay * t) * v;
+    }
+}
+
+// The pick-up bell: a bright ding.
+std::vector<double> bellSound() {
+    std::vector<double> out;
+    tone(out, 0, 1320, 0.9, 5, 0.45, {{1, 1}, {2.76, 0.35}, {5.4, 0.12}});
+    return out;
+}
+
+// The bill paid: two quick coin notes.
+std::vector<double> coinSound() {
+    std::vector<double> out;
+    tone(out, 0, 1568, 0.12, 25, 0.35, {{1, 1}, {2, 0.3}});
+    tone(out, 0.08, 2093, 0.35, 12, 0.35, {{1, 1}, {2, 0.3}});
+    return out;
+}
+
+// Rollo's leap: a rising boing.
+std::vector<double> leapSound() {
+    std::vector<double> out(static_cast<size_t>(0.4 * kRate), 0.0);
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * (180 + 520 * t / 0.4 + 30 * std::sin(t * 60)) / kRate;
+        out[i] = 0.4 * std::min(1.0, t / 0.01) * std::exp(-4 * t) * (std::sin(phase) + 0.3 * std::sin(2 * phase));
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -511,6 +588,9 @@ int main(int argc, char** argv) {
     ok = writePng(peopleSheet(), folder + "level_people.png") && ok;
     ok = writePng(tableSheet(), folder + "level_tables.png") && ok;
     ok = writePng(itemSheet(), folder + "level_items.png") && ok;
+    ok = writeWav(bellSound(), folder + "level_bell.wav") && ok;
+    ok = writeWav(coinSound(), folder + "level_coin.wav") && ok;
+    ok = writeWav(leapSound(), folder + "level_leap.wav") && ok;
     if (!ok) std::fprintf(stderr, "gen_level_art: could not write to %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

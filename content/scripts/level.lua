@@ -32,6 +32,13 @@ end
 
 local function send(id, ...) core.sendEvent(id, ...) end
 
+-- The level's own sounds (media/level), loaded on first use; one that cannot be loaded stays silent.
+local soundIds = {}
+local function play(name)
+    if soundIds[name] == nil then soundIds[name] = audio.createSound("level/level_" .. name .. ".wav") end
+    if soundIds[name] ~= 0 then audio.playSound(soundIds[name]) end
+end
+
 -- --- Sprites ----------------------------------------------------------------------------------------
 
 local sprites = {}   -- every sprite the level made, deleted with the layer
@@ -561,6 +568,7 @@ on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
     elseif queueDef(queue) then
         x, y = queueDef(queue).x, config.queueTop + 10
     end
+    if kind == client.POINTS_TYPE_TIP then play("coin") end
     if kind == client.POINTS_TYPE_PENALTY then
         floatText("-" .. math.floor(amount), x, y, 0xFFFF5040)
     else
@@ -571,7 +579,7 @@ end)
 -- The story of the evening goes to the log as well: "level: event <game event> <id>".
 on(client.EVENT_TYPE_LEVEL_GAME_EVENT, function(code, id)
     core.log("level: event " .. code .. " " .. id)
-    if code == client.GAME_EVENT_ORDER_READY then sounds.hover() end
+    if code == client.GAME_EVENT_ORDER_READY then play("bell") end
 end)
 
 -- Fights, and Rollo who breaks them up.
@@ -589,6 +597,7 @@ on(client.EVENT_TYPE_LEVEL_FIGHT_STOP, function(victim)
 end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
+    play("leap")
     local t = tables[tableId]
     if t then
         leap(t.def.x, t.def.y + 10, function() send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
