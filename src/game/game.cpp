@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <iterator>
+
 #include "app/clock.h"
 #include "app/log.h"
 #include "game/game_events.h"
@@ -7,6 +9,16 @@
 #include "game/level.h"
 
 namespace Zem {
+namespace {
+
+// The entry at a position of an ordered map (scripts walk the maps by position); none outside it.
+template <typename Map>
+const typename Map::value_type* entryAt(const Map& map, int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(map.size())) return nullptr;
+    return &*std::next(map.begin(), index);
+}
+
+}  // namespace
 
 Game::Game(TimeSource timeSource)
     : timeSource_(timeSource ? std::move(timeSource) : TimeSource([] { return getTime(); })),
@@ -143,12 +155,11 @@ bool Game::setItemRank(const std::string& name, int32_t rank, float value) {
 }
 
 bool Game::itemRankEntry(int32_t index, std::string* name, int32_t* rank, float* value) const {
-    if (index < 0 || index >= numItemRanks()) return false;
-    auto it = itemRanks_.begin();
-    std::advance(it, index);
-    *name = it->first;
-    *rank = it->second.rank;
-    *value = it->second.value;
+    const auto* entry = entryAt(itemRanks_, index);
+    if (!entry) return false;
+    *name = entry->first;
+    *rank = entry->second.rank;
+    *value = entry->second.value;
     return true;
 }
 
@@ -172,12 +183,11 @@ const Game::LevelScoreBoard* Game::getLevelScore(int32_t world, int32_t level) c
 }
 
 bool Game::levelScoreEntry(int32_t index, int32_t* world, int32_t* level, LevelScoreBoard* board) const {
-    if (index < 0 || index >= static_cast<int32_t>(levelScores_.size())) return false;
-    auto it = levelScores_.begin();
-    std::advance(it, index);
-    *world = static_cast<int32_t>(it->first / 1000);
-    *level = static_cast<int32_t>(it->first % 1000);
-    *board = it->second;
+    const auto* entry = entryAt(levelScores_, index);
+    if (!entry) return false;
+    *world = static_cast<int32_t>(entry->first / 1000);
+    *level = static_cast<int32_t>(entry->first % 1000);
+    *board = entry->second;
     return true;
 }
 
