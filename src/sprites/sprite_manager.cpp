@@ -103,6 +103,33 @@ void transformCorners(const Sprite::Placement& p, SpriteBatch::Vertex out[4]) {
     }
 }
 
+// Sorts keys (depth bits above, creation index below) by their upper half, keeping the creation
+// order among equal depths: a stable radix sort in three passes of 11 bits.
+void sortByDepth(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
+    const size_t n = keys.size();
+    if (n < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    scratch.resize(n);
+    uint64_t* from = keys.data();
+    uint64_t* to = scratch.data();
+    for (int shift = 32; shift < 64; shift += 11) {
+        size_t counts[2048] = {};
+        for (size_t i = 0; i < n; ++i) ++counts[(from[i] >> shift) & 2047];
+        size_t offset = 0;
+        for (size_t& count : counts) {
+            const size_t c = count;
+            count = offset;
+            offset += c;
+        }
+        for (size_t i = 0; i < n; ++i) to[counts[(from[i] >> shift) & 2047]++] = from[i];
+        std::swap(from, to);
+    }
+    // Three passes leave the result in the scratch buffer.
+    keys.swap(scratch);
+}
+
 }  // namespace
 
 SpriteManager::SpriteManager(Renderer renderer) : renderer_(renderer), timeSource_(getTime) {
@@ -403,7 +430,7 @@ void SpriteManager::update() {
     }
     if (!batched) return;
 
-    std::sort(drawOrder_.begin(), drawOrder_.end());
+    sortByDepth(drawOrder_, sortScratch_);
     batch_->begin(drawOrder_.size());
     for (uint64_t key : drawOrder_) {
         const StagedQuad& quad = quads_[static_cast<uint32_t>(key)];

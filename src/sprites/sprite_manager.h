@@ -103,6 +103,7 @@ private:
     struct StagedQuad;
     std::vector<StagedQuad> quads_;
     std::vector<uint64_t> drawOrder_;
+    std::vector<uint64_t> sortScratch_;
 };
 
 }  // namespace Zem

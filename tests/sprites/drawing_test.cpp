@@ -188,14 +188,15 @@ TEST_F(SpriteTest, ConsecutiveSpritesOfOneMaterialAreOneDrawCall) {
     const std::string green = ZemTest::solidMaterial("Green16", 16, 16, kGreen);
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = still(*this, *sprites, red, 0, 0);
-        sprite->setPosition(static_cast<float>(i % 300), static_cast<float>(i % 200), static_cast<float>((i * 37) % 101));
+        sprite->setPosition(static_cast<float>(i % 300), static_cast<float>(i % 200),
+                            static_cast<float>((i * 37) % 101 - 50));
     }
     draw();
     EXPECT_EQ(sprites->batchCount(), 1u);
     Sprite* front = still(*this, *sprites, green, 0, 0);
     front->setPosition(5, 5, 200);
     Sprite* middle = still(*this, *sprites, green, 0, 0);
-    middle->setPosition(5, 5, 50.5f);
+    middle->setPosition(5, 5, 0.5f);
     draw();
     EXPECT_EQ(sprites->batchCount(), 4u);  // red, green, red, green
     const std::vector<int> greenBox = draw().bounds(kGreen);
