@@ -163,6 +163,9 @@ public:
     bool highlightsEnabled() const { return highlightsEnabled_ != 0; }
     void setActiveHighlighter(Highlighter* highlighter) { activeHighlighter_ = highlighter; }
     Highlighter* activeHighlighter() const { return activeHighlighter_; }
+    // A spell's highlighter takes the highlights over (the standard ones off), and gives them back.
+    void handHighlightsTo(Highlighter* highlighter);
+    void takeHighlightsBack();
 
     // Event senders the rules and spells share.
     void sendEmpty(int32_t eventId);

@@ -120,6 +120,18 @@ void Level::refreshHighlights() {
     sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
 }
 
+void Level::handHighlightsTo(Highlighter* highlighter) {
+    highlightsEnabled_ = 0;
+    activeHighlighter_ = highlighter;
+    refreshHighlights();
+}
+
+void Level::takeHighlightsBack() {
+    activeHighlighter_ = nullptr;
+    highlightsEnabled_ = 1;
+    refreshHighlights();
+}
+
 void Level::sendFoodHighlight() {
     int32_t last = -1;
     int32_t beforeLast = -1;

@@ -50,9 +50,7 @@ void SpellMurga::activate() {
         level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, id);
     }
     level_->cancelOtherSpells(this);
-    level_->setHighlightsEnabled(false);
-    level_->setActiveHighlighter(this);
-    level_->refreshHighlights();
+    level_->handHighlightsTo(this);
 }
 
 void SpellMurga::refresh() {
@@ -216,9 +214,7 @@ void SpellMurga::endAttack(int32_t gameEvent) {
     clicks_.clear();
     setMurgaState(MURGA_IDLE);
     for (int32_t id : tableIds(*level_)) level_->setTableIcon(id, TABLE_ICON_NONE);
-    level_->setActiveHighlighter(nullptr);
-    level_->setHighlightsEnabled(true);
-    level_->refreshHighlights();
+    level_->takeHighlightsBack();
     // Only the customers this attack frightened get their looks back.
     for (int32_t id : std::vector<int32_t>(frightened_.begin(), frightened_.end())) {
         Customer* c = level_->findCustomer(id);

@@ -104,17 +104,9 @@ void TargetingSpell::activate() {
     installHighlighter();
 }
 
-void TargetingSpell::installHighlighter() {
-    level_->setHighlightsEnabled(false);
-    level_->setActiveHighlighter(this);
-    level_->refreshHighlights();
-}
+void TargetingSpell::installHighlighter() { level_->handHighlightsTo(this); }
 
-void TargetingSpell::giveHighlightsBack() {
-    level_->setActiveHighlighter(nullptr);
-    level_->setHighlightsEnabled(true);
-    level_->refreshHighlights();
-}
+void TargetingSpell::giveHighlightsBack() { level_->takeHighlightsBack(); }
 
 bool TargetingSpell::finishClick(bool cast, int32_t table, int32_t queue) {
     if (cast) {
