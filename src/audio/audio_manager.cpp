@@ -4,6 +4,7 @@
 #include "app/log.h"
 #include "app/paths.h"
 #include "app/preferences.h"
+#include "audio/al_source.h"
 #include "audio/audio_errors.h"
 #include "audio/wav_reader.h"
 
@@ -38,12 +39,6 @@ const char* alErrorText(ALenum code) {
 const char* alText(ALenum name) {
     const ALchar* text = alGetString(name);
     return text ? text : "";
-}
-
-ALint sourceState(ALuint source) {
-    ALint state = AL_INITIAL;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state;
 }
 
 // Every one-shot and looping source in state `from` gets `change` (pause or play); errors are logged

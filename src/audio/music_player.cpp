@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "app/paths.h"
+#include "audio/al_source.h"
 #include "audio/audio_errors.h"
 
 namespace Zem {
@@ -25,12 +26,6 @@ private:
 namespace {
 constexpr const char* kThreadStep = "Zem::AudioManager::MusicThread::operator ()";
 constexpr auto kPollPeriod = std::chrono::milliseconds(100);
-
-ALint sourceState(ALuint source) {
-    ALint state = AL_INITIAL;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state;
-}
 }  // namespace
 
 MusicPlayer::~MusicPlayer() { stopMusic(); }
