@@ -45,11 +45,11 @@ config.rolloHome = {x = 950, y = 716}
 -- and paying patience intervals, neighbour grace time, initial satisfaction, menu reading time and
 -- eating time.
 config.guests = {
-    {name = "regular", row = 0, grab = "", times = {10, 12, 15, 12, 8, 60, 4, 8}},
-    {name = "student", row = 1, grab = "level.grab.student", times = {8, 10, 12, 10, 8, 50, 3, 6}},
-    {name = "business", row = 2, grab = "", times = {7, 8, 10, 8, 6, 70, 5, 7}},
-    {name = "granny", row = 3, grab = "", times = {14, 15, 18, 15, 10, 80, 6, 10}},
-    {name = "grump", row = 4, grab = "level.grab.grump", times = {8, 9, 11, 9, 5, 50, 4, 7}},
+    {name = "regular", row = 0, grab = "", times = {14, 14, 16, 14, 8, 80, 4, 8}},
+    {name = "student", row = 1, grab = "level.grab.student", times = {12, 12, 14, 12, 8, 70, 3, 6}},
+    {name = "business", row = 2, grab = "", times = {10, 10, 12, 10, 6, 80, 5, 7}},
+    {name = "granny", row = 3, grab = "", times = {18, 16, 18, 16, 10, 100, 6, 10}},
+    {name = "grump", row = 4, grab = "level.grab.grump", times = {10, 9, 11, 9, 5, 60, 4, 7}},
 }
 -- Grumps cannot stand students at the next table.
 config.attractions = {{"grump", "student", -0.5}}
