@@ -103,6 +103,10 @@ template <>
 void pushValue<const std::string&>(lua_State* L, const std::string& value) {
     pushString(L, value);
 }
+template <>
+void pushValue<std::string>(lua_State* L, std::string value) {
+    pushString(L, value);
+}
 
 // The level's plain properties and operations; without a level a getter gives nil and an operation
 // does nothing, before any argument is read.
@@ -625,6 +629,17 @@ int setCurrentLevel(lua_State* L) {
     return 0;
 }
 
+// A world's high-score entry: world and place are read before the game is looked up.
+template <typename T, T (Game::*Getter)(int32_t, int32_t) const>
+int gameGetAtPlace(lua_State* L) {
+    const int32_t world = checkInt(L, 1);
+    const int32_t place = checkInt(L, 2);
+    Game* g = game();
+    if (!g) return 0;
+    pushValue<T>(L, (g->*Getter)(world, place));
+    return 1;
+}
+
 int setWorldScore(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const float score = checkFloat(L, 2);
@@ -634,30 +649,12 @@ int setWorldScore(lua_State* L) {
     return 1;
 }
 
-int getWorldScore(lua_State* L) {
-    const int32_t world = checkInt(L, 1);
-    const int32_t place = checkInt(L, 2);
-    Game* g = game();
-    if (!g) return 0;
-    lua_pushnumber(L, g->getWorldScore(world, place));
-    return 1;
-}
-
 int setWorldScoreName(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const int32_t place = checkInt(L, 2);
     const std::string name = checkString(L, 3);
     if (Game* g = game()) g->setWorldScoreName(world, place, name);
     return 0;
-}
-
-int getWorldScoreName(lua_State* L) {
-    const int32_t world = checkInt(L, 1);
-    const int32_t place = checkInt(L, 2);
-    Game* g = game();
-    if (!g) return 0;
-    pushString(L, g->getWorldScoreName(world, place));
-    return 1;
 }
 
 const luaL_Reg functions[] = {
@@ -747,9 +744,9 @@ const luaL_Reg functions[] = {
     {"setEndlessUnlock", gameSetInt<&Game::setEndlessUnlock>},
     {"resetWorldScores", gameCall<&Game::resetWorldScores>},
     {"setWorldScore", setWorldScore},
-    {"getWorldScore", getWorldScore},
+    {"getWorldScore", gameGetAtPlace<float, &Game::getWorldScore>},
     {"setWorldScoreName", setWorldScoreName},
-    {"getWorldScoreName", getWorldScoreName},
+    {"getWorldScoreName", gameGetAtPlace<std::string, &Game::getWorldScoreName>},
     {"getPlayerName", gameGet<const std::string&, &Game::playerName>},
     {"setPlayerName", gameSetString<&Game::setPlayerName>},
     {nullptr, nullptr},
