@@ -1,6 +1,7 @@
 // The bundled demo level, played through the real window: Play on the start screen opens the
 // level; mouse clicks seat the first group, send the waiter to take its order, hand the order to
-// the kitchen, fetch the food and serve it. The level's story is read back from the log.
+// the kitchen, fetch the food and serve it. The level's story is read back from the log. A second
+// test looks at the level's picture.
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
 #include <OGRE/OgreRoot.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,10 +81,7 @@ constexpr int kPickUp[] = {890, 130};
 
 TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
     game.setEnv("ALSOFT_DRIVERS", "null");
-    ZemTest::TempDir shots;
-    const std::string shot = shots.file("level.png");
-    // Long enough for the whole round below (about 15 seconds) even when frames come fast.
-    game.start({"--frames=4000", "--screenshot=" + shot});
+    game.start({"--frames=1000000"});
     ASSERT_TRUE(logged("Cmdline "));
     window = windowOf("Gravelight Supper");
     ASSERT_FALSE(window.empty());
@@ -106,10 +105,14 @@ TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
     ASSERT_TRUE(click(kTable1[0], kTable1[1]));
     ASSERT_TRUE(logged("level: event 3 1"));  // eating
 
-    const GameResult result = game.wait(120);
+    // Escape ends the game (it counts while held at the start of a frame).
+    x11("xdotool mousemove --window " + window + " 10 10 keydown Escape");
+    const GameResult result = game.wait(60);
+    x11("xdotool keyup Escape");
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::string log = game.logText();
+    EXPECT_EQ(log.find("Quitting after"), std::string::npos);
     // Everything from the level's own start on is free of errors (script errors included).
     const std::string level = logFrom(log, "** Loading script ./scripts/level.lua");
     ASSERT_FALSE(level.empty()) << log;
@@ -119,17 +122,44 @@ TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
         EXPECT_EQ(line.find("stack traceback"), std::string::npos) << line;
     }
-    EXPECT_NE(level.find("Screenshot written to"), std::string::npos) << level;
+}
 
-    // The screenshot shows the restaurant, not the start screen: the wooden floor in the middle
-    // of the room and the red edge of the queues' carpet (places nobody walks over).
+// The bundled game with the level as its first layer, so that a frame count reaches it at once:
+// the screenshot shows the restaurant as the player sees it.
+TEST(DemoLevelPicture, ShowsTheRestaurant) {
+    GameRunner game;
+    std::filesystem::copy(std::string(ZEM_BINARY_DIR) + "/game", game.contentDir(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string init = ZemTest::readFile(game.contentDir() + "/scripts/init.lua");
+    const std::string start = "startScreen = \"startScreen\"";
+    ASSERT_NE(init.find(start), std::string::npos);
+    init.replace(init.find(start), start.size(), "startScreen = \"level\"");
+    game.writeContent("scripts/init.lua", init);
+    const std::string shot = game.contentDir() + "/level.png";
+    const GameResult result = game.run({"--frames=400", "--screenshot=" + shot});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    // 400 frames last at least four seconds: the first group has come in by then.
+    EXPECT_NE(log.find("level: group 1 arrives in queue 1"), std::string::npos) << log;
+    EXPECT_EQ(logFrom(log, "** Loading script ./scripts/level.lua").find("Error"), std::string::npos) << log;
+
     const Ogre::Image image = loadScreenshot(shot);
-    const Ogre::ColourValue floor = image.getColourAt(560, 450, 0);
+    auto colour = [&](int x, int y) { return image.getColourAt(static_cast<size_t>(x), static_cast<size_t>(y), 0); };
+    // The wooden floor in the middle of the room (nobody walks there this early).
+    const Ogre::ColourValue floor = colour(560, 450);
     EXPECT_GT(floor.r, floor.b + 0.2f) << floor.r << " " << floor.g << " " << floor.b;
     EXPECT_GT(floor.g, floor.b) << floor.r << " " << floor.g << " " << floor.b;
-    const Ogre::ColourValue carpet = image.getColourAt(18, 420, 0);
+    // The red edge of the queues' carpet.
+    const Ogre::ColourValue carpet = colour(18, 420);
     EXPECT_GT(carpet.r, 0.5f);
     EXPECT_LT(carpet.g, 0.3f);
+    // The white cloth of table 1, still empty.
+    const Ogre::ColourValue cloth = colour(430, 320);
+    EXPECT_GT(cloth.r, 0.85f);
+    EXPECT_GT(cloth.b, 0.8f);
+    // The dark band behind the score line.
+    const Ogre::ColourValue band = colour(300, 36);
+    EXPECT_LT(band.r, 0.35f);
 }
 
 }  // namespace
