@@ -237,19 +237,20 @@ TEST_F(GuiElementsTest, EachBorderPieceGetsItsOwnTextureCoordinates) {
     EXPECT_EQ(box->getRightBorderSize(), 2.0f);
     EXPECT_EQ(box->getTopBorderSize(), 3.0f);
     EXPECT_EQ(box->getBottomBorderSize(), 4.0f);
+    using Box = Ogre::BorderPanelOverlayElement;
     struct Case {
         const char* piece;
-        Ogre::String (Ogre::BorderPanelOverlayElement::*read)() const;
+        Ogre::String (*read)(const Box&);
     };
     const Case cases[] = {
-        {"Left", &Ogre::BorderPanelOverlayElement::getLeftBorderUVString},
-        {"Right", &Ogre::BorderPanelOverlayElement::getRightBorderUVString},
-        {"Top", &Ogre::BorderPanelOverlayElement::getTopBorderUVString},
-        {"Bottom", &Ogre::BorderPanelOverlayElement::getBottomBorderUVString},
-        {"TopLeft", &Ogre::BorderPanelOverlayElement::getTopLeftBorderUVString},
-        {"TopRight", &Ogre::BorderPanelOverlayElement::getTopRightBorderUVString},
-        {"BottomLeft", &Ogre::BorderPanelOverlayElement::getBottomLeftBorderUVString},
-        {"BottomRight", &Ogre::BorderPanelOverlayElement::getBottomRightBorderUVString},
+        {"Left", [](const Box& b) { return b.getLeftBorderUVString(); }},
+        {"Right", [](const Box& b) { return b.getRightBorderUVString(); }},
+        {"Top", [](const Box& b) { return b.getTopBorderUVString(); }},
+        {"Bottom", [](const Box& b) { return b.getBottomBorderUVString(); }},
+        {"TopLeft", [](const Box& b) { return b.getTopLeftBorderUVString(); }},
+        {"TopRight", [](const Box& b) { return b.getTopRightBorderUVString(); }},
+        {"BottomLeft", [](const Box& b) { return b.getBottomLeftBorderUVString(); }},
+        {"BottomRight", [](const Box& b) { return b.getBottomRightBorderUVString(); }},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string n = std::to_string(i + 1);
@@ -258,7 +259,7 @@ TEST_F(GuiElementsTest, EachBorderPieceGetsItsOwnTextureCoordinates) {
                   "");
     }
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const Ogre::String uv = (box->*cases[i].read)();
+        const Ogre::String uv = cases[i].read(*box);
         EXPECT_EQ(uv.substr(0, 3), "0." + std::to_string(i + 1)) << cases[i].piece << ": " << uv;
     }
     ASSERT_EQ(run(layer, "gui.setBorderPanelTransparent(box)"), "");  // the flag defaults to true
