@@ -629,9 +629,9 @@ on(client.EVENT_TYPE_LEVEL_ENDED, function(code)
     after(1.0, function() gui.startDialog("levelResult") end)
 end)
 
-gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function()
+gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
     client.changeGameState("GAME_STATE_MENU", 1)
-    gui.loadLayer("startScreen", 0, 0)
+    gui.loadLayer(choice == "retry" and "level" or "startScreen", 0, 0)
 end)
 
 -- --- Clicks -----------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
--- The demo level's result: whether the evening reached its goal, the score and its parts. OK
--- closes the dialog; the level layer then goes back to the start screen.
+-- The demo level's result: whether the evening reached its goal, the score and its parts. The
+-- dialog ends with "retry" (play the evening again) or "menu" (back to the start screen); the
+-- level layer does either.
 local widgets = require("menu_widgets")
 local config = require("level_config")
 local T = widgets.text
@@ -21,8 +22,12 @@ for i, text in ipairs(lines) do
     gui.setTextColor(label, i == 2 and 0xFFFFE9A8 or 0xFFE8DCC8)
 end
 
-local buttonWidth = 240
-widgets.button(T("level.result.menu"), (boxWidth - buttonWidth) / 2, boxHeight - 88, buttonWidth, 56, function()
-    gui.endDialog(won and 1 or 0, "level")
+local buttonWidth, gap = 240, 24
+local left = (boxWidth - 2 * buttonWidth - gap) / 2
+widgets.button(T("level.retry"), left, boxHeight - 88, buttonWidth, 56, function()
+    gui.endDialog(won and 1 or 0, "retry")
+end, box)
+widgets.button(T("level.result.menu"), left + buttonWidth + gap, boxHeight - 88, buttonWidth, 56, function()
+    gui.endDialog(won and 1 or 0, "menu")
 end, box)
 core.log("level result: score " .. score .. (won and " won" or " lost"))
