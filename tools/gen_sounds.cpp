@@ -1,15 +1,15 @@
 // Writes the bundled button sounds, synthesised: <media>/sounds/click.wav, hover.wav, back.wav
 // (16-bit mono PCM at 22050 Hz).
 //   gen_sounds <media folder>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "media_output.h"
+#include "wav_writer.h"
 
 namespace {
 
@@ -43,38 +43,6 @@ void addBlip(std::vector<double>& out, size_t start, const Blip& blip, std::mt19
     }
 }
 
-void put16(std::FILE* file, uint16_t value) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xff), static_cast<unsigned char>(value >> 8)};
-    std::fwrite(bytes, 1, 2, file);
-}
-void put32(std::FILE* file, uint32_t value) {
-    put16(file, static_cast<uint16_t>(value & 0xffff));
-    put16(file, static_cast<uint16_t>(value >> 16));
-}
-
-bool writeWav(const std::string& path, const std::vector<double>& samples) {
-    std::FILE* file = MediaOutput::openFile(path);
-    if (!file) return false;
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, file);
-    put32(file, 4 + 8 + 16 + 8 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    put32(file, 16);
-    put16(file, 1);  // PCM
-    put16(file, 1);  // mono
-    put32(file, kRate);
-    put32(file, kRate * 2);
-    put16(file, 2);
-    put16(file, 16);
-    std::fwrite("data", 1, 4, file);
-    put32(file, dataBytes);
-    for (double s : samples) {
-        const double clipped = std::max(-1.0, std::min(1.0, s));
-        put16(file, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767.0))));
-    }
-    return MediaOutput::closeFile(file, path, true);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,8 +60,8 @@ int main(int argc, char** argv) {
     addBlip(back, 0, {990.0, 0.95, 0.08, 35.0, 0.2, 0.45}, random);
     addBlip(back, static_cast<size_t>(0.07 * kRate), {740.0, 0.95, 0.1, 30.0, 0.1, 0.45}, random);
 
-    bool ok = writeWav((folder / "click.wav").string(), click);
-    ok = writeWav((folder / "hover.wav").string(), hover) && ok;
-    ok = writeWav((folder / "back.wav").string(), back) && ok;
+    bool ok = WavWriter::writeMonoWav((folder / "click.wav").string(), click, kRate);
+    ok = WavWriter::writeMonoWav((folder / "hover.wav").string(), hover, kRate) && ok;
+    ok = WavWriter::writeMonoWav((folder / "back.wav").string(), back, kRate) && ok;
     return ok ? 0 : 1;
 }
