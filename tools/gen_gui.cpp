@@ -1,99 +1,17 @@
 // Pictures of the bundled menus: the mouse pointer, the start screen's backdrop, button faces and
-// the dialog frame. Writes PNG files (stored deflate blocks, no compression library needed).
+// the dialog frame: <media>/cursor.png and <media>/gui/menu_*.png.
 // Usage: gen_gui <media folder>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
+
+#include "media_output.h"
+#include "png_writer.h"
 
 namespace {
 
-struct Image {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-    void set(int x, int y, float r, float g, float b, float a) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        p[0] = byte(r);
-        p[1] = byte(g);
-        p[2] = byte(b);
-        p[3] = byte(a);
-    }
-};
-
-uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        ready = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    put32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    put32(png, crc32(body.data(), body.size()));
-}
-
-bool writePng(const Image& image, const std::string& path) {
-    std::vector<uint8_t> raw;  // each row: filter byte 0, then the pixels
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), image.rgba.begin() + y * rowBytes, image.rgba.begin() + (y + 1) * rowBytes);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-        const size_t length = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + length == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(length));
-        z.push_back(static_cast<uint8_t>(length >> 8));
-        z.push_back(static_cast<uint8_t>(~length));
-        z.push_back(static_cast<uint8_t>(~length >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + length);
-        pos += length;
-        if (last) break;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    put32(header, static_cast<uint32_t>(image.width));
-    put32(header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(file);
-}
+using Image = PngWriter::RgbaImage;
 
 float smooth(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -194,24 +112,21 @@ Image solid(float r, float g, float b, float a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string media = argv[1];
+    std::filesystem::path gui;
+    if (const int failure = MediaOutput::prepareFolder(argc, argv, "gui", gui)) return failure;
+    auto write = [](const std::filesystem::path& path, const Image& image) {
+        return PngWriter::writePng(path.string(), image);
+    };
     float normalTop[3] = {0.85f, 0.55f, 0.22f}, normalBottom[3] = {0.55f, 0.30f, 0.10f};
     float hoverTop[3] = {1.0f, 0.75f, 0.35f}, hoverBottom[3] = {0.75f, 0.45f, 0.15f};
     float downTop[3] = {0.45f, 0.25f, 0.08f}, downBottom[3] = {0.70f, 0.42f, 0.16f};
-    const bool ok = writePng(cursor(), media + "/cursor.png") && writePng(backdrop(), media + "/gui/menu_backdrop.png") &&
-                    writePng(button(normalTop, normalBottom), media + "/gui/menu_button.png") &&
-                    writePng(button(hoverTop, hoverBottom), media + "/gui/menu_button_hover.png") &&
-                    writePng(button(downTop, downBottom), media + "/gui/menu_button_down.png") &&
-                    writePng(frame(), media + "/gui/menu_frame.png") &&
-                    writePng(solid(0.12f, 0.10f, 0.12f, 1.0f), media + "/gui/menu_fill.png") &&
-                    writePng(solid(0, 0, 0, 0.45f), media + "/gui/menu_shade.png");
-    if (!ok) {
-        std::fprintf(stderr, "gen_gui: cannot write the pictures below %s\n", media.c_str());
-        return 1;
-    }
-    return 0;
+    bool ok = write(gui.parent_path() / "cursor.png", cursor());
+    ok = write(gui / "menu_backdrop.png", backdrop()) && ok;
+    ok = write(gui / "menu_button.png", button(normalTop, normalBottom)) && ok;
+    ok = write(gui / "menu_button_hover.png", button(hoverTop, hoverBottom)) && ok;
+    ok = write(gui / "menu_button_down.png", button(downTop, downBottom)) && ok;
+    ok = write(gui / "menu_frame.png", frame()) && ok;
+    ok = write(gui / "menu_fill.png", solid(0.12f, 0.10f, 0.12f, 1.0f)) && ok;
+    ok = write(gui / "menu_shade.png", solid(0, 0, 0, 0.45f)) && ok;
+    return ok ? 0 : 1;
 }
