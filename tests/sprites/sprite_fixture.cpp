@@ -16,6 +16,8 @@
 #include <OGRE/Overlay/OgreFontManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
+#include <dlfcn.h>
+
 #include <sstream>
 
 #include "script/event_manager.h"
@@ -33,6 +35,10 @@ class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         LogCapture startLog;  // starts the program's log before the root exists
+        // The GL render system and driver stay mapped after the root unloads them, so that what the
+        // driver keeps until the process ends is recognised by name (see the suppressions below).
+        dlopen((std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         root_ = new Ogre::Root("", "", "");
         root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
         root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
@@ -247,3 +253,9 @@ std::string SpriteLuaTest::eval(const std::string& expr) {
 }
 
 }  // namespace ZemTest
+
+// The GL driver and FreeType keep allocations until the process ends; only our own code counts.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libfreetype.so\n"
+           "leak:RenderSystem_GL.so\nleak:libglapi.so\n";
+}
