@@ -1,20 +1,21 @@
 // Pictures of the bundled demo level: the restaurant floor (the level's backdrop), the people
 // (customers in five colours and the waiter, three frames each), the tables with their chairs and
 // a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo), and three
-// sounds (the pick-up bell, coins, Rollo's leap). Writes PNG files (stored deflate blocks) and
-// WAV files into <media>/level/.
+// sounds (the pick-up bell, coins, Rollo's leap), as PNG and WAV files in <media>/level/.
 // Usage: gen_level_art <media folder>
 //
 // The chair positions drawn here are the seats content/scripts/level.lua puts customers on.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "media_output.h"
+#include "png_writer.h"
+#include "wav_writer.h"
 
 namespace {
 
@@ -90,73 +91,15 @@ void line(Image& im, double ax, double ay, double bx, double by, double w, const
          });
 }
 
-// --- PNG output ------------------------------------------------------------------------------------
-
-uint32_t crc32(const uint8_t* data, size_t size) {
-    static uint32_t table[256];
-    if (!table[1]) {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
+// Writes the canvas as a PNG file, each channel rounded to a byte.
+bool writePicture(const std::string& path, const Image& image) {
+    PngWriter::RgbaImage bytes(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const double* p = &image.px[(static_cast<size_t>(y) * image.width + x) * 4];
+            bytes.set(x, y, p[0], p[1], p[2], p[3]);
         }
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    put32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    put32(png, crc32(body.data(), body.size()));
-}
-
-bool writePng(const Image& image, const std::string& path) {
-    std::vector<uint8_t> raw;  // each row: filter byte 0, then the pixels
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x)
-            for (int k = 0; k < 4; ++k) {
-                const double v = image.px[(static_cast<size_t>(y) * image.width + x) * 4 + k];
-                raw.push_back(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)));
-            }
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    for (size_t pos = 0; pos < raw.size();) {
-        const size_t length = std::min<size_t>(65535, raw.size() - pos);
-        z.push_back(pos + length == raw.size() ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(length));
-        z.push_back(static_cast<uint8_t>(length >> 8));
-        z.push_back(static_cast<uint8_t>(~length));
-        z.push_back(static_cast<uint8_t>(~length >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + length);
-        pos += length;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
-    std::vector<uint8_t> header;
-    put32(header, static_cast<uint32_t>(image.width));
-    put32(header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(file);
+    return PngWriter::writePng(path, bytes);
 }
 
 // A small deterministic noise for wood grain and tiles.
@@ -504,37 +447,6 @@ Image itemSheet() {
 
 constexpr int kRate = 22050;
 
-bool writeWav(const std::vector<double>& samples, const std::string& path) {
-    std::vector<uint8_t> out;
-    auto put16 = [&](uint32_t v) {
-        out.push_back(static_cast<uint8_t>(v & 0xFF));
-        out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-    };
-    auto put32le = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    tag("RIFF");
-    put32le(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    put32le(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32le(kRate);
-    put32le(kRate * 2);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32le(dataBytes);
-    for (double v : samples) put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(file);
-}
-
 // A struck tone: partials (frequency factor, level) decaying at `decay` per second.
 void tone(std::vector<double>& out, double start, double frequency, double length, double decay, double level,
           std::initializer_list<std::pair<double, double>> partials) {
@@ -579,18 +491,15 @@ std::vector<double> leapSound() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = std::string(argv[1]) + "/level/";
-    bool ok = writePng(floorPicture(), folder + "level_floor.png");
-    ok = writePng(peopleSheet(), folder + "level_people.png") && ok;
-    ok = writePng(tableSheet(), folder + "level_tables.png") && ok;
-    ok = writePng(itemSheet(), folder + "level_items.png") && ok;
-    ok = writeWav(bellSound(), folder + "level_bell.wav") && ok;
-    ok = writeWav(coinSound(), folder + "level_coin.wav") && ok;
-    ok = writeWav(leapSound(), folder + "level_leap.wav") && ok;
-    if (!ok) std::fprintf(stderr, "gen_level_art: could not write to %s\n", folder.c_str());
+    std::filesystem::path level;
+    if (const int failure = MediaOutput::prepareFolder(argc, argv, "level", level)) return failure;
+    const std::string folder = level.string() + "/";
+    bool ok = writePicture(folder + "level_floor.png", floorPicture());
+    ok = writePicture(folder + "level_people.png", peopleSheet()) && ok;
+    ok = writePicture(folder + "level_tables.png", tableSheet()) && ok;
+    ok = writePicture(folder + "level_items.png", itemSheet()) && ok;
+    ok = WavWriter::writeMonoWav(folder + "level_bell.wav", bellSound(), kRate) && ok;
+    ok = WavWriter::writeMonoWav(folder + "level_coin.wav", coinSound(), kRate) && ok;
+    ok = WavWriter::writeMonoWav(folder + "level_leap.wav", leapSound(), kRate) && ok;
     return ok ? 0 : 1;
 }
