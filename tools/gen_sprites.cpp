@@ -1,94 +1,19 @@
 // Sprite sheets of the bundled content: the benchmark's sheet (16 frames of 64 x 64 in 256 x 256,
 // the same picture the peer benchmark draws), a steaming bowl (8 frames of 64 x 64) and a spinning
-// coin (8 frames of 32 x 32) for the start screen. Writes PNG files with stored deflate blocks.
+// coin (8 frames of 32 x 32) for the start screen, as PNG files in <media>/sprites/.
 // Usage: gen_sprites <media folder>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
+
+#include "media_output.h"
+#include "png_writer.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Image {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-    void set(int x, int y, double r, double g, double b, double a) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-        p[0] = byte(r), p[1] = byte(g), p[2] = byte(b), p[3] = byte(a);
-    }
-};
-
-uint32_t crc32(const uint8_t* data, size_t size) {
-    static uint32_t table[256];
-    if (!table[1]) {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    put32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    put32(png, crc32(body.data(), body.size()));
-}
-
-bool writePng(const Image& image, const std::string& path) {
-    std::vector<uint8_t> raw;  // each row: filter byte 0, then the pixels
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), image.rgba.begin() + y * rowBytes, image.rgba.begin() + (y + 1) * rowBytes);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    for (size_t pos = 0; pos < raw.size();) {
-        const size_t length = std::min<size_t>(65535, raw.size() - pos);
-        z.push_back(pos + length == raw.size() ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(length));
-        z.push_back(static_cast<uint8_t>(length >> 8));
-        z.push_back(static_cast<uint8_t>(~length));
-        z.push_back(static_cast<uint8_t>(~length >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + length);
-        pos += length;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
-    std::vector<uint8_t> header;
-    put32(header, static_cast<uint32_t>(image.width));
-    put32(header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(file);
-}
+using Image = PngWriter::RgbaImage;
 
 void hsv(double h, double s, double v, double& r, double& g, double& b) {
     const int i = static_cast<int>(std::floor(h * 6)) % 6;
@@ -192,14 +117,10 @@ Image coinSheet() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = std::string(argv[1]) + "/sprites/";
-    bool ok = writePng(benchSheet(), folder + "sprite_sheet.png");
-    ok = writePng(steamSheet(), folder + "sprite_steam.png") && ok;
-    ok = writePng(coinSheet(), folder + "sprite_coin.png") && ok;
-    if (!ok) std::fprintf(stderr, "gen_sprites: could not write to %s\n", folder.c_str());
+    std::filesystem::path folder;
+    if (const int failure = MediaOutput::prepareFolder(argc, argv, "sprites", folder)) return failure;
+    bool ok = PngWriter::writePng((folder / "sprite_sheet.png").string(), benchSheet());
+    ok = PngWriter::writePng((folder / "sprite_steam.png").string(), steamSheet()) && ok;
+    ok = PngWriter::writePng((folder / "sprite_coin.png").string(), coinSheet()) && ok;
     return ok ? 0 : 1;
 }
