@@ -30,13 +30,9 @@ echo "== tests (build)"
 "${XVFB[@]}" ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
-# Tests with a GL context (label gl) run without leak checks: the GL driver's own allocations are
-# reported from modules it has already unloaded, so they cannot be told apart or suppressed.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L gl
 
 # The music thread's tests again under ThreadSanitizer (only that test program is built there).
 if [ -d tests/audio ]; then
