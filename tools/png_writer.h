@@ -23,11 +23,13 @@ inline uint8_t toByte(T value) {
 }
 
 // Straight (not premultiplied) RGBA pixels, row by row from the top, all transparent at first.
+// A size that is not positive leaves no pixels (and writePng refuses the image).
 struct RgbaImage {
     int width, height;
     std::vector<uint8_t> rgba;
 
-    RgbaImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    RgbaImage(int w, int h)
+        : width(w), height(h), rgba(w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0, 0) {}
 
     void set(int x, int y, float r, float g, float b, float a) { put(x, y, toByte(r), toByte(g), toByte(b), toByte(a)); }
     void set(int x, int y, double r, double g, double b, double a) {

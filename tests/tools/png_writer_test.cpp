@@ -124,6 +124,8 @@ TEST(PngWriter, FailsWhenThePictureCannotBeWritten) {
     // Pixels that do not make the picture: nothing is written.
     EXPECT_FALSE(PngWriter::writePng(dir.file("short.png"), 4, 4, PngWriter::Channels::rgb, std::vector<uint8_t>(47)));
     EXPECT_FALSE(PngWriter::writePng(dir.file("empty.png"), PngWriter::RgbaImage(0, 3)));
+    EXPECT_FALSE(PngWriter::writePng(dir.file("negative.png"), PngWriter::RgbaImage(-2, 3)));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("negative.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("short.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
 }
