@@ -361,10 +361,13 @@ void setFullScreen(bool on) {
             settleWindowSize(d.screenWidth, d.screenHeight);
         }
         d.mainViewport->setDimensions(box.left, box.top, box.width, box.height);
+        d.backgroundViewport->setClearEveryFrame(true);  // the bars beside the view
     } else {
         d.window->setFullScreen(false, d.viewWidth, d.viewHeight);
         settleWindowSize(d.viewWidth, d.viewHeight);
         d.mainViewport->setDimensions(0, 0, 1, 1);
+        // The main viewport covers the window and clears all of it, so clearing beneath it is wasted.
+        d.backgroundViewport->setClearEveryFrame(false);
     }
     appState().fullScreen = on ? 1 : 0;
     if (handler) handler->startInput();
