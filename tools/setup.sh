@@ -7,7 +7,8 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build git
   libogre-1.12-dev
   liblua5.1-0-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
+  zlib1g-dev
   libopenal-dev libopenal1 libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
