@@ -14,11 +14,11 @@
 #include <OGRE/Overlay/OgreFontManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
+#include <memory>
 
 #include "app/app_state.h"
+#include "support/test_engine.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
@@ -30,57 +30,15 @@ namespace {
 class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        LogCapture startLog;  // starts the program's log before the root exists
-        // The GL render system stays mapped after the root unloads it, so that what the GL driver
-        // keeps until the process ends is recognised by name (see the leak suppressions below).
-        dlopen((std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL.so").c_str(), RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);  // Mesa's software driver
-        root_ = new Ogre::Root("", "", "");
-        root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-        root_->setRenderSystem(root_->getAvailableRenderers().front());
-        root_->initialise(false);
-        overlaySystem_ = new Ogre::OverlaySystem();
-        Ogre::NameValuePairList params{{"hidden", "true"}, {"vsync", "false"}};
-        window_ = root_->createRenderWindow("screens test", kViewWidth, kViewHeight, false, &params);
-        scene_ = root_->createSceneManager();
-        scene_->addRenderQueueListener(overlaySystem_);
-        Ogre::Camera* camera = scene_->createCamera("MainCamera");
-        Ogre::SceneNode* node = scene_->getRootSceneNode()->createChildSceneNode();
-        node->attachObject(camera);
-        camera->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
-        camera->setOrthoWindow(kViewWidth, kViewHeight);
-        node->setPosition(kViewWidth / 2.0f, kViewHeight / 2.0f, 5000);
-        camera->setNearClipDistance(4500);
-        camera->setFarClipDistance(10000);
-        Ogre::Viewport* viewport = window_->addViewport(camera, 1);
+        engine_ = std::make_unique<TestEngine>("screens test", kViewWidth, kViewHeight, kViewWidth, kViewHeight);
+        Ogre::Viewport* viewport = engine_->window()->addViewport(engine_->camera(), 1);
         viewport->setBackgroundColour(Ogre::ColourValue::Black);
-
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation("/usr/share/fonts/truetype/dejavu", "FileSystem", Ogre::RGN_DEFAULT);
-        groups.initialiseAllResourceGroups();
-        Ogre::FontPtr font = Ogre::FontManager::getSingleton().create("TestFont", Ogre::RGN_DEFAULT);
-        font->setType(Ogre::FT_TRUETYPE);
-        font->setSource("DejaVuSans.ttf");
-        font->setTrueTypeSize(20);
-        font->setTrueTypeResolution(72);
-        font->load();
-        Zem::createEventManager();
         renderFrame();
     }
-    void TearDown() override {
-        Zem::destroyEventManager();
-        scene_->removeRenderQueueListener(overlaySystem_);
-        root_->destroySceneManager(scene_);
-        delete overlaySystem_;  // needs the root's resource managers
-        delete root_;
-    }
+    void TearDown() override { engine_.reset(); }
 
 private:
-    Ogre::Root* root_ = nullptr;
-    Ogre::OverlaySystem* overlaySystem_ = nullptr;
-    Ogre::RenderWindow* window_ = nullptr;
-    Ogre::SceneManager* scene_ = nullptr;
+    std::unique_ptr<TestEngine> engine_;
 };
 
 ::testing::Environment* const engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
@@ -177,9 +135,3 @@ std::string ScreensTest::eval(Zem::Layer* layer, const std::string& expression) 
 }
 
 }  // namespace ZemTest
-
-// The GL driver and FreeType keep allocations until the process ends; only our own code counts.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libfreetype.so\n"
-           "leak:RenderSystem_GL.so\nleak:libglapi.so\n";
-}

@@ -16,11 +16,11 @@
 #include <OGRE/Overlay/OgreFontManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
-#include <dlfcn.h>
-
+#include <memory>
 #include <sstream>
 
 #include "script/event_manager.h"
+#include "support/test_engine.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "sprites/graphics_lib.h"
@@ -34,61 +34,21 @@ Ogre::RenderTexture* target = nullptr;
 class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        LogCapture startLog;  // starts the program's log before the root exists
-        // The GL render system and driver stay mapped after the root unloads them, so that what the
-        // driver keeps until the process ends is recognised by name (see the suppressions below).
-        dlopen((std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL.so").c_str(), RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        root_ = new Ogre::Root("", "", "");
-        root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        root_->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-        root_->setRenderSystem(root_->getAvailableRenderers().front());
-        root_->initialise(false);
-        overlaySystem_ = new Ogre::OverlaySystem();
-        Ogre::NameValuePairList params{{"hidden", "true"}, {"vsync", "false"}};
-        root_->createRenderWindow("sprites test", 64, 64, false, &params);
-        scene_ = root_->createSceneManager();
-        scene_->addRenderQueueListener(overlaySystem_);
-        Ogre::Camera* camera = scene_->createCamera("MainCamera");
-        Ogre::SceneNode* node = scene_->getRootSceneNode()->createChildSceneNode();
-        node->attachObject(camera);
-        camera->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
-        camera->setOrthoWindow(kViewWidth, kViewHeight);
-        node->setPosition(kViewWidth / 2.0f, kViewHeight / 2.0f, 5000);
-        camera->setNearClipDistance(4500);
-        camera->setFarClipDistance(10000);
-
+        engine_ = std::make_unique<TestEngine>("sprites test", 64, 64, kViewWidth, kViewHeight);
+        // Pictures are read back from a render texture of the view's size.
         Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
             "SpriteTestTarget", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, kViewWidth, kViewHeight, 0, Ogre::PF_BYTE_RGBA,
             Ogre::TU_RENDERTARGET);
         target = texture->getBuffer()->getRenderTarget();
         target->setAutoUpdated(false);
-        Ogre::Viewport* viewport = target->addViewport(camera);
+        Ogre::Viewport* viewport = target->addViewport(engine_->camera());
         viewport->setBackgroundColour(Ogre::ColourValue::Black);
         viewport->setOverlaysEnabled(false);
-
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation("/usr/share/fonts/truetype/dejavu", "FileSystem", Ogre::RGN_DEFAULT);
-        groups.initialiseAllResourceGroups();
-        Ogre::FontPtr font = Ogre::FontManager::getSingleton().create("TestFont", Ogre::RGN_DEFAULT);
-        font->setType(Ogre::FT_TRUETYPE);
-        font->setSource("DejaVuSans.ttf");
-        font->setTrueTypeSize(20);
-        font->setTrueTypeResolution(72);
-        Zem::createEventManager();
     }
-    void TearDown() override {
-        Zem::destroyEventManager();
-        scene_->removeRenderQueueListener(overlaySystem_);
-        root_->destroySceneManager(scene_);
-        delete overlaySystem_;
-        delete root_;
-    }
+    void TearDown() override { engine_.reset(); }
 
 private:
-    Ogre::Root* root_ = nullptr;
-    Ogre::OverlaySystem* overlaySystem_ = nullptr;
-    Ogre::SceneManager* scene_ = nullptr;
+    std::unique_ptr<TestEngine> engine_;
 };
 
 ::testing::Environment* const engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
@@ -253,9 +213,3 @@ std::string SpriteLuaTest::eval(const std::string& expr) {
 }
 
 }  // namespace ZemTest
-
-// The GL driver and FreeType keep allocations until the process ends; only our own code counts.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libfreetype.so\n"
-           "leak:RenderSystem_GL.so\nleak:libglapi.so\n";
-}
