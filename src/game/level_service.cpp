@@ -201,7 +201,10 @@ void Level::dropOrders(int32_t customerId) {
     }
     if (tableReset) {
         const Table* table = findTable(tableId);
-        if (table && table->render != TABLE_RENDER_EMPTY_PLATES) setTableRender(tableId, TABLE_RENDER_EMPTY);
+        if (table && table->render != TABLE_RENDER_EMPTY_PLATES) {
+            setTableRender(tableId, TABLE_RENDER_EMPTY);
+            sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
+        }
     }
 }
 

@@ -247,6 +247,18 @@ TEST_F(LevelServiceTest, CustomerWalkingOutBeforeTheOrderReachesTheKitchenTakesT
     EXPECT_EQ(level->orders().size(), 1u);
 }
 
+TEST_F(LevelServiceTest, DroppingACookingOrderClearsTheTableAndReportsItOnceMore) {
+    readyToOrder(1, 1, 2);
+    tasks({"t1", "ko"});
+    walk();
+    ASSERT_EQ(level->orders().front().state, ORDER_COOKING);
+    clearEvents();
+    level->dropOrders(1);
+    EXPECT_TRUE(level->orders().empty());
+    EXPECT_EQ(level->findTable(1)->render, TABLE_RENDER_EMPTY);
+    EXPECT_EQ(events(302), (std::vector<std::string>{"302:1", "302:1"}));
+}
+
 TEST_F(LevelServiceTest, KitchenCooksForTheCookTimeAndReportsTheWheel) {
     readyToOrder(1, 1, 2);
     tasks({"t1", "ko"});
