@@ -86,8 +86,10 @@ T readGlobal(lua_State* L, const char* name, int type, const char* expected, T d
     return value;
 }
 
+// Joined like every other path, so a folder that was not found (empty) searches the working
+// directory rather than the file-system root.
 std::string patternsFor(const std::string& folder) {
-    return folder + "/?;" + folder + "/?.lua;" + folder + "/?/init.lua;";
+    return joinPath(folder, "?") + ";" + joinPath(folder, "?.lua") + ";" + joinPath(folder, "?/init.lua") + ";";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "lua_fixture.h"
 #include "script/core_events.h"
 #include "script/event_manager.h"
@@ -42,6 +43,12 @@ TEST_F(LuaHost, StatesHaveTheSixStandardLibrariesAndThePackagePath) {
     EXPECT_EQ(eval("package.path"),
               "./scripts/?;./scripts/?.lua;./scripts/?/init.lua;./scriptLib/?;./scriptLib/?.lua;./scriptLib/?/init.lua;");
     EXPECT_EQ(eval("package.cpath"), "");
+
+    // Folders that were not found leave patterns relative to the working directory.
+    appState().scriptsDir.clear();
+    appState().scriptLibDir.clear();
+    setPackagePath(L);
+    EXPECT_EQ(eval("package.path"), "?;?.lua;?/init.lua;?;?.lua;?/init.lua;");
 }
 
 TEST_F(LuaHost, PerCallLibrariesAndUpvaluesReachTheirFunctions) {
