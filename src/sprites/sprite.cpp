@@ -62,7 +62,8 @@ void Sprite::addFrame(int phaseIndex, const char* material, float fx, float fy, 
 
 int Sprite::findPhase(const char* spec) const {
     if (!spec || !*spec) return -1;
-    // Count the non-empty pieces, pick one, then look for the phase of exactly that name.
+    // Count the non-empty pieces, pick one, then look for the phase of exactly that name. The pick
+    // always draws from rand(), a single name too, so the shared random sequence advances alike.
     int pieces = 0;
     for (const char* p = spec; *p;) {
         while (isSeparator(*p)) ++p;
@@ -71,7 +72,7 @@ int Sprite::findPhase(const char* spec) const {
         while (*p && !isSeparator(*p)) ++p;
     }
     if (pieces == 0) return -1;
-    int pick = pieces == 1 ? 0 : std::rand() % pieces;
+    int pick = std::rand() % pieces;
     const char* begin = spec;
     size_t length = 0;
     for (const char* p = spec; *p;) {

@@ -305,6 +305,25 @@ TEST_F(SpriteTest, ZeroLengthChainsAreRefusedAndLoopingChainsEnd) {
     EXPECT_EQ(looping->endPhase, 2);  // the last phase before the chain repeats itself
 }
 
+// A lookup that has names to pick from takes exactly one number from rand(), even with one name.
+TEST_F(SpriteTest, FindPhaseDrawsOneRandomNumberWhenItHasNames) {
+    Sprite* sprite = newSprite();
+    addPhase(*sprite, "A", 1, 10, Sprite::CYCLE);
+    addPhase(*sprite, "B", 1, 10, Sprite::CYCLE);
+    std::srand(3);
+    const int first = std::rand();
+    const int second = std::rand();
+    struct {
+        const char* spec;
+        int draws;
+    } cases[] = {{"A", 1}, {"B;A", 1}, {",A,", 1}, {"none", 1}, {";,", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        std::srand(3);
+        sprite->findPhase(c.spec);
+        EXPECT_EQ(std::rand(), c.draws ? second : first) << c.spec;
+    }
+}
+
 TEST_F(SpriteTest, FindPhaseAndPhaseQueries) {
     Sprite* sprite = newSprite();
     addPhase(*sprite, "idle", 1, 10, Sprite::CYCLE, "wave");
