@@ -44,7 +44,8 @@ std::unique_ptr<Ogre::Rectangle2D>& splashRectangle() {
 
 bool parseStarred(const std::string& entry, int& width, int& height) {
     char tail = 0;
-    return std::sscanf(entry.c_str(), " * %d x %d%c", &width, &height, &tail) >= 2;
+    // A size that is not positive cannot make a window.
+    return std::sscanf(entry.c_str(), " * %d x %d%c", &width, &height, &tail) >= 2 && width > 0 && height > 0;
 }
 
 // The supported mode of the shape closest to width x height; -1 when none has the fixed side.
@@ -116,7 +117,7 @@ void renderOnce() {
 bool parseResolution(const std::string& text, int& width, int& height) {
     int w = 0;
     int h = 0;
-    if (std::sscanf(text.c_str(), "%d x %d", &w, &h) != 2) return false;
+    if (std::sscanf(text.c_str(), "%d x %d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
     width = w;
     height = h;
     return true;
@@ -138,7 +139,7 @@ VideoModeChoice selectVideoMode(const std::string& resolution, bool forced, cons
             int w = 0;
             int h = 0;
             if (entry.find_first_not_of(" \t") != std::string::npos && entry[entry.find_first_not_of(" \t")] == '*') {
-                if (!parseStarred(entry, w, h) || h == 0) continue;
+                if (!parseStarred(entry, w, h)) continue;
                 const int mode = closestShape(w, h, modes);
                 if (mode >= 0) choice = {modes[mode].width, modes[mode].height, w, h};
             } else if (parseResolution(entry, w, h)) {

@@ -34,7 +34,7 @@ struct VideoModeChoice {
     int viewHeight = -1;
 };
 
-// Parses "W x H" (blanks optional); false when it does not parse.
+// Parses "W x H" (blanks optional); false when it does not parse or a size is not positive.
 bool parseResolution(const std::string& text, int& width, int& height);
 // The screen and view sizes for a resolution string: forced ("W x H", taken as it is) or a comma
 // list of "W x H" (exactly a supported mode) and "* W x H" (view W x H on the supported mode of

@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoModeSelection, ::testing::Values(
     // An unparsable forced resolution never reaches the list rules.
     ModeCase{"forced_unparsable", "800 by 600", true, kNo768, {1024, 768, 1024, 768}},
     ModeCase{"forced_starred_unparsable", "*800x600", true, kNo768, {1024, 768, 1024, 768}},
+    // Sizes that cannot make a window count as not parsing.
+    ModeCase{"forced_negative", "-100x-100", true, kNo768, {1024, 768, 1024, 768}},
+    ModeCase{"forced_zero", "0x0", true, kNo768, {1024, 768, 1024, 768}},
+    ModeCase{"starred_zero_width", "*0x768,800x600", false, kWide768, {800, 600, 800, 600}},
+    ModeCase{"starred_negative_width", "*-640x768", false, kWide768, {1024, 768, 1024, 768}},
     ModeCase{"no_modes", "*1024x768", false, {}, {1024, 768, 1024, 768}}));
 
 TEST(Letterbox, CentresTheViewOnAWiderScreen) {
