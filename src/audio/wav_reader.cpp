@@ -98,13 +98,13 @@ private:
             fail("( %s ): invalid riff, fmt twice: ( %s ).", kFmtStep, path_);
             return false;
         }
+        if (remaining_ < kFmtBytes) {
+            fail("( %s ): invalid riff, short file: ( %s ).", kFmtStep, path_);
+            return false;
+        }
         // A shorter chunk would make the 16 bytes below run into the next chunk.
         if (size < kFmtBytes) {
             fail("( %s ): invalid riff, fmt too short: ( %s ).", kFmtStep, path_);
-            return false;
-        }
-        if (remaining_ < kFmtBytes) {
-            fail("( %s ): invalid riff, short file: ( %s ).", kFmtStep, path_);
             return false;
         }
         uint8_t fmt[kFmtBytes];

@@ -55,6 +55,8 @@ std::vector<WavCase> wavCases() {
         bad("FmtTwice", riff(fmt16() + fmt16() + data16), "readFmtChunk", "invalid riff, fmt twice"),
         bad("FmtChunkTooShort", riff(chunk("fmt ", fmtBody(1, 1, 22050, 16).substr(0, 14)) + data16), "readFmtChunk",
             "invalid riff, fmt too short"),
+        bad("FmtChunkEndsTheRiff", riff(chunk("fmt ", fmtBody(1, 1, 22050, 16).substr(0, 14))), "readFmtChunk",
+            "invalid riff, short file"),
         bad("FmtCutByFileEnd", riffWithLength(4 + 8 + 16, chunkWithSize("fmt ", 16, std::string("\x01\0\x01\0", 4))), "readFmtChunk",
             "call to fread() failed on wave file"),
         bad("DataBeforeFmt", riff(data16 + fmt16()), "loadWAVFile", "invalid riff, missing fmt "),
