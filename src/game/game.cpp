@@ -46,6 +46,7 @@ bool Game::onEvent(int32_t eventId, void* data) {
 }
 
 void Game::onFrameEnter() {
+    retiredLevels_.clear();
     if (state_ != GAME_STATE_INITIAL || scripting_->state()) return;
     scripting_->createState();
     sendGameState("GAME_STATE_MENU", GAME_STATE_MENU);
@@ -58,18 +59,27 @@ void Game::sendGameState(const std::string& name, int32_t state) {
 
 lua_State* Game::luaState() const { return scripting_->state(); }
 
+// A script may replace or delete the level from a handler of an event that level sent, with the
+// level's own code still on the stack: it leaves the bus at once and is destroyed at the next frame
+// enter, which no level code is ever inside of.
+void Game::retireLevel() {
+    if (!level_) return;
+    level_->detachFromBus();
+    retiredLevels_.push_back(std::move(level_));
+}
+
 Level* Game::createLevel() {
+    retireLevel();
     level_ = std::make_unique<Level>(*this);
     return level_.get();
 }
 
 void Game::deleteLevel(Level* level) {
-    if (level && level == level_.get()) level_.reset();
+    if (level && level == level_.get()) retireLevel();
 }
 
 Level* Game::initGame(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t value6,
                       int32_t value7, double totalTime) {
-    level_.reset();
     Level* level = createLevel();
     level->init(name, secondName, targetScore, value6, value7, totalTime);
     return level;

@@ -154,9 +154,12 @@ public:
 private:
     void sendGameState(const std::string& name, int32_t state);
     void onFrameEnter();
+    void retireLevel();
 
     TimeSource timeSource_;
     std::unique_ptr<Level> level_;
+    // Replaced levels wait here until the next frame enter (see retireLevel).
+    std::vector<std::unique_ptr<Level>> retiredLevels_;
     std::vector<CustomerTemplate> templates_;
     std::unique_ptr<GameScripting> scripting_;  // the filters and the game's script state
     int32_t state_ = GAME_STATE_INITIAL;

@@ -46,6 +46,12 @@ Level::Level(Game& game) : game_(game), clock_(game.timeSource()), luaState_(gam
 
 Level::~Level() { removeEventHandlerAll(this); }
 
+void Level::detachFromBus() {
+    removeEventHandlerAll(this);
+    removeEventHandlerAll(&spellBook_->murga);
+    removeEventHandlerAll(&spellBook_->tableswap);
+}
+
 void Level::init(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t value6,
                  int32_t value7, double totalTime) {
     name_ = name;

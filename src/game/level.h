@@ -30,6 +30,8 @@ class Level : public IEventHandler {
 public:
     explicit Level(Game& game);
     ~Level();
+    // Stops this level and its spells from receiving events (a replaced level, see Game).
+    void detachFromBus();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 

@@ -59,7 +59,9 @@ bool Level::onEvent(int32_t eventId, void* data) {
                 logMessage("*** [C++] Level::onLevelEnded. DEFAULT CASE.");
             break;
         case EVENT_TYPE_LEVEL_TIMER_FINISHED:
-            if (!stopped_) {
+            // A level created paused inside this very delivery (a script restarting the game from its
+            // level-ended handler) must not end on its predecessor's timer.
+            if (!stopped_ && !clock_.paused()) {
                 sendLevelEnded(LEVEL_END_CODE_TIME_UP);
                 stopLevel();
             }

@@ -238,6 +238,21 @@ TEST_F(ClientTest, InitGameReadsItsLaterArgumentsOnceTheNewLevelExists) {
     EXPECT_EQ(call("client.getGameTimeTotal()"), "-1");
 }
 
+TEST_F(ClientTest, ALevelReplacedFromItsOwnEventLeavesTheBusAndIsFreedLater) {
+    startLevel(1.0);
+    int ended = 0;
+    answerAtOnce(EVENT_TYPE_LEVEL_ENDED, [this, &ended](void*) {
+        ++ended;
+        // The old level's own code is still running below this handler.
+        EXPECT_EQ(run("client.initGame(0, 0, 'again', '', 0, 0, 0, 10)"), "");
+    });
+    frames(20, 0.2f);
+    // The new level, created paused inside the timer event, did not end on its predecessor's timer.
+    EXPECT_EQ(ended, 1);
+    ASSERT_NE(game->level(), nullptr);
+    EXPECT_EQ(game->level()->name(), "again");
+}
+
 TEST_F(ClientTest, NumbersThatFillIntegersAreTruncatedTowardsZero) {
     startLevel();
     ASSERT_EQ(run("client.createDinerTable(2.9, 4.7, 0.9, 'x', 1, 0)"
