@@ -12,7 +12,7 @@ Ogre::Timer startTimer;
 float getTime() {
     // The root's timer is started when the root is created.
     Ogre::Timer* timer = Ogre::Root::getSingletonPtr() ? Ogre::Root::getSingleton().getTimer() : &startTimer;
-    return static_cast<float>(timer->getMilliseconds()) / 1000.0f;
+    return static_cast<float>(static_cast<double>(timer->getMicroseconds()) / 1.0e6);
 }
 
 }  // namespace Zem

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -13,7 +12,6 @@
 #include <thread>
 
 #include "app/app_state.h"
-#include "app/clock.h"
 #include "localization/localization.h"
 #include "lua_fixture.h"
 #include "platform/store_client.h"
@@ -141,12 +139,6 @@ TEST_F(CoreLibrary, IncludeRunsInTheCallingStateAndReportsMissingFiles) {
 
 TEST_F(CoreLibrary, TimeAndExit) {
     expect({{"type(core.getTime())", "number"}, {"core.getTime() >= 0", "true"}});
-    // The clock counts whole milliseconds: every reading is a multiple of 1/1000 s.
-    for (int i = 0; i < 5; ++i) {
-        const double milliseconds = static_cast<double>(getTime()) * 1000.0;
-        EXPECT_NEAR(milliseconds, std::round(milliseconds), 0.01) << milliseconds;
-        std::this_thread::sleep_for(std::chrono::microseconds(1300));  // another reading, not a timed check
-    }
     EXPECT_EQ(appState().quit, 0);
     ASSERT_EQ(run("core.exitFramework()"), "");
     EXPECT_EQ(appState().quit, 1);
