@@ -14,38 +14,16 @@
 #include <sstream>
 #include <string>
 
+#include "display_helpers.h"
 #include "support/game_runner.h"
 
 using ZemTest::GameResult;
 using ZemTest::GameRunner;
+using ZemTest::loadScreenshot;
+using ZemTest::windowOf;
+using ZemTest::x11;
 
 namespace {
-
-bool x11(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-// The id of the visible window with this title (waits for it to appear); empty when none.
-std::string windowOf(const std::string& title) {
-    const std::string command = "xdotool search --sync --onlyvisible --name '" + title + "' 2>/dev/null";
-    std::string id;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, pipe)) id = line;
-        pclose(pipe);
-    }
-    return id.substr(0, id.find('\n'));
-}
-
-Ogre::Image loadScreenshot(const std::string& png) {
-    if (!Ogre::Root::getSingletonPtr()) {
-        auto* root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-    }
-    std::ifstream file(png, std::ios::binary);
-    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-    Ogre::Image image;
-    image.load(stream, "png");
-    return image;
-}
 
 // The log lines from the first one containing `from` on.
 std::string logFrom(const std::string& log, const std::string& from) {

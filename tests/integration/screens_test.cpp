@@ -10,35 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "display_helpers.h"
 #include "support/game_runner.h"
 
 using ZemTest::GameResult;
 using ZemTest::GameRunner;
+using ZemTest::loadScreenshot;
+using ZemTest::windowOf;
+using ZemTest::x11;
 
 namespace {
-
-// Screenshots are read with the engine's PNG codec (one engine root for the whole test program).
-Ogre::Image loadScreenshot(const std::string& png) {
-    if (!Ogre::Root::getSingletonPtr()) {
-        auto* root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-    }
-    std::ifstream file(png, std::ios::binary);
-    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-    Ogre::Image image;
-    image.load(stream, "png");
-    return image;
-}
-
-bool x11(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-std::string windowOf(const std::string& title) {
-    const std::string file = ZemTest::TempDir().path() + ".win";
-    x11("xdotool search --sync --onlyvisible --name '" + title + "' > " + file + " 2>/dev/null");
-    const std::string id = ZemTest::readFile(file);
-    std::filesystem::remove(file);
-    return id.substr(0, id.find('\n'));
-}
 
 // Plain colours: the texture stage replaces whatever the picture holds by a fixed colour.
 const char* const kMaterials = R"(

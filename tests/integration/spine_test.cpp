@@ -12,48 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "display_helpers.h"
 #include "support/game_runner.h"
-
-namespace ZemTest {
-bool focusRootWindow();  // x11_focus.cpp
-}
 
 using ZemTest::GameResult;
 using ZemTest::GameRunner;
+using ZemTest::loadScreenshot;
+using ZemTest::windowOf;
+using ZemTest::x11;
 
 namespace {
 
-// A reader for the screenshots: an engine root of its own with the PNG codec.
-void loadPng(const std::string& png, Ogre::Image& image) {
-    // One root per process, shared with the other readers of this test program.
-    if (!Ogre::Root::getSingletonPtr()) {
-        auto* root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-    }
-    std::ifstream file(png, std::ios::binary);
-    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-    image.load(stream, "png");
-}
-
 Ogre::ColourValue pixelAt(const std::string& png, int x, int y) {
-    Ogre::Image image;
-    loadPng(png, image);
+    const Ogre::Image image = loadScreenshot(png);
     return image.getColourAt(static_cast<size_t>(x), static_cast<size_t>(y), 0);
-}
-
-// Runs a shell command against the test display (xdotool); true when it succeeded.
-bool x11(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-// The id of the visible window with this title (waits for it to appear); empty when none.
-std::string windowOf(const std::string& title) {
-    const std::string command = "xdotool search --sync --onlyvisible --name '" + title + "' 2>/dev/null";
-    std::string id;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, pipe)) id = line;
-        pclose(pipe);
-    }
-    return id.substr(0, id.find('\n'));
 }
 
 // Finds each of the texts in the log, in this order.
@@ -114,7 +86,7 @@ TEST(Startup, ForcedResolutionSizesTheWindow) {
     EXPECT_NE(game.logText().find("Final resolution: Screen 640/480, View 640/480"), std::string::npos);
     ASSERT_TRUE(std::filesystem::exists(shot));
     Ogre::Image image;
-    loadPng(shot, image);
+    image = loadScreenshot(shot);
     EXPECT_EQ(image.getWidth(), 640u);
     EXPECT_EQ(image.getHeight(), 480u);
 }
@@ -368,7 +340,7 @@ TEST(FullScreen, TheViewSitsBetweenBlackBars) {
     const GameResult result = game.run({"--frames=0", "--screenshot=" + shot});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     Ogre::Image image;
-    loadPng(shot, image);
+    image = loadScreenshot(shot);
     ASSERT_EQ(image.getWidth(), 1280u);
     ASSERT_EQ(image.getHeight(), 1024u);
     for (int x : {5, 120, 1160, 1275}) {

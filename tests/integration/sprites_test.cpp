@@ -10,24 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "display_helpers.h"
 #include "support/game_runner.h"
 
 using ZemTest::GameResult;
 using ZemTest::GameRunner;
+using ZemTest::loadScreenshot;
 
 namespace {
-
-Ogre::Image loadScreenshot(const std::string& png) {
-    if (!Ogre::Root::getSingletonPtr()) {
-        auto* root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(ZEM_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-    }
-    std::ifstream file(png, std::ios::binary);
-    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-    Ogre::Image image;
-    image.load(stream, "png");
-    return image;
-}
 
 // Opaque plain colours on the 256 x 256 sheet of the bundled media: the texture stage replaces
 // colour and alpha, so every texel of a frame shows the colour.
