@@ -167,16 +167,23 @@ TEST(Screens, TheCursorPictureFollowsTheMouseWithItsHotSpot) {
 
 namespace {
 
-// The bundled start screen as the player sees it (view 1024 x 768): the Quit button opens the
-// quit dialog, No closes it, Yes ends the program.
-TEST(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
-    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
-    game.setEnv("ALSOFT_DRIVERS", "null");
-    game.start({"--frames=6000"});
-    ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
-    const std::string window = windowOf("Gravelight Supper");
-    ASSERT_FALSE(window.empty());
-    const std::string at = "mousemove --window " + window + " ";
+// The bundled start screen as the player sees it (view 1024 x 768), running until a test quits it.
+class StartScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.setEnv("ALSOFT_DRIVERS", "null");
+        game.start({"--frames=6000"});
+        ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
+        const std::string window = windowOf("Gravelight Supper");
+        ASSERT_FALSE(window.empty());
+        at = "mousemove --window " + window + " ";
+    }
+    GameRunner game{std::string(ZEM_BINARY_DIR) + "/game"};
+    std::string at;  // xdotool words that put the mouse at a window position
+};
+
+// The Quit button opens the quit dialog, No closes it, Yes ends the program.
+TEST_F(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
     const std::string quit = at + "512 526 sleep 0.3 click 1 sleep 0.5";
     ASSERT_TRUE(x11("xdotool " + quit));
     ASSERT_TRUE(game.waitForLog("===== Loading quitDialog", 20)) << game.logText();
@@ -195,19 +202,9 @@ TEST(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The language dialog keeps the choice for the next start in the cloud file "language.dat".
-TEST(StartScreen, TheLanguageDialogKeepsTheChoiceForTheNextStart) {
-    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
-    game.setEnv("ALSOFT_DRIVERS", "null");
-    game.start({"--frames=6000"});
-    ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
-    const std::string window = windowOf("Gravelight Supper");
-    ASSERT_FALSE(window.empty());
-    const std::string at = "mousemove --window " + window + " ";
+TEST_F(StartScreen, TheLanguageDialogKeepsTheChoiceForTheNextStart) {
     ASSERT_TRUE(x11("xdotool " + at + "512 440 sleep 0.3 click 1"));  // Language
     ASSERT_TRUE(game.waitForLog("** Loading script ./scripts/languageDialog.lua", 20)) << game.logText();
     ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "512 437 sleep 0.3 click 1"));  // Deutsch, the second language
