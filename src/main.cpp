@@ -2,18 +2,15 @@
 #include "app/command_line.h"
 #include "app/framework.h"
 #include "app/user_files.h"
-#include "game/client_lib.h"
 #include "game/game.h"
 #include "game/game_lua.h"
-#include "navigation/navmesh_lib.h"
 #include "platform/store_client.h"
 #include "screens/screen_manager.h"
 
 namespace {
 
 int runGame() {
-    Zem::setExtraLibraries({&Zem::clientLibrary, &Zem::navmeshLibrary});
-    Zem::setGameClientLibrary(&Zem::clientLibrary);
+    Zem::installGameLibraries();
     if (!Zem::initFramework("Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"))
         return 0;
     // The Game is created here (after the start-up script, before any layer script) and handed to

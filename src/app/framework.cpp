@@ -97,6 +97,11 @@ std::string severeErrorMessage(const std::string& recentLines) {
     return message;
 }
 
+void installFrameworkLibraries() {
+    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary});
+    setLayerLibraries({&spriteLibrary, &graphicsLibrary});
+}
+
 bool initFramework(const std::string& title, const std::string& company, const std::string& mediaDir,
                    const std::string& scriptsDir, const std::string& initScript, const std::string& scriptLibDir) {
     AppState& app = appState();
@@ -123,7 +128,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     clearLuaEventFilters();
 
     // 5. Main Lua state with the base libraries.
-    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary});
+    installFrameworkLibraries();
     setMainLuaState(createLuaState());
 
     // 6.-7. Languages, the chosen language and its dictionary.
@@ -182,7 +187,6 @@ bool initFramework(const std::string& title, const std::string& company, const s
     f.frameListener = new OgreEventListener();
     setOgreEventListener(f.frameListener);
     f.sprites = new SpriteManager();
-    setLayerLibraries({&spriteLibrary, &graphicsLibrary});
     f.screens = new ScreenManager();
     f.input = new WINEventHandler();
     if (f.input->active()) {
