@@ -176,13 +176,13 @@ void person(Image& im, int ox, int oy, const Look& k, int frame) {
     const double torsoTop = headY + k.head - 1.5, legTop = feet - k.legLength, torsoBottom = legTop + 3;
     const double w = k.halfWidth;
     const double swing = frame == 0 ? 0 : frame == 1 ? 3 : -3;
-    ellipse(im, cx, oy + 45, w + 3, 3, {0, 0, 0, 0.3});
+    ellipse(im, cx, oy + 44.5, w + 3, 2.5, {0, 0, 0, 0.3});
     if (k.holds == Holds::backpack)  // the pack shows on both sides behind the body
         roundRect(im, cx - w - 3, torsoTop + 1, cx + w + 3, torsoBottom - 4, 4, k.extra);
     if (k.holds == Holds::balloon) {
-        line(im, cx + w + 2, torsoTop + 12, ox + 27, oy + 12, 1, {0.3, 0.3, 0.3});
-        ellipse(im, ox + 27, oy + 7 + (frame == 2 ? 1 : 0), 4.5, 5.5, k.extra);
-        circle(im, ox + 25.5, oy + 5, 1.3, {1, 1, 1, 0.6});
+        line(im, cx + w + 2, torsoTop + 12, ox + 25.5, oy + 13.5, 1, {0.3, 0.3, 0.3});
+        ellipse(im, ox + 25.5, oy + 8.5 + (frame == 2 ? 1 : 0), 4.5, 5.5, k.extra);
+        circle(im, ox + 24, oy + 6.5, 1.3, {1, 1, 1, 0.6});
     }
     line(im, cx - 4, legTop, cx - 4 - swing, feet, 5, k.legs);
     line(im, cx + 4, legTop, cx + 4 + swing, feet, 5, k.legs);
@@ -220,8 +220,8 @@ void person(Image& im, int ox, int oy, const Look& k, int frame) {
         line(im, cx, torsoTop + 1, cx, torsoTop + 9, 2, k.extra);
         const double sway = -swing * 0.4;
         line(im, cx + w - 1, armTop, cx + w + 1 + sway, handY, 4, sleeve);
-        roundRect(im, cx + w - 3 + sway, handY, cx + w + 7 + sway, handY + 8, 1.5, {0.45, 0.28, 0.12});
-        line(im, cx + w - 0 + sway, handY, cx + w + 4 + sway, handY, 1.5, {0.3, 0.18, 0.08});
+        roundRect(im, cx + w - 4 + sway, handY, cx + w + 5 + sway, handY + 8, 1.5, {0.45, 0.28, 0.12});
+        line(im, cx + w - 1 + sway, handY, cx + w + 2 + sway, handY, 1.5, {0.3, 0.18, 0.08});
         break;
     }
     case Holds::stick:
@@ -289,7 +289,7 @@ void person(Image& im, int ox, int oy, const Look& k, int frame) {
         line(im, cx + 2, headY - 3.5, cx + r + 4, headY - 3.5, 2.5, shade(k.extra, 0.8));
     } else if (k.hat == Hat::beret) {
         ellipse(im, cx - 1, headY - r + 1.5, r + 2.5, 3.2, k.extra);
-        circle(im, cx - 1, headY - r - 1.5, 1.2, k.extra);
+        circle(im, cx - 1, headY - r - 0.5, 1.2, k.extra);
     }
     const double eyes = headY + 1;
     circle(im, cx - 3, eyes, 1.2, ink);
@@ -313,12 +313,12 @@ void person(Image& im, int ox, int oy, const Look& k, int frame) {
 Image peopleSheet() {
     Image im(128, 512);
     const Colour brown{0.35, 0.22, 0.12};
-    Look regular{{0.25, 0.45, 0.85}, brown, {0.2, 0.22, 0.35}, 3.5, 7.5, 8, 10, Hair::shortCut};
+    Look regular{{0.25, 0.45, 0.85}, brown, {0.2, 0.22, 0.35}, 5.5, 7.5, 8, 10, Hair::shortCut};
     Look student{{0.30, 0.70, 0.35}, {0.85, 0.65, 0.25}, {0.25, 0.30, 0.55}, 4, 7.5, 6.5, 11, Hair::messy};
     student.hat = Hat::cap;
     student.holds = Holds::backpack;
     student.extra = {0.95, 0.55, 0.15};
-    Look business{{0.30, 0.30, 0.36}, {0.15, 0.12, 0.10}, {0.22, 0.22, 0.26}, 1.5, 7, 8, 12, Hair::slick};
+    Look business{{0.30, 0.30, 0.36}, {0.15, 0.12, 0.10}, {0.22, 0.22, 0.26}, 2.5, 7, 8, 11.5, Hair::slick};
     business.holds = Holds::briefcase;
     business.extra = {0.75, 0.12, 0.15};
     Look granny{{0.92, 0.55, 0.68}, {0.88, 0.88, 0.92}, {0.55, 0.45, 0.5}, 9, 7.5, 8.5, 7, Hair::bun};
@@ -332,14 +332,18 @@ Image peopleSheet() {
     Look child{{1.0, 0.80, 0.15}, {0.60, 0.30, 0.12}, {0.20, 0.45, 0.80}, 17, 6.5, 5.5, 8, Hair::pigtails};
     child.holds = Holds::balloon;
     child.extra = {0.95, 0.25, 0.30};
-    Look critic{{0.28, 0.24, 0.30}, {0.25, 0.20, 0.18}, {0.15, 0.15, 0.18}, 3, 6.5, 6.5, 13, Hair::shortCut};
+    Look critic{{0.28, 0.24, 0.30}, {0.25, 0.20, 0.18}, {0.15, 0.15, 0.18}, 3.5, 6.5, 6.5, 13, Hair::shortCut};
     critic.hat = Hat::beret;
     critic.holds = Holds::notebook;
     critic.glasses = critic.coat = true;
     critic.extra = {0.55, 0.10, 0.30};
     const Look looks[] = {regular, student, business, granny, grump, waiter, child, critic};
     for (int row = 0; row < 8; ++row)
-        for (int f = 0; f < 3; ++f) person(im, f * 32, row * 48, looks[row], f);
+        for (int f = 0; f < 3; ++f) {
+            Image cell(32, 48);
+            person(cell, 0, 0, looks[row], f);
+            paste(im, cell, f * 32, row * 48);
+        }
     return im;
 }
 

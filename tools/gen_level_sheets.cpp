@@ -219,8 +219,8 @@ void effect(Image& im, int kind, int frame, double ox, double oy) {
         umbrella(im, cx - 4, cy - 6 - f * 2, 17, {0.25, 0.65, 0.95});
         break;
     case 4:  // table swap: two curved arrows going round
-        arcArrow(im, cx, cy, 24, kPi * (1.0 + f * 0.25), kPi * (1.75 + f * 0.25), 5, {1.0, 0.65, 0.15});
-        arcArrow(im, cx, cy, 24, kPi * (0.0 + f * 0.25), kPi * (0.75 + f * 0.25), 5, {1.0, 0.65, 0.15});
+        arcArrow(im, cx, cy, 20, kPi * (1.0 + f * 0.25), kPi * (1.75 + f * 0.25), 5, {1.0, 0.65, 0.15});
+        arcArrow(im, cx, cy, 20, kPi * (0.0 + f * 0.25), kPi * (0.75 + f * 0.25), 5, {1.0, 0.65, 0.15});
         break;
     case 5: {  // frightened: "!" over the head and sweat drops flying off
         const double shake = frame ? 2 : -2;

@@ -1,6 +1,6 @@
 // Writes the levels' sound effects, synthesised, as <media>/level/level_<name>.wav (16-bit mono PCM
 // at 22050 Hz): seat, order, serve, pay, clean, walkout, fight, spell, murga, win and lose. Each is
-// short, starts and ends without a click and is scaled to the same peak, below full scale.
+// short, starts and ends without a click and is scaled to about the same loudness, below full scale.
 //   gen_level_sounds <media folder>
 #include <algorithm>
 #include <cmath>
@@ -64,12 +64,17 @@ void noise(Samples& out, double start, double length, double centre, double cent
     });
 }
 
-// Scales the sound so that its loudest sample is at `peak`.
-Samples normalised(Samples s, double peak = 0.7) {
-    double top = 0;
-    for (double v : s) top = std::max(top, std::abs(v));
+// Scales the sound to about the same loudness as the others (its mean power at `rms`) without
+// letting its loudest sample pass `peak`.
+Samples normalised(Samples s, double rms = 0.13, double peak = 0.7) {
+    double top = 0, power = 0;
+    for (double v : s) {
+        top = std::max(top, std::abs(v));
+        power += v * v;
+    }
+    power = std::sqrt(power / std::max<size_t>(1, s.size()));
     if (top > 0)
-        for (double& v : s) v *= peak / top;
+        for (double& v : s) v *= std::min(peak / top, rms / power);
     return s;
 }
 
@@ -212,14 +217,16 @@ int main(int argc, char** argv) {
     struct Effect {
         const char* name;
         Samples (*make)(std::mt19937&);
+        double rms = 0.13;
     };
-    const Effect effects[] = {{"seat", seat},       {"order", order}, {"serve", serve}, {"pay", pay},
-                              {"clean", clean},     {"walkout", walkout}, {"fight", fight}, {"spell", spell},
-                              {"murga", murga},     {"win", win},     {"lose", lose}};
+    const Effect effects[] = {{"seat", seat},   {"order", order},     {"serve", serve}, {"pay", pay},
+                              {"clean", clean}, {"walkout", walkout}, {"fight", fight}, {"spell", spell},
+                              {"murga", murga, 0.17},  // the threat stands out
+                              {"win", win},     {"lose", lose}};
     bool ok = true;
     for (const Effect& e : effects) {
         const std::string path = (folder / ("level_" + std::string(e.name) + ".wav")).string();
-        ok = WavWriter::writeMonoWav(path, normalised(e.make(random)), kRate) && ok;
+        ok = WavWriter::writeMonoWav(path, normalised(e.make(random), e.rms), kRate) && ok;
     }
     return ok ? 0 : 1;
 }
