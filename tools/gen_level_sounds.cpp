@@ -119,8 +119,8 @@ Samples pay(std::mt19937& random) {
 // A table cleared: a cloth wiped twice and the dishes stacked.
 Samples clean(std::mt19937& random) {
     Samples s;
-    noise(s, 0, 0.18, 1500, 3500, 1.2, 0.5, 4, random, 0.05);
-    noise(s, 0.18, 0.18, 3500, 1500, 1.2, 0.5, 4, random, 0.05);
+    noise(s, 0, 0.18, 1500, 3000, 2, 0.5, 4, random, 0.05);
+    noise(s, 0.18, 0.18, 3000, 1500, 2, 0.5, 4, random, 0.05);
     note(s, 0.38, 0.15, 1760, 1760, 0.25, 25, {1, 0.6});
     note(s, 0.44, 0.15, 2093, 2093, 0.2, 25, {1, 0.6});
     return s;
@@ -160,23 +160,22 @@ Samples spell(std::mt19937& random) {
     return s;
 }
 
-// The Murga: a deep growl swelling into a roar and dying away.
+// The Murga: a deep growl swelling into a roar and dying away; rough from a fast flutter, dark
+// (nothing much above 2 kHz) so that it is menacing, not shrill.
 Samples murga(std::mt19937& random) {
     Samples s;
-    double phase = 0;
-    std::uniform_real_distribution<double> white(-1.0, 1.0);
-    double smooth = 0;
     const double length = 1.3;
+    double phase = 0;
     add(s, 0, length, [&](double t) {
         const double swell = std::sin(kPi * std::min(1.0, t / length));
-        const double f = 70 + 40 * swell + 6 * std::sin(2 * kPi * 23 * t);
+        const double f = 65 + 45 * swell + 5 * std::sin(2 * kPi * 7 * t);
         phase += 2 * kPi * f / kRate;
-        smooth += 0.08 * (white(random) - smooth);  // rumbling low noise
         double v = 0;
-        for (int h = 1; h <= 6; ++h) v += std::sin(h * phase) / h;  // a soft sawtooth
-        const double flutter = 0.75 + 0.25 * std::sin(2 * kPi * 31 * t);
-        return envelope(t, length, 0.12, 0.4) * (0.5 * v * flutter + 1.5 * smooth * swell);
+        for (int h = 1; h <= 14; ++h) v += std::sin(h * phase) / (h * (1 + h * h * 0.02));  // a dull sawtooth
+        const double flutter = 0.7 + 0.3 * std::sin(2 * kPi * 29 * t);
+        return envelope(t, length, 0.12, 0.4) * v * flutter;
     });
+    noise(s, 0, length, 350, 700, 2.5, 0.35, 0.5, random, 0.25);  // the breath in the throat
     return s;
 }
 
