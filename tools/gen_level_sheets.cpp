@@ -268,15 +268,18 @@ enum class Pose { idle, walk, roar, leave };
 void murga(Image& im, double ox, double oy, Pose pose, int frame) {
     const Colour fur{0.30, 0.10, 0.36}, dark{0.16, 0.04, 0.20}, belly{0.50, 0.24, 0.50};
     const Colour horn{0.92, 0.86, 0.70}, claw{0.95, 0.92, 0.82}, eye{1.0, 0.85, 0.1};
-    const double cx = ox + 48;
-    const double bob = pose == Pose::idle ? frame * 1.5 : pose == Pose::walk ? (frame ? -2 : 0) : 0;
+    const double lean = pose == Pose::walk ? (frame ? 2 : -2) : 0;  // it sways from foot to foot
+    const double cx = ox + 48 + lean;
+    const double bob = pose == Pose::idle ? frame * 1.5 : pose == Pose::walk ? -2 : 0;
     const double by = oy + 50 + bob;  // the body's centre
     const bool back = pose == Pose::leave;
     ellipse(im, cx, oy + 90, 34, 5, {0, 0, 0, 0.35});
     // Legs with claws; walking (and running off) moves them apart.
-    const double step = pose == Pose::walk || back ? (frame ? 5 : -5) : 0;
+    // Walking, one foot is lifted and forward while the other carries it.
+    const double step = pose == Pose::walk || back ? (frame ? 1 : -1) : 0;
     for (int s : {-1, 1}) {
-        const double lx = cx + s * 14 + s * step * (s > 0 ? 1 : -1), fy = oy + 88 - (s * step > 0 ? 2 : 0);
+        const bool lifted = s * step > 0;
+        const double lx = cx + s * 14 + (lifted ? s * 4 : 0), fy = oy + 88 - (lifted ? 7 : 0);
         line(im, cx + s * 14, by + 20, lx, fy - 4, 15, dark);
         if (!back)
             for (int c = -1; c <= 1; ++c) polygon(im, {{lx + c * 5 - 2, fy - 3}, {lx + c * 5 + 2, fy - 3}, {lx + c * 5, fy + 2}}, claw);
@@ -303,8 +306,8 @@ void murga(Image& im, double ox, double oy, Pose pose, int frame) {
     // Arms: hanging with claws, raised when it roars, tucked in from the back.
     for (int s : {-1, 1}) {
         const double sx = cx + s * 28, sy = by - 6;
-        const double hx = pose == Pose::roar ? cx + s * (36 + frame * 2) : cx + s * 38;
-        const double hy = pose == Pose::roar ? oy + 18 - frame * 2 : by + 18 + (pose == Pose::walk ? s * step * 0.6 : 0);
+        const double hx = pose == Pose::roar ? cx + s * (36 + frame * 2) : cx + s * (pose == Pose::walk ? 35 : 38);
+        const double hy = pose == Pose::roar ? oy + 18 - frame * 2 : by + 18 - (pose == Pose::walk ? s * step * 6 : 0);
         line(im, sx, sy, hx, hy, 11, dark);
         if (!back)
             for (int c = -1; c <= 1; ++c) {
