@@ -69,21 +69,28 @@ void flagstones(Image& im) {
     }
 }
 
+// Rough-cut stones of uneven lengths in courses, each its own shade, in dark mortar.
+void rubbleWall(Image& im, const Colour& light, const Colour& dark) {
+    for (int course = 0; course * 21 < 126; ++course) {
+        const int y0 = 44 + course * 21;
+        for (int x0 = -int(hash(course, 7) * 40), k = 0; x0 < 1024; ++k) {
+            const int length = 34 + int(hash(k, course) * 40);
+            const Colour c = mix(light, dark, hash(k, course + 50) * 0.8);
+            roundRect(im, x0 + 1.5, y0 + 1.5, x0 + length - 1.5, y0 + 20, 4, c);
+            roundRect(im, x0 + 3, y0 + 2.5, x0 + length - 4, y0 + 6, 2, {1, 1, 1, 0.12});  // the lit upper face
+            x0 += length;
+        }
+    }
+}
+
 Image floorPicture(const FloorStyle& s, bool stone) {
     Image im(1024, 768);
     if (stone) flagstones(im);
     else planks(im);
     // The back wall with the kitchen: the wall covering and a tiled kitchen behind the counter.
     for (int y = 44; y < 170; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            Colour c = (x / 16) % 2 == 0 ? s.wallA : s.wallB;
-            if (stone) {  // rough stone blocks in courses
-                const int course = (y - 44) / 21, bx = (x + course * 23) / 46;
-                c = shade(mix(s.wallA, s.wallB, hash(bx, course)), 0.9 + 0.1 * hash(x / 3, y / 3));
-                if ((y - 44) % 21 < 2 || (x + course * 23) % 46 < 2) c = shade(s.wallB, 0.6);
-            }
-            im.blend(x, y, c, 1);
-        }
+        for (int x = 0; x < 1024; ++x) im.blend(x, y, stone ? shade(s.wallB, 0.45) : (x / 16) % 2 == 0 ? s.wallA : s.wallB, 1);
+    if (stone) rubbleWall(im, s.wallA, s.wallB);
     for (int y = 44; y < 120; ++y)
         for (int x = 540; x < 1014; ++x) {
             const bool seam = (x - 540) % 24 == 0 || (y - 44) % 24 == 0;
