@@ -59,7 +59,7 @@ void flagstones(Image& im) {
             const int column = (x + offset) / width;
             const int rx = (x + offset) % width;
             const double h = hash(column, row);
-            const double speck = 0.06 * (hash(x, y) - 0.5) + 0.05 * std::sin(x * 0.13 + y * 0.07 + h * 9);
+            const double speck = 0.05 * (hash(x / 4, y / 4) - 0.5) + 0.05 * std::sin(x * 0.13 + y * 0.07 + h * 9);
             Colour c = shade(mix(stone, warm, h * 0.6), 0.84 + 0.2 * h + speck);
             const int edge = std::min({rx, width - 1 - rx, ry, 63 - ry});
             if (edge < 2) c = grout;

@@ -28,8 +28,11 @@ protected:
             const int status = std::system(command.c_str());
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         }
-        const DecodedPng png = decode(ZemTest::readFile(media_.file(file)));
+        DecodedPng png = decode(ZemTest::readFile(media_.file(file)));
         EXPECT_EQ(png.colourType, 6) << file;  // RGBA: sprites are alpha-blended
+        const size_t size = (size_t(png.width) * 4 + 1) * png.height;
+        EXPECT_EQ(png.raw.size(), size) << file;
+        png.raw.resize(size);  // what failed above reads as transparent, not out of bounds
         return png;
     }
 

@@ -1,5 +1,5 @@
 // Reads back the PNG files the generators write (unfiltered rows in one zlib stream), checking
-// the chunks on the way.
+// the chunks on the way; `raw` holds what the stream inflates to.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ inline DecodedPng decode(const std::string& file) {
         at += 12 + length;
     }
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    png.raw.resize(idat.size() + 1);
+    const size_t channels = png.colourType == 6 ? 4 : 3;
+    png.raw.resize((png.width * channels + 1) * png.height + 1);  // one byte more shows a longer stream
     uLongf size = png.raw.size();
     EXPECT_EQ(uncompress(png.raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
     png.raw.resize(size);

@@ -28,8 +28,7 @@ TEST(PngWriter, WritesPicturesThatReadBackToTheirPixels) {
         int width, height;
         PngWriter::Channels channels;
     };
-    // Stored blocks hold 65535 bytes: image data of one byte, of exactly one block, of one more
-    // than a block and of several blocks.
+    // Image data of a few bytes to several times zlib's 64 KiB window, RGBA and RGB.
     const Case cases[] = {{1, 1, PngWriter::Channels::rgba},    {5461, 3, PngWriter::Channels::rgba},
                           {1456, 15, PngWriter::Channels::rgb}, {21845, 1, PngWriter::Channels::rgb},
                           {300, 200, PngWriter::Channels::rgba}, {7, 3, PngWriter::Channels::rgb}};
