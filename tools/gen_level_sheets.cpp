@@ -228,13 +228,16 @@ void effect(Image& im, int kind, int frame, double ox, double oy) {
         roundRect(im, cx - 3 + shake, oy + 4.5, cx + 3 + shake, oy + 25.5, 3, {1.0, 0.85, 0.15});
         circle(im, cx + shake, oy + 33, 4.5, kInk);
         circle(im, cx + shake, oy + 33, 3, {1.0, 0.85, 0.15});
-        for (int s : {-1, 1}) {
-            const double dx = cx + s * (17 + f * 3), dy = oy + 22 + f * 5;
-            fill(im, int(dx - 6), int(dy - 9), int(dx + 7), int(dy + 7), {0.45, 0.75, 1.0}, [=](double x, double y) {
-                return std::max(std::hypot(x - dx, y - dy) - 4.5, -(y - dy) - std::abs(x - dx) * 0.0 - 8.5 +
-                                                                     std::abs(x - dx) * 2.2);
-            });
-            circle(im, dx - 1.2, dy - 0.5, 1.2, {1, 1, 1, 0.8});
+        for (int s : {-1, 1}) {  // a drop: round below, pointed on top
+            const double dx = cx + s * (17 + f * 3), dy = oy + 24 + f * 5;
+            const Distance drop = [=](double x, double y) {
+                const double round = std::hypot(x - dx, y - dy) - 5.5;
+                const double point = std::abs(x - dx) * 1.9 - (y - (dy - 12)) * 0.55;
+                return y < dy ? std::max(point, -round - 100) : round;
+            };
+            fillShape(im, dx - 6, dy - 13, dx + 6, dy + 6, {0.10, 0.25, 0.55}, drop, 1);
+            fillShape(im, dx - 6, dy - 13, dx + 6, dy + 6, {0.50, 0.80, 1.0}, drop);
+            circle(im, dx - 1.8, dy - 0.5, 1.5, {1, 1, 1, 0.8});
         }
         break;
     }
