@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/author_tools.h"
 #include "app/automation.h"
+#include "app/clock.h"
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/log.h"
@@ -184,6 +186,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     f.sprites = new SpriteManager();
     setLayerLibraries({&spriteLibrary, &graphicsLibrary});
     f.screens = new ScreenManager();
+    // With a fixed frame delta the frame events follow frames too.
+    if (hasFixedFrameDelta()) f.screens->setClock(getTime);
     f.input = new WINEventHandler();
     if (f.input->active()) {
         setWinEventHandler(f.input);
@@ -193,6 +197,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     }
     f.audio = new AudioManager();
     f.audio->initialize();
+    startAuthorTools();
     return true;
 }
 
@@ -230,7 +235,9 @@ void shutdownFramework() {
     }
     // 2. Preferences.
     savePreferencesFile();
-    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener.
+    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
+    // (the authoring tools, which watch the screens' input, go first).
+    stopAuthorTools();
     delete f.audio;
     f.audio = nullptr;
     setWinEventHandler(nullptr);
