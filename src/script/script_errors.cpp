@@ -41,8 +41,7 @@ bool isPowerOfTen(long n) {
 
 ErrorLocation errorLocation(const std::string& message) {
     const std::string line = firstLine(message);
-    // "file:12: text"; a file name may itself hold ':' (drive letters elsewhere), so the first
-    // ":digits:" wins.
+    // "file:12: text": the first ":digits:" wins, so numbers in the message itself do not count.
     for (size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1)) {
         size_t end = colon + 1;
         while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
