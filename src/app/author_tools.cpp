@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/app_state.h"
 #include "app/automation.h"
 #include "app/clock.h"
 #include "app/command_line.h"
@@ -26,8 +27,9 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyF5 = 116;
 constexpr int kKeyF12 = 123;
 
-const char* const kNames[] = {"mouse_move", "mouse_click", "key_press", "key_release"};
-constexpr int kFieldCounts[] = {2, 4, 2, 2};
+const char* const kNames[] = {"mouse_move", "mouse_click", "key_press", "key_release", "quit"};
+constexpr int kFieldCounts[] = {2, 4, 2, 2, 0};
+constexpr int kKinds = 5;
 constexpr int32_t kRecordedIds[] = {EVENT_TYPE_MOUSE_MOVE, EVENT_TYPE_MOUSE_CLICK, EVENT_TYPE_KEY_PRESS,
                                     EVENT_TYPE_KEY_RELEASE};
 
@@ -43,6 +45,10 @@ public:
         for (int32_t id : kRecordedIds) removeEventHandler(id, this);
     }
     bool onEvent(int32_t eventId, void* data) override;
+    void write(const RecordedInput& input) {
+        *out_ << formatRecordedInput(input) << '\n';
+        out_->flush();
+    }
     long frame = 0;
 
 private:
@@ -75,8 +81,7 @@ bool Recorder::onEvent(int32_t eventId, void* data) {
         if (kRecordedIds[kind] != eventId) continue;
         input.kind = static_cast<RecordedInput::Kind>(kind);
         for (int i = 0; i < kFieldCounts[kind]; ++i) input.fields[i] = fields[i];
-        *out_ << formatRecordedInput(input) << '\n';
-        out_->flush();
+        write(input);
     }
     return false;
 }
@@ -90,6 +95,10 @@ void sendReplayed(const RecordedInput& input) {
     case RecordedInput::MouseClick: screens->onMouseState(f[0], f[1], f[2]); break;
     case RecordedInput::KeyPress: screens->onKeyPress(f[0], f[1]); break;
     case RecordedInput::KeyRelease: screens->onKeyRelease(f[0], f[1]); break;
+    case RecordedInput::Quit:
+        logMessage("Replay: the recorded run ended in this frame");
+        appState().quit = 1;
+        break;
     }
 }
 
@@ -140,8 +149,8 @@ bool parseRecording(std::istream& in, std::vector<RecordedInput>& out, std::stri
         std::string name;
         words >> name;
         int kind = 0;
-        while (kind < 4 && name != kNames[kind]) ++kind;
-        if (kind == 4) return fail("unknown event '" + name + "'");
+        while (kind < kKinds && name != kNames[kind]) ++kind;
+        if (kind == kKinds) return fail("unknown event '" + name + "'");
         input.kind = static_cast<RecordedInput::Kind>(kind);
         for (int i = 0; i < kFieldCounts[kind]; ++i) {
             if (!(words >> input.fields[i])) return fail(std::string(kNames[kind]) + " needs " + std::to_string(kFieldCounts[kind]) + " whole numbers");
@@ -227,6 +236,13 @@ void startAuthorTools() {
 
 void stopAuthorTools() {
     Tools& t = tools();
+    if (t.recorder) {
+        // However the run ended (Escape, the window, a script, --frames): a replay ends there too.
+        RecordedInput quit;
+        quit.frame = t.framesStarted > 0 ? t.framesStarted - 1 : 0;
+        quit.kind = RecordedInput::Quit;
+        t.recorder->write(quit);
+    }
     t.recorder.reset();
     t.overlay.reset();
 }

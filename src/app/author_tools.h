@@ -10,11 +10,13 @@
 namespace Zem {
 
 // One input event as the screen manager sent it, with the number of frames started before it.
+// The last line of a recording is the end of the run: a replay ends in the same frame.
 struct RecordedInput {
-    enum Kind { MouseMove, MouseClick, KeyPress, KeyRelease };
+    enum Kind { MouseMove, MouseClick, KeyPress, KeyRelease, Quit };
     long frame = 0;
     Kind kind = MouseMove;
-    int fields[4] = {0, 0, 0, 0};  // move: x, y; click: x, y, buttons, previous; keys: character, key
+    int fields[4] = {0, 0, 0, 0};  // move: x, y; click: x, y, buttons, previous; keys: character, key;
+                                   // quit: none
 };
 
 // "12 mouse_click 300 200 1 0": frame, event name, its fields.

@@ -15,14 +15,16 @@ using namespace Zem;
 namespace {
 
 TEST(Recording, EveryEventReadsBackAsItWasWritten) {
-    std::vector<RecordedInput> written(4);
+    std::vector<RecordedInput> written(5);
     written[0] = {0, RecordedInput::MouseMove, {300, 200, 0, 0}};
     written[1] = {7, RecordedInput::MouseClick, {300, 200, 1, 0}};
     written[2] = {7, RecordedInput::KeyPress, {97, 65, 0, 0}};
     written[3] = {12, RecordedInput::KeyRelease, {-1, 65, 0, 0}};
+    written[4] = {30, RecordedInput::Quit, {0, 0, 0, 0}};
     std::string text = "# comment\n\n";
     for (const RecordedInput& input : written) text += formatRecordedInput(input) + "\n";
     EXPECT_EQ(formatRecordedInput(written[1]), "7 mouse_click 300 200 1 0");
+    EXPECT_EQ(formatRecordedInput(written[4]), "30 quit");
 
     std::istringstream in(text);
     std::vector<RecordedInput> read;
@@ -47,6 +49,7 @@ TEST(Recording, AFaultyLineIsRefusedWithItsNumber) {
         {"1 key_release 1 two\n", "line 1: key_release needs 2 whole numbers"},
         {"1 mouse_move 1 2 3\n", "line 1: unexpected '3' at the end"},
         {"1\n", "line 1: unknown event ''"},
+        {"9 quit now\n", "line 1: unexpected 'now' at the end"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);

@@ -293,6 +293,7 @@ TEST(RecordAndReplay, AReplayedLevelEndsWithTheSameCodeAndScoreEveryTime) {
     const std::string lines = ZemTest::readFile(recording);
     ASSERT_GE(countOf(lines, " mouse_click "), 8u) << lines;  // four presses, four releases
     ASSERT_GE(countOf(lines, " mouse_move "), 1u) << lines;
+    EXPECT_NE(lines.find(" quit\n"), std::string::npos) << lines;  // where the run ended
 
     for (int run = 0; run < 2; ++run) {
         GameRunner replayer;
