@@ -263,13 +263,13 @@ void authorFrameStart() {
     advanceFixedClock();
 }
 
-bool takeToolKey(int virtualKey, bool pressed) {
+bool takeToolKey(int virtualKey, bool act) {
     if (virtualKey == kKeyF12) {
-        if (pressed) takeScreenshot();
+        if (act) takeScreenshot();
         return true;
     }
     if (virtualKey == kKeyF5 && developerMode()) {
-        if (pressed) reloadLayers();
+        if (act) reloadLayers();
         return true;
     }
     return false;
@@ -278,11 +278,14 @@ bool takeToolKey(int virtualKey, bool pressed) {
 bool passKeyPress(int virtualKey) {
     Tools& t = tools();
     if (t.replayActive) return false;
-    if (virtualKey == kKeyEscape && t.overlay && t.overlay->showing()) {
+    if (virtualKey != kKeyEscape) return true;
+    if (t.overlay && t.overlay->showing()) {
         t.overlay->dismiss();
         t.escapeHeld = true;
         return false;
     }
+    // The key repeats: it is being held, which asks to quit as it always did.
+    t.escapeHeld = false;
     return true;
 }
 

@@ -39,16 +39,18 @@ void stopAuthorTools();
 // replayed input due now is sent.
 void authorFrameStart();
 
-// A key the tools take before the screen manager sees it (F12, and F5 in developer mode); the
-// press does the work, the release is only kept from the scripts, which never saw the press.
-bool takeToolKey(int virtualKey, bool pressed);
+// A key the tools take before the screen manager sees it (F12, and F5 in developer mode). With
+// act (a first press, not a repeat) it does its work; otherwise (repeats, the release) it is only
+// kept from the scripts, which never saw the press.
+bool takeToolKey(int virtualKey, bool act);
 // Input on its way to the screen manager. False when the tools took it: real input while
 // replaying, and Escape or a button press that dismisses the error overlay (such a button is
 // taken out of buttons until it is released).
 bool passKeyPress(int virtualKey);
 bool passMouseState(int& buttons, int previousButtons);
 // The per-frame Escape check may quit only when this is false: not while the error overlay shows
-// nor while the Escape press that dismissed it is still held.
+// nor while the Escape press that dismissed it is still held, until the key repeats (held on
+// purpose, which quits as it always did).
 bool escapeTakenByTools(bool escapeDown);
 
 // The time-stamped screenshot name in the user folder ("screenshot-20260131-140509.png").

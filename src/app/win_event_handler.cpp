@@ -257,7 +257,7 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
     const Display& d = display();
     switch (event.type) {
     case WindowEvent::KeyDown:
-        if (takeToolKey(event.virtualKey, true)) return true;
+        if (takeToolKey(event.virtualKey, !event.repeat)) return true;
         screenKeyPress(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
         return true;
     case WindowEvent::KeyUp:
