@@ -146,6 +146,24 @@ TEST(ScriptErrorOverlay, EscapeDismissesItAndTheGameRunsOn) {
     EXPECT_EQ(game.logText().find("Quitting after"), std::string::npos);
 }
 
+// Holding Escape (the key repeats) still ends the program with the overlay up.
+TEST(ScriptErrorOverlay, HeldEscapeStillQuits) {
+    GameRunner game;
+    writeInit(game, "Authoring Held Escape Test");
+    game.writeContent("scripts/base.lua", "return +\n");
+    game.start({"--frames=100000", "--trace=overlay"});
+    ASSERT_TRUE(game.waitForLog("Error overlay: Script error")) << game.logText();
+    const std::string window = windowOf("Authoring Held Escape Test");
+    ASSERT_FALSE(window.empty());
+    x11("xdotool mousemove --window " + window + " 10 10 keydown Escape");
+    const GameResult result = game.wait(30);
+    x11("xdotool keyup Escape");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_NE(game.logText().find("Script errors dismissed"), std::string::npos);
+    EXPECT_EQ(game.logText().find("Quitting after"), std::string::npos);
+}
+
 // With --dev=1, F5 runs the script as it now is on disk in the same slot; F12 writes a picture
 // into the user folder in any mode.
 TEST(DeveloperKeys, F5ReloadsALayerChangedOnDiskAndF12WritesAScreenshot) {
