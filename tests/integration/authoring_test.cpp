@@ -175,7 +175,7 @@ TEST(DeveloperKeys, F5ReloadsALayerChangedOnDiskAndF12WritesAScreenshot) {
                "  core.log('v" + std::to_string(v) + " sees layer ' .. s .. ',' .. l .. ' deleted') end)\n";
     };
     game.writeContent("scripts/base.lua", version(1));
-    game.start({"--frames=100000", "--dev=1"});
+    game.start({"--frames=100000", "--dev=1", "--trace=overlay"});
     ASSERT_TRUE(game.waitForLog("base v1 on screen 0")) << game.logText();
     const std::string window = windowOf("Authoring Reload Test");
     ASSERT_FALSE(window.empty());
@@ -184,13 +184,22 @@ TEST(DeveloperKeys, F5ReloadsALayerChangedOnDiskAndF12WritesAScreenshot) {
     ASSERT_TRUE(game.waitForLog("base v2 on screen 0", 20)) << game.logText();
     ASSERT_TRUE(x11("xdotool key F12"));
     ASSERT_TRUE(game.waitForLog("Screenshot written to " + game.userFolder() + "/screenshot-", 20)) << game.logText();
-    x11("xdotool keydown Escape sleep 0.3 keyup Escape");
+    // A script that now fails: the overlay shows it and the old layer is gone.
+    game.writeContent("scripts/base.lua", "local = 3\n");
+    ASSERT_TRUE(x11("xdotool key F5"));
+    ASSERT_TRUE(game.waitForLog("Error overlay: Script error - Escape or a click closes this, F5 reloads the layers", 20))
+        << game.logText();
+    x11("xdotool keydown Escape");
     const GameResult result = game.wait(30);
+    x11("xdotool keyup Escape");
     EXPECT_EQ(result.exitStatus, 0);
     const std::string log = game.logText();
-    // The old layer saw its deletion, through the deferred load.
-    EXPECT_NE(log.find("Reloading 1 layers"), std::string::npos) << log;
+    // The old layers saw their deletion, through the deferred load.
+    EXPECT_EQ(countOf(log, "Reloading 1 layers"), 2u) << log;
     EXPECT_NE(log.find("v1 sees layer 0,0 deleted"), std::string::npos) << log;
+    EXPECT_NE(log.find("v2 sees layer 0,0 deleted"), std::string::npos) << log;
+    EXPECT_NE(result.err.find("Script error while loading ./scripts/base.lua, line 1:"), std::string::npos)
+        << result.err;
     EXPECT_NE(log.find("===== Loading base"), std::string::npos) << log;
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(game.userFolder())) {
