@@ -322,7 +322,8 @@ bool WINEventHandler::onEvent(int32_t eventId, void* data) {
 void WINEventHandler::poll() {
     if (!active_) return;
     const bool escapeDown = Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(27));
-    if (escapeQuits_ && !escapeTakenByTools(escapeDown) && escapeDown) appState().quit = 1;
+    const bool escapeTaken = escapeTakenByTools(escapeDown);  // the error overlay's
+    if (escapeQuits_ && escapeDown && !escapeTaken) appState().quit = 1;
     if (spaceMarksLog_ && Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(' ')))
         logMessage("=== MARKER ===================================");
 }

@@ -271,7 +271,8 @@ void ErrorOverlay::refresh() {
     // The full list hides the game; a strip of repeats or the friendly note covers only its lines.
     const bool full = !scriptErrors().empty() && !friendly_;
     const float backgroundHeight = full ? height : 2 * kMargin + lineHeight_ * static_cast<float>(lines.size());
-    showing_ = !scriptErrors().empty();
+    // An overlay that cannot be drawn must not take Escape and clicks from the game.
+    showing_ = !scriptErrors().empty() && overlay_;
     std::string caption;
     for (const Line& line : lines) {
         if (!caption.empty()) caption += " | ";

@@ -353,4 +353,29 @@ TEST(InformationOptions, HelpAndVersionAnswerAtOnceWithoutWindowOrUserFolders) {
     }
 }
 
+// An option the tools cannot use ends the program at once with status 2 and says why.
+TEST(InformationOptions, AnUnusableToolOptionEndsTheProgramWithTheReason) {
+    const struct {
+        const char* option;
+        const char* reason;
+    } cases[] = {
+        {"--replay=/nonexistent/play.txt", "--replay=/nonexistent/play.txt: the file cannot be read"},
+        {"--record=/nonexistent/play.txt", "--record=/nonexistent/play.txt: the file cannot be written"},
+        {"--fixed-delta=0", "--fixed-delta=0: expected seconds per frame above 0"},
+        {"--fixed-delta=fast", "--fixed-delta=fast: expected seconds per frame above 0"},
+    };
+    for (const auto& c : cases) {
+        GameRunner game;
+        const GameResult result = game.run({c.option}, 20);
+        EXPECT_EQ(result.exitStatus, 2) << c.option;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_TRUE(std::filesystem::is_empty(game.dataHome())) << c.option;
+    }
+    GameRunner game;
+    game.writeContent("bad.txt", "3 mouse_move 1 2\n2 key_press 65 65\n");
+    const GameResult result = game.run({"--replay=" + game.contentDir() + "/bad.txt"}, 20);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("bad.txt: line 2: frame 2 comes after frame 3"), std::string::npos) << result.err;
+}
+
 }  // namespace
