@@ -18,6 +18,8 @@ Preferences = {
     core = {
         _escapeQuits = true,
         _spaceMarksLog = false,
+        -- Players see a short note when a script fails; --dev=1 shows the errors in full.
+        _friendlyErrors = true,
     },
     player = {
         name = "",

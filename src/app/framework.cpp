@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/author_tools.h"
 #include "app/automation.h"
+#include "app/clock.h"
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/log.h"
@@ -188,6 +190,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     setOgreEventListener(f.frameListener);
     f.sprites = new SpriteManager();
     f.screens = new ScreenManager();
+    // With a fixed frame delta the frame events follow frames too.
+    if (hasFixedFrameDelta()) f.screens->setClock(getTime);
     f.input = new WINEventHandler();
     if (f.input->active()) {
         setWinEventHandler(f.input);
@@ -197,6 +201,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     }
     f.audio = new AudioManager();
     f.audio->initialize();
+    startAuthorTools();
     return true;
 }
 
@@ -234,7 +239,9 @@ void shutdownFramework() {
     }
     // 2. Preferences.
     savePreferencesFile();
-    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener.
+    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
+    // (the authoring tools, which watch the screens' input, go first).
+    stopAuthorTools();
     delete f.audio;
     f.audio = nullptr;
     setWinEventHandler(nullptr);

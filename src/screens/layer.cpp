@@ -21,6 +21,7 @@
 #include "screens/screen_metrics.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/script_errors.h"
 
 namespace Zem {
 namespace {
@@ -165,7 +166,9 @@ void Layer::callHandler(int functionRef, int32_t elementId, int32_t eventId, voi
     }
     if (lua_pcall(L, count + 1, 0, errorHandler) != 0) {
         const char* message = lua_tostring(L, -1);
-        logFormat("Error calling function %s", message ? message : "(error object is not a string)");
+        const std::string error = message ? message : "(error object is not a string)";
+        logFormat("Error calling function %s", error.c_str());
+        reportScriptError(ScriptErrorKind::Handler, scriptPath_, error);
     }
     lua_settop(L, top);
 }

@@ -154,9 +154,20 @@ bool ScreenManager::loadLayerNow(const std::string& script, int screen, int laye
     if (slot < 0) return false;
     deleteLayerNow(slot);
     slots_[slot] = std::make_unique<Layer>();
+    slotScripts_[slot] = script;
     if (slots_[slot]->load(screen, layer, joinPath(appState().scriptsDir, script + ".lua"))) return true;
     slots_[slot].reset();
     return false;
+}
+
+int ScreenManager::reloadAllLayers() {
+    int queued = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!slots_[slot]) continue;
+        loadLayer(slotScripts_[slot], screenOfSlot(slot), layerOfSlot(slot), 0);
+        ++queued;
+    }
+    return queued;
 }
 
 void ScreenManager::deleteLayer(int screen, int layer) { deleteQueue_.push_back({screen, layer}); }

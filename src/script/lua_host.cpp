@@ -9,6 +9,7 @@
 #include "script/core_events.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
+#include "script/script_errors.h"
 
 namespace Zem {
 namespace {
@@ -192,6 +193,7 @@ bool runScript(const std::string& path, lua_State* L) {
         error = "no Lua state to run " + file;
     }
     logMessage(error);
+    reportScriptError(ScriptErrorKind::Load, file, error);
     LoadFailedData record{file, error, 0};
     sendEvent(EVENT_TYPE_LOAD_FAILED, &record);
     return false;
@@ -210,7 +212,9 @@ bool callLuaFunction(lua_State* L, int nargs, int nresults) {
     lua_insert(L, functionIndex);
     const int status = lua_pcall(L, nargs, nresults, functionIndex);
     if (status != 0) {
-        logFormat("Error calling function %s", errorText(L, -1).c_str());
+        const std::string error = errorText(L, -1);
+        logFormat("Error calling function %s", error.c_str());
+        reportScriptError(ScriptErrorKind::Call, "", error);
         lua_pop(L, 2);
         return false;
     }
