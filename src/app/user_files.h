@@ -8,7 +8,8 @@
 namespace Zem {
 
 // Local saves log "Writing user file '%s'" and, on failure, "Error: Failed to write userfile %s".
-// An empty content leaves an empty file but reports failure.
+// An empty content leaves an empty file but reports failure. Content above the 1 MiB a load
+// accepts is refused (logged, also for the cloud) and the previous file stays.
 bool saveUserFile(const std::string& name, const std::string& content, bool cloud);
 // The text up to the first zero byte of a file of at most 1 MiB; on failure the content stays as
 // passed in (local loads log "Error: Failed to read userfile %s"). Nothing is logged for the cloud.

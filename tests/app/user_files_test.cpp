@@ -140,6 +140,20 @@ TEST_P(SharedUserFiles, ReadLimitIsOneMebibyte) {
     EXPECT_EQ(log.contains("Error: Failed to read userfile " + folder() + "/over.txt"), !cloud());
 }
 
+// What is saved must load again: one byte above the read limit is refused and the old file stays.
+TEST_P(SharedUserFiles, SaveLargerThanTheReadLimitIsRefused) {
+    ASSERT_TRUE(saveUserFile("slot.sav", "old content", cloud()));
+    EXPECT_FALSE(saveUserFile("slot.sav", std::string(1048577, 'b'), cloud()));
+    EXPECT_EQ(ZemTest::readFile(folder() + "/slot.sav"), "old content");
+    EXPECT_EQ(allFiles(), std::vector<std::string>{relativeFolder() + "/slot.sav"});
+    EXPECT_TRUE(log.containsText(" not saved: 1048577 bytes, a load accepts at most 1048576"));
+
+    ASSERT_TRUE(saveUserFile("slot.sav", std::string(1048576, 'a'), cloud()));
+    std::string content;
+    ASSERT_TRUE(loadUserFile("slot.sav", content, cloud()));
+    EXPECT_EQ(content.size(), 1048576u);
+}
+
 TEST_P(SharedUserFiles, TextEndsAtTheFirstZeroByte) {
     fs::create_directories(folder());
     ZemTest::writeFile(folder() + "/nul.txt", std::string("abc\0def", 7));
