@@ -17,6 +17,7 @@
 #include "app/preferences_lib.h"
 #include "app/resource_lib.h"
 #include "app/resources.h"
+#include "app/user_files.h"
 #include "audio/audio_lib.h"
 #include "audio/audio_manager.h"
 #include "app/win_event_handler.h"
@@ -132,6 +133,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     app.mediaDir = findFolder(mediaDir);
     app.scriptsDir = findFolder(scriptsDir);
     app.scriptLibDir = findFolder(scriptLibDir);
+    // Saves that a kill interrupted left their temporary files behind.
+    removeStaleSaveFiles();
 
     // 4. Event bus and the Lua event filters.
     createEventManager();

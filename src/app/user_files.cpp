@@ -18,6 +18,8 @@ namespace Zem {
 namespace {
 
 constexpr long maxUserFileSize = 1048576;
+// A save writes its temporary file within moments; one this old belongs to no save in progress.
+constexpr int kStaleSaveSeconds = 60;
 
 // The part after the last "/" or "\"; empty when that part cannot name a file of the folder.
 std::string userFileName(const std::string& name) {
@@ -104,6 +106,16 @@ bool loadCloud(const std::string& name, std::string& content) {
 }
 
 }  // namespace
+
+void removeStaleSaveFiles() {
+    std::vector<std::string> folders {localUserFolder()};
+    if (Platform::RemoteStorage* storage = Platform::remoteStorage()) folders.push_back(storage->folder());
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        for (const std::string& name : Platform::removeStaleTemporaryFiles(folder, kStaleSaveSeconds))
+            logFormat("Removed the temporary file of an unfinished save: %s", joinPath(folder, name).c_str());
+    }
+}
 
 std::string localUserFolder() {
     const AppState& app = appState();

@@ -17,6 +17,10 @@ bool loadUserFile(const std::string& name, std::string& content, bool cloud);
 bool userFileExists(const std::string& name, bool cloud);
 void deleteUserFile(const std::string& name, bool cloud);
 
+// Start-up: deletes what saves ended by a kill left behind (their temporary files) in the local
+// user folder and the cloud folder, logging each.
+void removeStaleSaveFiles();
+
 // $XDG_DATA_HOME/<company>/<title> with the sanitised names of the running application, created
 // when missing; empty when it cannot be had.
 std::string localUserFolder();
