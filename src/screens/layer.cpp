@@ -30,14 +30,6 @@ std::vector<const LibraryDescriptor*>& layerLibraries() {
     return list;
 }
 
-void pushTraceback(lua_State* L) {
-    lua_getglobal(L, "debug");
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "traceback");
-        lua_remove(L, -2);
-    }
-}
-
 }  // namespace
 
 BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop) {
@@ -47,8 +39,9 @@ BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewW
     if (tw <= 0) tw = width > 0 ? static_cast<float>(width) : 1.0f;
     if (th <= 0) th = height > 0 ? static_cast<float>(height) : 1.0f;
     if (crop) {
-        const int mx = std::max(0, (width - viewWidth) / 2);
-        const int my = std::max(0, (height - viewHeight) / 2);
+        // In 64 bits: a script may pass any 32-bit size, and width - viewWidth must not overflow.
+        const int64_t mx = std::max<int64_t>(0, (int64_t{width} - viewWidth) / 2);
+        const int64_t my = std::max<int64_t>(0, (int64_t{height} - viewHeight) / 2);
         return {static_cast<float>(mx) / tw, static_cast<float>(my) / th, static_cast<float>(width - mx) / tw,
                 static_cast<float>(height - my) / th};
     }

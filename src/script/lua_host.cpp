@@ -27,37 +27,28 @@ lua_State*& mainState() {
 }
 
 // Pushes the target table (or nothing for globals), sets the value on top of the stack, pops.
+// Raw, so a script's metatable on the global or library table never runs outside a protected call.
 template <typename Push>
 void setConstant(lua_State* L, const char* name, const char* table, Push push) {
     if (!table) {
+        lua_pushstring(L, name);
         push();
-        lua_setglobal(L, name);
+        lua_rawset(L, LUA_GLOBALSINDEX);
         return;
     }
-    lua_getglobal(L, table);
+    pushRawGlobal(L, table);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
     }
+    lua_pushstring(L, name);
     push();
-    lua_setfield(L, -2, name);
+    lua_rawset(L, -3);
     lua_pop(L, 1);
 }
 
 // Message handler used when a script has replaced debug.traceback: keeps the error as it is.
 int keepError(lua_State* L) { return 1; }
-
-// Pushes debug.traceback, the message handler of every protected call from the host.
-void pushTraceback(lua_State* L) {
-    lua_getglobal(L, "debug");
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "traceback");
-        lua_remove(L, -2);
-        if (lua_isfunction(L, -1)) return;
-    }
-    lua_pop(L, 1);
-    lua_pushcfunction(L, keepError);
-}
 
 std::string errorText(lua_State* L, int index) {
     size_t length = 0;
@@ -67,7 +58,7 @@ std::string errorText(lua_State* L, int index) {
 
 // Pushes the global and checks its kind; false (stack unchanged) for nil or a wrong kind.
 bool pushGlobal(lua_State* L, const char* name, int type, const char* expected) {
-    lua_getglobal(L, name);
+    pushRawGlobal(L, name);
     const int found = lua_type(L, -1);
     if (found == type || (type == LUA_TSTRING && found == LUA_TNUMBER)) return true;
     if (found != LUA_TNIL) logMessage(expected);
@@ -93,6 +84,23 @@ std::string patternsFor(const std::string& folder) {
 }
 
 }  // namespace
+
+void pushRawGlobal(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+void pushTraceback(lua_State* L) {
+    pushRawGlobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_pushliteral(L, "traceback");
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (lua_isfunction(L, -1)) return;
+    }
+    lua_pop(L, 1);
+    lua_pushcfunction(L, keepError);
+}
 
 void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries) { baseLibraries() = std::move(libraries); }
 void setExtraLibraries(std::vector<const LibraryDescriptor*> libraries) { extraLibraries() = std::move(libraries); }
@@ -245,7 +253,7 @@ bool getLuaOptionalBool(lua_State* L, int index, bool defaultValue) {
 bool getLuaTableStrings(const char* name, std::vector<std::string>& out, lua_State* L) {
     if (!L) L = mainLuaState();
     if (!L) return false;
-    lua_getglobal(L, name);
+    pushRawGlobal(L, name);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         logFormat("[C++] : ( %s ) Expected table!", "Zem::getLuaTableStrings");

@@ -612,6 +612,13 @@ TEST_F(ClientTest, GameWidePropertiesAndScores) {
     EXPECT_EQ(call("client.getLevelScoreData(2)"), "2|1|1|2|3|4|5|6.5");
     EXPECT_EQ(call("client.getLevelScoreData(3)"), "");
     EXPECT_EQ(call("client.getLevelScoreData(0)"), "");
+
+    // Keys wrap as unsigned numbers: a world beyond the 32-bit product is no overflow.
+    ASSERT_EQ(run("client.setLevelScore(3000000, 1, 9, 9, 9, 9, 9, 9)"), "");
+    EXPECT_EQ(call("client.getLevelScore(3000000, 1)"), "9|9|9|9|9|9");
+    EXPECT_EQ(call("client.getLevelScoreData(3)"), "3000000|1|9|9|9|9|9|9");
+    ASSERT_EQ(run("client.setLevelScore(-2147483648, -2147483648, 7, 7, 7, 7, 7, 7)"), "");
+    EXPECT_EQ(call("client.getLevelScore(-2147483648, -2147483648)"), "7|7|7|7|7|7");
 }
 
 TEST_F(ClientTest, ItemRanksCashAndTheWholeGameState) {

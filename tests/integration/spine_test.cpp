@@ -76,6 +76,32 @@ TEST(Startup, LogsItsMilestonesInOrderAndSavesThePreferences) {
     EXPECT_NE(prefs.find("p(\"player.name\",\"Ada\")"), std::string::npos) << prefs;
 }
 
+// Content often makes its globals strict at the end of its start-up script: every global the
+// host reads afterwards (plugins, title, start layer, splash, cursor, tuning) takes its default.
+TEST(Startup, AStrictGlobalTableStartsAndEndsNormally) {
+    GameRunner game;
+    const std::string strict =
+        "setmetatable(_G, {__index = function(_, n) error('undeclared global ' .. n, 2) end})\n";
+    game.writeContent("media/readme.txt", "");
+    game.writeContent("scripts/init.lua", std::string(kPreferences) + strict);
+    game.writeContent("scripts/startScreen.lua",
+                      "frames = 0\n" + strict +
+                          "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
+                          "    frames = frames + 1\n"
+                          "    if frames == 2 then\n"
+                          "        client.initGame(1, 1, 'diner', 'evening', 200, 0, 0, 120)\n"
+                          "        client.changeGameState('GAME_STATE_LEVEL', 4)\n"  // reads the tuning globals
+                          "        core.log('layer ran')\n"
+                          "    end\n"
+                          "end)\n");
+    const GameResult result = game.run({"--frames=5"});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("layer ran"), std::string::npos) << game.logText();
+    EXPECT_EQ(game.logText().find("undeclared global"), std::string::npos) << game.logText();
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
+}
+
 TEST(Startup, ForcedResolutionSizesTheWindow) {
     GameRunner game;
     game.writeContent("scripts/init.lua",
