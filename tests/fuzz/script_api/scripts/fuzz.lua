@@ -131,7 +131,8 @@ end
 local function spare(full, args)
     if full == "gui.loadLayer" then
         if chance(0.5) then args[1] = pick(scripts) end
-        if asInt32(args[2]) == 0 and asInt32(args[3]) == 0 then args[2] = 1 end
+        -- Not even beside it: a child layer may end its whole screen.
+        if asInt32(args[2]) == 0 then args[2] = 1 end
     elseif full == "gui.startDialog" then
         if chance(0.7) then args[1] = pick(scripts) end
     elseif full == "gui.deleteLayer" then
