@@ -88,7 +88,7 @@ run_one() {  # seed; returns 0 when the run passed
         rss=$(rss_mb "$pid")
         [ "$rss" -gt 0 ] && rss_end=$rss
         [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
-        if [ "$fuzz_started" = 0 ] && [ -f "$log" ] && grep -q "fuzz: seed" "$log"; then
+        if [ "$fuzz_started" = 0 ] && [ -f "$log" ] && grep -aq "fuzz: seed" "$log"; then
             fuzz_started=$SECONDS rss_start=$rss
         fi
         if [ "$fuzz_started" != 0 ] && [ "$rss_minute" = 0 ] && [ $((SECONDS - fuzz_started)) -ge 60 ]; then
@@ -109,15 +109,15 @@ run_one() {  # seed; returns 0 when the run passed
     wait "$pid" || status=$?
 
     local calls progress failures=()
-    calls=$(grep -c "fuzz #" "$log" 2>/dev/null || true)
-    progress=$(grep -o "fuzz progress: frame [0-9]*" "$log" 2>/dev/null | tail -1 | grep -o "[0-9]*$" || echo 0)
+    calls=$(grep -ac "fuzz #" "$log" 2>/dev/null || true)
+    progress=$(grep -ao "fuzz progress: frame [0-9]*" "$log" 2>/dev/null | tail -1 | grep -o "[0-9]*$" || echo 0)
     [ "$hung" = 1 ] && failures+=("hung (no log line for ${HANG_SECONDS} s, or over ${RUN_TIMEOUT} s)")
     [ "$status" != 0 ] && failures+=("exit status $status")
     grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: " "$dir/stderr" &&
         failures+=("sanitizer report in $dir/stderr")
     [ -n "$(ls -A "$dir/state/FerngroveStudio/GravelightSupper/crashes" 2>/dev/null)" ] &&
         failures+=("crash report in $dir/state/FerngroveStudio/GravelightSupper/crashes/")
-    grep -q "fuzz: internal error" "$log" 2>/dev/null && failures+=("the fuzzer itself failed (see app.log)")
+    grep -aq "fuzz: internal error" "$log" 2>/dev/null && failures+=("the fuzzer itself failed (see app.log)")
     [ "${progress:-0}" -lt $((FRAMES * 9 / 10 / 100 * 100)) ] &&
         failures+=("the fuzzer stopped at frame ${progress:-0} of $FRAMES")
     [ "$rss_peak" -gt "$MAX_RSS_MB" ] && failures+=("resident memory ${rss_peak} MB over ${MAX_RSS_MB} MB")
@@ -127,7 +127,7 @@ run_one() {  # seed; returns 0 when the run passed
     if [ ${#failures[@]} -gt 0 ]; then
         printf '  FAILED: %s\n' "${failures[@]}"
         echo "  last calls (from $log):"
-        grep "fuzz #" "$log" 2>/dev/null | tail -3 | sed 's/^/    /' | cut -c1-300
+        grep -a "fuzz #" "$log" 2>/dev/null | tail -3 | sed 's/^/    /' | cut -c1-300
         if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$dir/stderr"; then
             echo "  first sanitizer report:"
             grep -m1 -A12 -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$dir/stderr" | sed 's/^/    /' | cut -c1-300

@@ -215,15 +215,16 @@ core.log(string.format("fuzz: seed %d, %d functions of %d libraries, %d calls a 
 
 gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()
     if running then return end  -- an event sent by a fuzzed call
-    running = true
     frame = frame + 1
+    if frame % 100 == 0 then
+        core.log(string.format("fuzz progress: frame %d, %d calls, Lua %d KiB", frame, callCount,
+                               collectgarbage("count")))
+    end
+    running = true
     local ok, err = pcall(function()
         for _ = 1, callsPerFrame do call(pick(functions)) end
     end)
     running = false
     if not ok then core.log("fuzz: internal error: " .. tostring(err)) end
-    if frame % 100 == 0 then
-        core.log(string.format("fuzz progress: frame %d, %d calls, Lua %d KiB", frame, callCount,
-                               collectgarbage("count")))
-    end
 end)
+
