@@ -179,8 +179,15 @@ void Game::resetItemRanks() {
 }
 
 void Game::updateItemRanks() {
-    if (!level_) return;
-    for (const auto& [name, data] : itemRanks_) level_->setItemRank(name, data.rank, data.value);
+    Level* level = level_.get();
+    if (!level) return;
+    // A rank can send events (the shoes cancel a speed spell) whose handlers may change the ranks
+    // or replace the level: walk a copy, into the level the walk began with.
+    const auto ranks = itemRanks_;
+    for (const auto& [name, data] : ranks) {
+        if (level_.get() != level) return;
+        level->setItemRank(name, data.rank, data.value);
+    }
 }
 
 namespace {

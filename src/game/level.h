@@ -172,7 +172,12 @@ public:
     void handHighlightsTo(Highlighter* highlighter);
     void takeHighlightsBack();
 
-    // Event senders the rules and spells share.
+    // Whether the game has replaced this level (a script's initGame or deleteLevel from a handler of
+    // an event this level sent): the level's code may still be on the stack, but it must no longer
+    // act on the game or tell scripts about customers of a level that is gone.
+    bool replaced() const;
+    // Event senders the rules and spells share; a replaced level sends nothing.
+    void send(int32_t eventId, void* data);
     void sendEmpty(int32_t eventId);
     void sendInt(int32_t eventId, int32_t a);
     void sendInt2(int32_t eventId, int32_t a, int32_t b);

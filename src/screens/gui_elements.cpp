@@ -97,6 +97,15 @@ Ogre::OverlayContainer* parentFor(int n, int parent) {
 
 int takeNumber() { return counter()++; }
 
+// The overlay system derives absolute positions (and turns pixel positions into relative ones) only
+// while it draws; hit tests and size hints between two frames must see what scripts set since.
+// That takes the viewport size of a drawn frame: before the first one there is nothing to update.
+void updateDerivedPositions(Ogre::OverlayElement* element) {
+    if (overlays().getViewportWidth() <= 0 || overlays().getViewportHeight() <= 0) return;
+    while (element->getParent()) element = element->getParent();
+    element->_update();
+}
+
 template <typename T>
 T* createElement(int n, const char* type, int parent, int& id) {
     Ogre::OverlayContainer* container = parentFor(n, parent);
@@ -233,6 +242,13 @@ void destroyLayerOverlay(int n) {
 
 Ogre::Overlay* layerOverlay(int n) { return n == -1 ? nullptr : overlays().getByName(overlayName(n)); }
 
+Ogre::OverlayElement* layerElementAt(int n, float x, float y) {
+    Ogre::Overlay* overlay = layerOverlay(n);
+    if (!overlay) return nullptr;
+    if (Ogre::OverlayContainer* root = overlay->getChild(rootName(n))) updateDerivedPositions(root);
+    return overlay->findElementAt(x, y);
+}
+
 void setLayerOverlayZOrder(int n, int z) {
     if (Ogre::Overlay* overlay = layerOverlay(n)) {
         if (z < 0 || z > 650) throw GuiError("Z-order " + std::to_string(z) + " is outside 0..650");
@@ -352,7 +368,32 @@ void setTextGradient(int id, uint32_t topArgb, uint32_t bottomArgb) {
     target->setColourTop(colourFromArgb(topArgb));
     target->setColourBottom(colourFromArgb(bottomArgb));
 }
-void setTextCaption(int id, const std::string& utf8) { text(id)->setCaption(decodeUtf8(utf8)); }
+void setTextCaption(int id, const std::string& utf8) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    // The overlay keeps a few hundred bytes of geometry per character: a caption longer than any
+    // screen shows would only exhaust memory. Cut before the first byte that starts a character past
+    // the limit; a continuation byte without its lead byte is malformed and counts as one.
+    size_t characters = 0;
+    size_t cut = 0;
+    int following = 0;  // continuation bytes the last lead byte announced
+    for (; cut < utf8.size(); ++cut) {
+        const auto byte = static_cast<unsigned char>(utf8[cut]);
+        if ((byte & 0xC0) == 0x80 && following > 0) {
+            --following;
+            continue;
+        }
+        if (characters == kMaxCaptionCharacters) break;
+        ++characters;
+        following = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
+    if (cut < utf8.size()) {
+        logFormat("Warning: caption of GUI element %d cut to %zu of its %zu bytes (at most %zu characters)", id, cut,
+                  utf8.size(), kMaxCaptionCharacters);
+        target->setCaption(decodeUtf8(utf8.substr(0, cut)));
+        return;
+    }
+    target->setCaption(decodeUtf8(utf8));
+}
 void setTextFont(int id, const std::string& font, float height) { setFont(text(id), font, height); }
 TextFont getTextFont(int id) {
     Ogre::TextAreaOverlayElement* target = text(id);
@@ -367,6 +408,7 @@ CaptionSizeHint getTextCaptionSizeHint(int id) {
     if (!parent) {
         return {static_cast<float>(view.viewWidth), static_cast<float>(view.viewHeight), -1, -1};
     }
+    updateDerivedPositions(parent);
     CaptionSizeHint hint;
     const float width = parent->getWidth();
     const float height = parent->getHeight();

@@ -205,11 +205,10 @@ void Layer::dispatchMouse(int32_t eventId, void* data) {
 }
 
 int Layer::hitTest(int x, int y) const {
-    Ogre::Overlay* overlay = layerOverlay(overlayId_);
     ScreenManager* screens = ScreenManager::instance();
-    if (!overlay || !screens || screens->width() <= 0 || screens->height() <= 0) return -1;
-    Ogre::OverlayElement* found = overlay->findElementAt(static_cast<float>(x) / static_cast<float>(screens->width()),
-                                                         static_cast<float>(y) / static_cast<float>(screens->height()));
+    if (!screens || screens->width() <= 0 || screens->height() <= 0) return -1;
+    Ogre::OverlayElement* found = layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
+                                                 static_cast<float>(y) / static_cast<float>(screens->height()));
     return found ? elementIdFromName(found->getName()) : -1;
 }
 

@@ -253,6 +253,48 @@ TEST_F(ClientTest, ALevelReplacedFromItsOwnEventLeavesTheBusAndIsFreedLater) {
     EXPECT_EQ(game->level()->name(), "again");
 }
 
+// What a "Try again" button does: the level-ended handler starts the evening over and runs it.
+TEST_F(ClientTest, ARestartFromTheLevelEndedHandlerRunsTheNewLevel) {
+    startLevel(1.0);
+    int ended = 0;
+    answerAtOnce(EVENT_TYPE_LEVEL_ENDED, [this, &ended](void*) {
+        ++ended;
+        EXPECT_EQ(run("client.initGame(0, 0, 'again', '', 0, 0, 0, 10) client.changeGameState('GAME_STATE_LEVEL', 4)"),
+                  "");
+    });
+    frames(8, 0.2f);  // the first level's second runs out on the way
+    ASSERT_EQ(ended, 1);
+    ASSERT_NE(game->level(), nullptr);
+    EXPECT_EQ(game->level()->name(), "again");
+    EXPECT_FALSE(game->isGamePaused());
+    EXPECT_FALSE(game->level()->stopped());
+    const float before = game->level()->gameTime();
+    frames(5, 0.2f);
+    EXPECT_GT(game->level()->gameTime(), before);
+    EXPECT_EQ(ended, 1);
+}
+
+// A level replaced from a handler of an event its update sent stops that update at once: nothing
+// more is said about its customers.
+TEST_F(ClientTest, ALevelReplacedDuringItsUpdateSendsNothingMore) {
+    addTemplate("guest", {1000, 1000, 1000, 1000, 2, 50, 1, 1000});
+    startLevel();
+    ASSERT_EQ(run("client.createDinerTable(1, 4, 0, 'x', 1, 0) client.createDinerTable(2, 4, 0, 'x', 1, 0)"
+                  "client.createCustomer(1, 'guest', 2, 0, -1, 1) client.createCustomer(2, 'guest', 2, 0, -1, 2)"),
+              "");
+    bool replaced = false;
+    answerAtOnce(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_TABLE, [this, &replaced](void*) {
+        if (replaced) return;
+        replaced = true;
+        EXPECT_EQ(run("client.initGame(0, 0, 'other', '', 0, 0, 0, 10)"), "");
+        clearEvents();
+    });
+    frame();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(events(), std::vector<std::string>{});
+    EXPECT_EQ(game->level()->name(), "other");
+}
+
 TEST_F(ClientTest, NumbersThatFillIntegersAreTruncatedTowardsZero) {
     startLevel();
     ASSERT_EQ(run("client.createDinerTable(2.9, 4.7, 0.9, 'x', 1, 0)"

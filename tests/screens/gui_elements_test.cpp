@@ -163,6 +163,48 @@ TEST_F(GuiElementsTest, CaptionSizeHintComesFromTheParent) {
     EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(onRoot)}, ' ')"), "800 600 0 0");
 }
 
+// Nothing is drawn between the calls: hit tests and hints read the tree as the script left it.
+TEST_F(GuiElementsTest, HitTestsAndSizeHintsSeeElementsBeforeTheyAreDrawn) {
+    Zem::Layer* layer = load("fresh", "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
+                                      "button = gui.createPanel(M)\n"
+                                      "gui.setPanelRect(button, 100, 50, 200, 100)\n"
+                                      "hitInChunk = gui.getButtonAt(150, 80)\n"
+                                      "box = gui.createPanel('')\n"
+                                      "gui.setPanelRect(box, 200, 150, 400, 100)\n"
+                                      "label = gui.createText('TestFont', box)\n"
+                                      "hint = table.concat({gui.getTextCaptionSizeHint(label)}, ' ')\n");
+    EXPECT_EQ(eval(layer, "hitInChunk == button"), "true");
+    EXPECT_EQ(eval(layer, "hint"), "380 100 0.25 0.25");
+    ASSERT_EQ(run(layer, "gui.setPanelRect(button, 400, 450, 200, 100) gui.setPanelRect(box, 400, 300, 400, 100)"), "");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(150, 80)"), "-1");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(450, 500) == button"), "true");
+    EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(label)}, ' ')"), "380 100 0.5 0.5");
+}
+
+TEST_F(GuiElementsTest, CaptionsLongerThanAScreenShowsAreCutWithAWarning) {
+    Zem::Layer* layer = load("long", "t = gui.createText('TestFont')\n");
+    const std::string limit = std::to_string(Zem::kMaxCaptionCharacters);
+    struct Case {
+        std::string text;  // a Lua expression
+        size_t characters;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"string.rep('\\195\\169', " + limit + ")", Zem::kMaxCaptionCharacters, false},  // two bytes each
+        {"string.rep('\\195\\169', " + limit + ") .. 'x'", Zem::kMaxCaptionCharacters, true},
+        {"string.rep('a', 4 * 1024 * 1024)", Zem::kMaxCaptionCharacters, true},
+        {"string.rep('\\128', 1024 * 1024)", Zem::kMaxCaptionCharacters, true},  // malformed: one per byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.clear();
+        ASSERT_EQ(run(layer, "gui.setTextCaption(t, " + c.text + ")"), "");
+        const Ogre::DisplayString caption = element(eval(layer, "t"))->getCaption();
+        EXPECT_EQ(Ogre::UTFString::utf32string(caption.asUTF32()).size(), c.characters);
+        EXPECT_EQ(log.containsText("Warning: caption of GUI element"), c.cut);
+    }
+}
+
 // Width of a word as formatText measures it with the test font at 20 px.
 float measured(const std::string& word) {
     Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName("TestFont");
