@@ -17,6 +17,7 @@
 #include "app/preferences_lib.h"
 #include "app/resource_lib.h"
 #include "app/resources.h"
+#include "app/user_files.h"
 #include "audio/audio_lib.h"
 #include "audio/audio_manager.h"
 #include "app/win_event_handler.h"
@@ -69,12 +70,27 @@ std::string crashFolder() {
     return documents + "/" + appState().sanitisedCompany + "/" + appState().sanitisedTitle + "/crashes";
 }
 
+// On the faulting thread. Any other thread than the main one writes the report only; the main
+// thread takes over between frames (crashTakeOver), since the scripts, screens and game are its own.
 void crashHandler(const Platform::CrashInfo& info) {
+    enterCrashLogging();
     const std::string comment = recentLogLines();
     const std::string report = Platform::writeCrashReport(info, appState().buildNumber, comment);
-    const std::string message = severeErrorMessage(comment);
     logFormat("Crash: %s; report %s", info.what, report.empty() ? "not written" : report.c_str());
+    if (!info.onGuardedThread) return;
+    const std::string message = severeErrorMessage(comment);
     shutdownFramework();
+    Platform::showErrorBox(appState().title, message);
+}
+
+// On the main thread after a fault on another thread, which is parked and may hold locks the
+// managers' teardown would wait for (the music thread holds the music mutex while it decodes):
+// only the preferences are saved, then the process ends.
+void crashTakeOver(const Platform::CrashInfo& info) {
+    logFormat("Crash on another thread (%s): saving the preferences from the main thread", info.what);
+    const std::string message = severeErrorMessage(recentLogLines());
+    savePreferencesFile();
+    Platform::crashMessageShowing();
     Platform::showErrorBox(appState().title, message);
 }
 
@@ -117,6 +133,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     app.mediaDir = findFolder(mediaDir);
     app.scriptsDir = findFolder(scriptsDir);
     app.scriptLibDir = findFolder(scriptLibDir);
+    // Saves that a kill interrupted left their temporary files behind.
+    removeStaleSaveFiles();
 
     // 4. Event bus and the Lua event filters.
     createEventManager();
@@ -215,6 +233,8 @@ void runFrameLoop() {
     if (!f.root || !f.frameListener || frameLimit() == 0) return;
     if (frameLimit() > 0) f.frameListener->setFrameLimit(frameLimit());
     for (;;) {
+        // Between frames the main thread holds no lock: the place to take over a fault elsewhere.
+        Platform::takeOverPendingCrash();
         pumpWindowMessages();
         if (!f.root->renderOneFrame()) break;
     }
@@ -267,6 +287,7 @@ void setGameDestroyer(void (*destroy)()) { framework().destroyGame = destroy; }
 
 int runProtected(int (*run)()) {
     if (Platform::isDebuggerAttached()) return run();
+    Platform::setCrashTakeOver(crashTakeOver);
     return Platform::runGuarded(run, crashHandler);
 }
 

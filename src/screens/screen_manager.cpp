@@ -156,6 +156,9 @@ bool ScreenManager::loadLayerNow(const std::string& script, int screen, int laye
     slots_[slot] = std::make_unique<Layer>();
     if (slots_[slot]->load(screen, layer, joinPath(appState().scriptsDir, script + ".lua"))) return true;
     slots_[slot].reset();
+    // The script's own error (a missing file included) is logged and sent as a failed load; this
+    // says what it cost: the slot stays empty, which for the start layer is a blank window.
+    logFormat("Error: Layer %s not loaded into screen %d, layer %d", script.c_str(), screen, layer);
     return false;
 }
 
