@@ -7,6 +7,7 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
 
+#include "app/resources.h"
 #include "probe.h"
 #include "screens/gui_elements.h"
 #include "screens_fixture.h"
@@ -203,6 +204,17 @@ TEST_F(GuiElementsTest, CaptionsLongerThanAScreenShowsAreCutWithAWarning) {
         EXPECT_EQ(Ogre::UTFString::utf32string(caption.asUTF32()).size(), c.characters);
         EXPECT_EQ(log.containsText("Warning: caption of GUI element"), c.cut);
     }
+}
+
+// Unloading the group of a font a text uses must leave a program that draws: the font reloads in
+// the next frame instead of failing inside the render.
+TEST_F(GuiElementsTest, UnloadingTheGroupOfAFontInUseLeavesTextsThatDraw) {
+    Zem::Layer* layer = load("unload", "t = gui.createText('TestFont') gui.setTextCaption(t, 'hello')");
+    Zem::unloadResourceGroup(Ogre::RGN_DEFAULT);
+    EXPECT_NO_THROW(renderFrame());
+    EXPECT_TRUE(Ogre::FontManager::getSingleton().getByName("TestFont")->isLoaded());
+    EXPECT_EQ(run(layer, "gui.setTextCaption(gui.createText('TestFont'), 'again')"), "");
+    EXPECT_NO_THROW(renderFrame());
 }
 
 // Width of a word as formatText measures it with the test font at 20 px.
