@@ -48,7 +48,7 @@ rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$PID/status" 2>/d
 WID=
 for _ in $(seq 1 60); do
     WID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -1 || true)
-    [ -n "$WID" ] && grep -q "soak: driver started" "$LOG" 2>/dev/null && break
+    [ -n "$WID" ] && grep -aq "soak: driver started" "$LOG" 2>/dev/null && break
     sleep 1
 done
 if [ -z "$WID" ]; then
@@ -70,18 +70,18 @@ while kill -0 "$PID" 2>/dev/null; do
         elapsed=$((SECONDS - start))
         if [ -z "$rss_minute" ] && [ $elapsed -ge 60 ]; then rss_minute=$rss; echo "soak: after one minute ${rss} MB"; fi
         if [ $elapsed -ge $next_report ]; then
-            echo "soak: ${elapsed} s, $(grep -o 'soak: frame [0-9]*' "$LOG" | tail -1 | grep -o '[0-9]*$' || echo 0) frames, ${rss} MB"
+            echo "soak: ${elapsed} s, $(grep -ao 'soak: frame [0-9]*' "$LOG" | tail -1 | grep -o '[0-9]*$' || echo 0) frames, ${rss} MB"
             next_report=$((next_report + 30))
         fi
     fi
 done
 status=0
 wait "$PID" || status=$?
-frames_done=$(grep -o 'soak: frame [0-9]*' "$LOG" | tail -1 | grep -o '[0-9]*$' || echo 0)
+frames_done=$(grep -ao 'Quitting after [0-9]* frames' "$LOG" | grep -o '[0-9][0-9]*' || echo 0)
 echo "soak: ended with status $status after $((SECONDS - start)) s and ${frames_done} frames;" \
     "resident memory at the start ${rss_start} MB, after one minute ${rss_minute:-?} MB, peak ${rss_peak} MB, at the end ${rss_end} MB"
-echo "soak: $(grep -c '===== Loading' "$LOG") layers loaded; log in $LOG"
+echo "soak: $(grep -ac '===== Loading' "$LOG") layers loaded ($(grep -ac '===== Loading level$' "$LOG") levels); log in $LOG"
 if [ "$status" != 0 ] || [ -n "$(ls -A "$RUN/state/FerngroveStudio/GravelightSupper/crashes" 2>/dev/null)" ] ||
-    [ "$frames_done" -lt $((FRAMES / 1000 * 1000)) ]; then
+    [ "$frames_done" != "$FRAMES" ]; then
     echo "soak: FAILED"; exit 1
 fi
