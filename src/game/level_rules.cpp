@@ -549,7 +549,7 @@ void Level::walkOut(int32_t customerId) {
 }
 
 void Level::loseLife() {
-    if (modeOne()) game_.setLives(std::max(game_.lives() - 1, 0));
+    if (modeOne()) game_.setLives(game_.lives() > 0 ? game_.lives() - 1 : 0);  // scripts may set any count
 }
 
 void Level::stopLevel() {

@@ -118,7 +118,13 @@ int takeNumber() { return counter()++; }
 void updateDerivedPositions(Ogre::OverlayElement* element) {
     if (overlays().getViewportWidth() <= 0 || overlays().getViewportHeight() <= 0) return;
     while (element->getParent()) element = element->getParent();
-    element->_update();
+    // Updating rebuilds geometry too (a text may load its font): a failure leaves the positions of
+    // the last frame, and the next render reports it again.
+    try {
+        element->_update();
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: Zem::updateDerivedPositions: %s", e.getDescription().c_str());
+    }
 }
 
 template <typename T>

@@ -9,6 +9,8 @@
 #include <OGRE/Overlay/OgreFontManager.h>
 #include <OGRE/Overlay/OgreOverlayManager.h>
 
+#include <algorithm>
+
 #include "app/display.h"
 #include "app/log.h"
 #include "script/lua_args.h"
@@ -103,7 +105,8 @@ int textSize(lua_State* L) {
                     sum += (byte < 0 ? 1.0f : font->getGlyphAspectRatio(static_cast<Ogre::Font::CodePoint>(byte))) * h;
                 }
             }
-            width = static_cast<int>(sum * k);
+            // A text long enough to pass the int range (a script may measure any string) stays at its top.
+            width = static_cast<int>(std::min(static_cast<double>(sum) * k, 2147483647.0));
             height = static_cast<int>(h);
         }
     } catch (const Ogre::Exception& e) {

@@ -297,6 +297,16 @@ TEST_F(FightTest, AStopSentAgainFromTheLeavingHandlerChargesThePairOnce) {
     EXPECT_TRUE(level->fights().empty());
 }
 
+TEST_F(FightTest, ALifeLostFromTheLowestCountLeavesNone) {
+    game->setGameMode(1);
+    setUpNeighbours({{3, "victim"}});
+    runOutOfPatience();
+    ASSERT_EQ(state(1), CUSTOMER_FIGHTING);
+    game->setLives(-2147483647 - 1);  // scripts set any count (client.setLifes)
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {3});
+    EXPECT_EQ(game->lives(), 0);
+}
+
 TEST_F(LevelRulesTest, TimerFinishedOnlyWithAPositiveTotalTime) {
     struct Case {
         double total;
