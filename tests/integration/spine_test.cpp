@@ -287,6 +287,43 @@ TEST(BundledContent, RestoresTheSavedPreferences) {
     EXPECT_EQ(game.logText().find("Error: prefs.txt"), std::string::npos) << game.logText();
 }
 
+// A foreign "prefs.txt" runs with preferences.writePref alone and a bounded number of
+// instructions: it can neither hang the start nor reach the libraries or the string methods.
+struct HostilePrefsCase {
+    const char* name;
+    const char* body;
+    const char* error;
+};
+
+class HostilePrefs : public ::testing::TestWithParam<HostilePrefsCase> {};
+
+TEST_P(HostilePrefs, AreStoppedAndTheStartGoesOn) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    const std::string marker = game.userFolder() + "/escaped";
+    std::string body = GetParam().body;
+    body.replace(body.find("MARKER"), 6, marker);
+    ZemTest::writeFile(game.userFolder() + "/prefs.txt",
+                       "local p=preferences.writePref\np(\"player.name\",\"Zed\")\n" + body + "\n");
+    const GameResult result = game.run({"--frames=2"}, 60);
+    ASSERT_FALSE(result.timedOut) << game.logText();
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("Error: prefs.txt could not be restored: "), std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().error), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    // What came before the foreign line was restored.
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Zed\")"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostilePrefs,
+    ::testing::Values(
+        HostilePrefsCase{"endlessLoop", "while true do end -- MARKER", "stopped: it runs too long"},
+        HostilePrefsCase{"library", "core.saveUserFile('MARKER', 'x', false)", "attempt to index global 'core'"},
+        HostilePrefsCase{"loadlib", "package.loadlib('MARKER', 'x')", "attempt to index global 'package'"},
+        HostilePrefsCase{"stringMethods", "p('player.name', ('MARKER'):rep(3))", "attempt to index a string value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BundledContent, ShowsItsSplash) {
     GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
     ZemTest::TempDir shots;
