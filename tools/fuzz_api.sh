@@ -122,8 +122,10 @@ run_one() {  # seed; returns 0 when the run passed
         failures+=("the fuzzer stopped at frame ${progress:-0} of $FRAMES")
     [ "$rss_peak" -gt "$MAX_RSS_MB" ] && failures+=("resident memory ${rss_peak} MB over ${MAX_RSS_MB} MB")
 
+    local minute="${rss_minute} MB"
+    [ "$rss_minute" = 0 ] && minute="(ran less than a minute)"
     echo "seed $seed: $calls calls in $((SECONDS - start)) s; resident memory at the first call ${rss_start} MB," \
-        "after one minute ${rss_minute} MB, peak ${rss_peak} MB, at the end ${rss_end} MB"
+        "after one minute ${minute}, peak ${rss_peak} MB, at the end ${rss_end} MB"
     if [ ${#failures[@]} -gt 0 ]; then
         printf '  FAILED: %s\n' "${failures[@]}"
         echo "  last calls (from $log):"
