@@ -76,6 +76,10 @@ void Customer::takeTemplate(const CustomerTemplate& t) {
 
 void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                            int32_t table) {
+    if (groupSize > kMaxSeats) {
+        logFormat("Warning: group size %d of customer %d cut to %d", groupSize, id, kMaxSeats);
+        groupSize = kMaxSeats;
+    }
     Customer c;
     c.id = id;
     c.type = type;
@@ -99,6 +103,10 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
 
 void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
                              float matchStreak, int32_t sixth) {
+    if (capacity > kMaxSeats) {
+        logFormat("Warning: capacity %d of table %d cut to %d", capacity, id, kMaxSeats);
+        capacity = kMaxSeats;
+    }
     Table t;
     t.id = id;
     t.capacity = capacity;

@@ -47,6 +47,9 @@ public:
     int32_t value6() const { return value6_; }
     int32_t value7() const { return value7_; }
 
+    // Content builds what it shows from these numbers (a sprite per guest, per seat), so a table
+    // holds at most kMaxSeats and a larger group or table is cut to that, with a logged warning.
+    static constexpr int32_t kMaxSeats = 16;
     void createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                         int32_t table);
     void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,

@@ -1,6 +1,7 @@
 #include "screens/gui_elements.h"
 
 #include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
 #include <OGRE/Overlay/OgreFontManager.h>
@@ -72,17 +73,31 @@ void requireMaterial(const std::string& material) {
     }
 }
 
+// A failed load leaves the font's glyph texture ("<font>Texture") registered, and a font made
+// here for an unknown name: both are dropped, so that asking again fails for the same reason and
+// no broken font or texture stays behind for each name tried.
+void forgetFailedFont(const Ogre::FontPtr& font, bool createdHere) {
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    const Ogre::ResourcePtr leftover = textures.getResourceByName(font->getName() + "Texture", font->getGroup());
+    if (leftover && !leftover->isLoaded()) textures.remove(leftover);
+    if (createdHere) Ogre::FontManager::getSingleton().remove(font);
+}
+
 // The font of that name, created when there is none, and loaded: a text whose font cannot be
 // loaded would fail every frame it is drawn, so that is an error for the script instead.
 Ogre::FontPtr ensureFont(const std::string& font) {
     auto result = Ogre::FontManager::getSingleton().createOrRetrieve(font, Ogre::RGN_DEFAULT);
     Ogre::FontPtr found = Ogre::static_pointer_cast<Ogre::Font>(result.first);
+    std::string reason;
     try {
         found->load();
     } catch (const Ogre::Exception& e) {
-        throw GuiError("Font '" + font + "' cannot be loaded: " + e.getDescription());
+        reason = ": " + e.getDescription();
     }
-    if (!found->isLoaded()) throw GuiError("Font '" + font + "' cannot be loaded");
+    if (!found->isLoaded()) {
+        forgetFailedFont(found, result.second);
+        throw GuiError("Font '" + font + "' cannot be loaded" + reason);
+    }
     return found;
 }
 

@@ -173,7 +173,10 @@ int ScreenManager::reloadAllLayers() {
     return queued;
 }
 
-void ScreenManager::deleteLayer(int screen, int layer) { deleteQueue_.push_back({screen, layer}); }
+void ScreenManager::deleteLayer(int screen, int layer) {
+    // Only a valid pair is queued: layer -1 in the queue stands for the whole screen.
+    if (slotIndex(screen, layer) >= 0) deleteQueue_.push_back({screen, layer});
+}
 void ScreenManager::deleteScreen(int screen) { deleteQueue_.push_back({screen, -1}); }
 
 void ScreenManager::deleteLayerNow(int slot) {

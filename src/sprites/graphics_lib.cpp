@@ -53,12 +53,22 @@ int materialFromBitmap(lua_State* L) {
     const std::string name = checkString(L, 2);
     const std::string group = checkString(L, 3);
     return guarded(L, [&] {
-        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, group);
-        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-        pass->createTextureUnitState(texture, 0);
-        pass->setDepthCheckEnabled(false);
-        pass->setDepthWriteEnabled(false);
-        pass->setLightingEnabled(false);
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        Ogre::MaterialPtr material = materials.create(name, group);
+        try {
+            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+            // The unit first, then its texture: the engine's one-step form loses the unit when it
+            // refuses the texture name (an empty one, say).
+            Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+            unit->setTextureName(texture);
+            unit->setTextureCoordSet(0);
+            pass->setDepthCheckEnabled(false);
+            pass->setDepthWriteEnabled(false);
+            pass->setLightingEnabled(false);
+        } catch (...) {
+            materials.remove(material);  // no half-made material keeps the name
+            throw;
+        }
         return 0;
     });
 }

@@ -311,6 +311,25 @@ TEST_F(ClientTest, NumbersThatFillIntegersAreTruncatedTowardsZero) {
     EXPECT_EQ(game->gameState(), 6);
 }
 
+// Content builds a sprite per guest and per seat: a script's huge group or table must not make it
+// build millions of them.
+TEST_F(ClientTest, HugeGroupsAndTablesAreCutToTheSeatLimit) {
+    startLevel();
+    ASSERT_EQ(run("client.createQueue(1)"
+                  "client.createDinerTable(1, 2^31, 0, 'x', 1, 0)"
+                  "client.createCustomer(99, 'x', 2^31, 0, 1, -1)"
+                  "client.createCustomer(98, 'x', 16, 0, 1, -1)"),
+              "");
+    EXPECT_EQ(events(EVENT_TYPE_LEVEL_ADD_DINER_TABLE), (std::vector<std::string>{"202:1,16,0,x,1,0"}));
+    EXPECT_EQ(events(EVENT_TYPE_LEVEL_ADD_CUSTOMER),
+              (std::vector<std::string>{"201:99,x,16,0,1,-1", "201:98,x,16,0,1,-1"}));
+    EXPECT_EQ(call("client.getCustomerState(99)").substr(0, 3), "16|");
+    EXPECT_EQ(call("client.getTableState(1)").substr(0, 3), "16|");
+    EXPECT_TRUE(log.contains("Warning: group size 2147483647 of customer 99 cut to 16"));
+    EXPECT_TRUE(log.contains("Warning: capacity 2147483647 of table 1 cut to 16"));
+    EXPECT_FALSE(log.contains("of customer 98"));
+}
+
 TEST_F(ClientTest, LoggedAndRaisedMessages) {
     startLevel();
     ASSERT_EQ(run("client.createQueue(4) client.createDinerTable(3, 4, 0, 'x', 1, 0)"), "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
 #include <OGRE/Overlay/OgreFontManager.h>
@@ -93,6 +94,17 @@ TEST_F(GuiElementsTest, WrongIdsKindsAndMaterialsRaiseErrorsAndChangeNothing) {
     EXPECT_EQ(box->getWidth(), 30.0f);
     EXPECT_EQ(box->getMaterialName(), colourMaterial("white", 1, 1, 1));
     EXPECT_EQ(eval(layer, "gui.createPanel(M)"), std::to_string(std::stoi(before) + 1));
+}
+
+// A font that cannot be loaded leaves nothing registered: asking again fails for the same reason
+// (not on a half-made texture of the first try), and no font or texture stays behind per name.
+TEST_F(GuiElementsTest, AFontThatCannotBeLoadedLeavesNothingBehind) {
+    Zem::Layer* layer = load("fonts", "");
+    const std::string first = run(layer, "gui.createText('No/Font')");
+    EXPECT_NE(first.find("Font 'No/Font' cannot be loaded"), std::string::npos) << first;
+    EXPECT_EQ(run(layer, "gui.createText('No/Font')"), first);
+    EXPECT_FALSE(Ogre::FontManager::getSingleton().getByName("No/Font", Ogre::RGN_AUTODETECT));
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().getByName("No/FontTexture", Ogre::RGN_AUTODETECT));
 }
 
 TEST_F(GuiElementsTest, AlignmentFollowsTheSignOfTheValue) {

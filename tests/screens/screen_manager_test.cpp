@@ -51,6 +51,12 @@ TEST_F(ScreenManagerTest, InvalidPairsAreIgnored) {
     screens->deleteScreen(-5);
     frame();
     EXPECT_TRUE(trace().empty());
+    // A layer number out of range deletes nothing, least of all the whole screen.
+    load("kept", "", 2, 0);
+    screens->deleteLayer(2, -1);
+    screens->deleteLayer(2, 4);
+    frame();
+    EXPECT_NE(screens->layerAt(2, 0), nullptr);
     EXPECT_FALSE(screens->isVisible(7, 0));
     EXPECT_FALSE(screens->isScreenEnabled(6));
 }

@@ -161,6 +161,17 @@ TEST_F(SpriteLuaTest, MaterialFromBitmapShowsTheTexture) {
     EXPECT_NE(run("graphics.materialFromBitmap('Test/Green8.tex', 'Made/Green', 'General')"), "");  // exists
 }
 
+// A texture name the engine refuses is a Lua error and leaves no half-made material behind, so the
+// name can still be made properly (and, under the leak check, no texture unit is lost).
+TEST_F(SpriteLuaTest, MaterialFromBitmapThatFailsLeavesNothingBehind) {
+    ZemTest::solidMaterial("Green8", 8, 4, ZemTest::kGreen);
+    EXPECT_EQ(run("graphics.materialFromBitmap('', 'Made/Late', 'General')"), "resource name must not be empty");
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().getByName("Made/Late", Ogre::RGN_AUTODETECT));
+    ASSERT_EQ(run("graphics.materialFromBitmap('Test/Green8.tex', 'Made/Late', 'General')"), "");
+    ASSERT_EQ(run("graphics.cacheMaterial('Made/Late')"), "");
+    EXPECT_EQ(eval("graphics.materialSize('Made/Late')"), "8, 4");
+}
+
 TEST_F(SpriteLuaTest, TextSizeMeasuresGlyphAspectsTimesTheFontSize) {
     EXPECT_EQ(eval("graphics.textSize('', 'TestFont')"), "0, 20");
     EXPECT_EQ(eval("graphics.textSize('Hello', 'NoSuchFont')"), "0, 0");
