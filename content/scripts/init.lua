@@ -21,6 +21,7 @@ Preferences = {
     },
     player = {
         name = "",
+        slot = 0,   -- the save slot played last; 0 for none
     },
 }
 

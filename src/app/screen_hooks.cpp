@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/display.h"
+#include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "script/event_manager.h"
 
@@ -67,6 +68,12 @@ void screenKeyRelease(int character, int virtualKey) {
     if (ScreenManager* screens = ScreenManager::instance()) return screens->onKeyRelease(character, virtualKey);
     int record[2] = {character, virtualKey};
     sendEvent(-11, record);
+}
+
+void screenTextInput(const std::string& text) {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onTextInput(text);
+    TextInputData data{text};
+    sendEvent(-12, &data);
 }
 
 void screenWindowResized() {
