@@ -229,6 +229,7 @@ function progress.resumeLastSlot()
     end
     local state, status = progress.read(slot)
     if status == "ok" then progress.apply(state, slot) end
+    core.trace("progress", "progress: slot " .. slot .. " resumed: " .. status)
     return status
 end
 

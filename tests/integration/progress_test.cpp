@@ -1,0 +1,188 @@
+// Save slots and the shop in the real window: what is bought is still there after a restart, a
+// damaged save starts fresh with a message and leaves the good backup alone, and the screens
+// speak German with --lang=de. What the screens show is read from the "captions" trace channel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display_helpers.h"
+#include "support/game_runner.h"
+
+using ZemTest::GameResult;
+using ZemTest::GameRunner;
+using ZemTest::windowOf;
+using ZemTest::x11;
+
+namespace {
+
+// A save file as the game writes it: the fields, then "end" and the Adler-32 of what precedes.
+std::string saveFile(const std::string& fields) {
+    const std::string body = "gravelight save 1\n" + fields;
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : body) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08x", (b << 16) | a);
+    return body + "end " + sum + "\n";
+}
+
+// View pixels of the slot screen's first slot and its Shop button, the shop's first Buy button
+// and its Close button.
+constexpr int kSlot1[] = {417, 212};
+constexpr int kShopButton[] = {332, 690};
+constexpr int kBuyShoes[] = {885, 152};
+constexpr int kCloseShop[] = {512, 700};
+
+class Progress : public ::testing::Test {
+protected:
+    GameRunner game;
+    std::string window;
+
+    // The staged game, starting at the given layer instead of the start screen.
+    void startAt(const std::string& layer) {
+        std::filesystem::copy(std::string(ZEM_BINARY_DIR) + "/game", game.contentDir(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::string init = ZemTest::readFile(game.contentDir() + "/scripts/init.lua");
+        const std::string start = "startScreen = \"startScreen\"";
+        ASSERT_NE(init.find(start), std::string::npos);
+        init.replace(init.find(start), start.size(), "startScreen = \"" + layer + "\"");
+        game.writeContent("scripts/init.lua", init);
+    }
+    void writeUserFile(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(game.userFolder());
+        ZemTest::writeFile(game.userFolder() + "/" + name, text);
+    }
+    // Starts the game for clicking; true when its window is there.
+    bool launch(std::vector<std::string> args = {}) {
+        args.push_back("--frames=1000000");
+        args.push_back("--trace=captions,progress");
+        std::filesystem::remove(game.logFolder() + "/app.log");  // no waiting on the last run's log
+        game.start(args);
+        if (!game.waitForLog("Cmdline ")) return false;
+        window = windowOf("Gravelight Supper");
+        return !window.empty();
+    }
+    ::testing::AssertionResult click(const int (&at)[2]) {
+        const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(at[0]) + " " +
+                                    std::to_string(at[1]) + " sleep 0.25 click 1 sleep 0.25";
+        if (x11(command)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "xdotool failed: " << command;
+    }
+    ::testing::AssertionResult logged(const std::string& text, int seconds = 20) {
+        if (game.waitForLog(text, seconds)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "\"" << text << "\" not logged\n" << game.logText();
+    }
+    // Escape ends the game through the normal shutdown.
+    void quit() {
+        x11("xdotool mousemove --window " + window + " 10 10 keydown Escape");
+        const GameResult result = game.wait(60);
+        x11("xdotool keyup Escape");
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+    }
+};
+
+TEST_F(Progress, WhatWasBoughtIsThereAfterARestart) {
+    startAt("slotScreen");
+    const std::string original = saveFile("name Ada\nrestaurant 1\nlevel 2\ncash 500\ntutorial 1\n");
+    writeUserFile("slot1.sav", original);
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(logged("slots: Slot 1: Ada"));
+    ASSERT_TRUE(click(kSlot1));
+    ASSERT_TRUE(logged("progress: slot 1 loaded"));
+    ASSERT_TRUE(click(kShopButton));
+    ASSERT_TRUE(logged("shop: Cash: 500"));
+    ASSERT_TRUE(click(kBuyShoes));
+    ASSERT_TRUE(logged("progress: bought shoes rank 1 for 150, cash 350"));
+    ASSERT_TRUE(click(kCloseShop));
+    ASSERT_TRUE(logged("progress: shop closed, slot 1 saved"));
+    quit();
+    EXPECT_NE(game.userFile("slot1.sav").find("\ncash 350\n"), std::string::npos) << game.userFile("slot1.sav");
+    EXPECT_EQ(game.userFile("slot1.bak"), original);
+
+    // The next start resumes the slot played last; the shop shows what is left and owned.
+    const GameResult again = game.run({"--frames=90", "--trace=captions,progress"});
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("progress: slot 1 resumed: ok"), std::string::npos) << log;
+    EXPECT_NE(log.find("slots: > Slot 1: Ada"), std::string::npos) << log;
+    EXPECT_NE(log.find("Restaurant 1, level 2, 350 coins"), std::string::npos) << log;
+    const std::string run = log.substr(log.find("Cmdline"));
+    EXPECT_EQ(run.find("Error"), std::string::npos) << run;
+}
+
+TEST_F(Progress, ShopShowsTheRankAfterARestart) {
+    startAt("shop");
+    writeUserFile("slot2.sav", saveFile("name Bo\ncash 75\nitem shoes 1 1.2\nitem lightning_rod 1 1\n"));
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",2)\n");
+    const GameResult result = game.run({"--frames=60", "--trace=captions,progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("progress: slot 2 resumed: ok"), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Cash: 75"), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Rank 1 of 3"), std::string::npos) << log;   // the shoes
+    EXPECT_NE(log.find("shop: Rank 1 of 1"), std::string::npos) << log;   // the rod
+    EXPECT_NE(log.find("shop: Top rank"), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Buy: 300"), std::string::npos) << log;     // the shoes' next rank
+}
+
+// The slot's file is cut short or random bytes; its backup is a good save. Choosing the slot gives
+// a fresh game and the message, and saving the fresh game leaves the backup as it was.
+TEST_F(Progress, DamagedSaveStartsFreshAndKeepsTheGoodBackup) {
+    const std::string good = saveFile("name Cy\nrestaurant 2\nlevel 1\ncash 900\ntutorial 1\n");
+    std::string noise;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast<char>((seed >> 16) & 0xFF);
+    }
+    struct Case {
+        const char* what;
+        std::string save;
+    };
+    const Case cases[] = {{"truncated", good.substr(0, good.size() / 2)}, {"random bytes", noise}};
+    startAt("slotScreen");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeUserFile("slot1.sav", c.save);
+        writeUserFile("slot1.bak", good);
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(logged("slots: Slot 1: this save cannot be read"));
+        ASSERT_TRUE(click(kSlot1));
+        ASSERT_TRUE(logged("progress: slot 1 is damaged; fresh game"));
+        ASSERT_TRUE(logged("slots: The save in slot 1 is damaged"));
+        ASSERT_TRUE(click(kShopButton));
+        ASSERT_TRUE(logged("shop: Cash: 0"));
+        ASSERT_TRUE(click(kCloseShop));
+        ASSERT_TRUE(logged("progress: shop closed, slot 1 saved"));
+        quit();
+        EXPECT_EQ(game.userFile("slot1.bak"), good);
+        EXPECT_EQ(game.userFile("slot1.sav").rfind("gravelight save 1\nname \n", 0), 0u) << game.userFile("slot1.sav");
+    }
+}
+
+// Every text of these screens comes from the German dictionary.
+TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
+    for (const char* layer : {"slotScreen", "shop"}) {
+        SCOPED_TRACE(layer);
+        startAt(layer);
+        const GameResult result = game.run({"--lang=de", "--frames=40", "--trace=captions"});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const std::string log = game.logText();
+        const std::vector<std::string> german = std::string(layer) == "shop"
+            ? std::vector<std::string>{"shop: Der Laden", "shop: Flinke Schuhe", "shop: Stufe 0 von 3", "shop: Kaufen: 150",
+                                       "shop: Der Tempozauber ist früher wieder bereit."}
+            : std::vector<std::string>{"slots: Spielstände", "slots: Platz 1: leer"};
+        for (const std::string& text : german) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots"})
+            EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
+    }
+}
+
+}  // namespace
