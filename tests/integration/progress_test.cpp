@@ -37,6 +37,10 @@ constexpr int kSlot1[] = {417, 212};
 constexpr int kShopButton[] = {332, 690};
 constexpr int kBuyShoes[] = {885, 152};
 constexpr int kCloseShop[] = {512, 700};
+// The first slot's Delete button; Yes and No of the question (a 560 x 300 box in the middle).
+constexpr int kDelete1[] = {827, 212};
+constexpr int kDialogYes[] = {400, 474};
+constexpr int kDialogNo[] = {624, 474};
 
 class Progress : public ::testing::Test {
 protected:
@@ -130,6 +134,30 @@ TEST_F(Progress, ShopShowsTheRankAfterARestart) {
     EXPECT_NE(log.find("shop: Rank 1 of 1"), std::string::npos) << log;   // the rod
     EXPECT_NE(log.find("shop: Top rank"), std::string::npos) << log;
     EXPECT_NE(log.find("shop: Buy: 300"), std::string::npos) << log;     // the shoes' next rank
+}
+
+// A new game in an empty slot takes the name as typed (shifted and accented letters included,
+// Backspace removing a whole letter); deleting the slot asks first.
+TEST_F(Progress, NewGameTakesTheTypedNameAndDeletingAsksFirst) {
+    startAt("slotScreen");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(logged("slots: Slot 1: empty"));
+    ASSERT_TRUE(click(kSlot1));
+    ASSERT_TRUE(logged("nameEntry: A new game"));
+    ASSERT_TRUE(x11("xdotool type --window " + window + " --delay 80 'Zo\xC3\xABy' && xdotool key --window " + window +
+                    " --delay 80 BackSpace Return"));
+    ASSERT_TRUE(logged("progress: slot 1 created for Zo\xC3\xAB"));
+    EXPECT_NE(game.userFile("slot1.sav").find("\nname Zo%C3%AB\n"), std::string::npos) << game.userFile("slot1.sav");
+
+    ASSERT_TRUE(click(kDelete1));
+    ASSERT_TRUE(logged("slotDelete: Delete this save?"));
+    ASSERT_TRUE(click(kDialogNo));
+    ASSERT_TRUE(click(kDelete1));
+    ASSERT_TRUE(click(kDialogYes));
+    ASSERT_TRUE(logged("progress: slot 1 deleted"));
+    quit();
+    EXPECT_EQ(game.logText().find("progress: slot 1 deleted"), game.logText().rfind("progress: slot 1 deleted"));
+    EXPECT_FALSE(std::filesystem::exists(game.userFolder() + "/slot1.sav"));
 }
 
 // The slot's file is cut short or random bytes; its backup is a good save. Choosing the slot gives

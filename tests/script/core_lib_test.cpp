@@ -45,7 +45,7 @@ TEST_F(CoreLibrary, ConstantsAndTheFunctionTable) {
         {"core.EVENT_TYPE_LOAD_FAILED", "-51"},
     });
     ASSERT_EQ(run("n = 0 for k, v in pairs(core) do if type(v) == 'function' then n = n + 1 end end"), "");
-    EXPECT_EQ(eval("n"), "30");
+    EXPECT_EQ(eval("n"), "31");
 }
 
 TEST_F(CoreLibrary, BitOperationsWorkOn32Bits) {
@@ -205,6 +205,25 @@ TEST_F(CoreLibrary, TranslationsComeFromTheDictionary) {
         {"core.replaceMarkers('greeting')", "Hallo"},
         {"core.replaceMarkers('007')", "7"},
     });
+}
+
+// Switching while running replaces the whole dictionary: a key only the old language has is gone.
+TEST_F(CoreLibrary, SetLanguageSwitchesTheDictionaryAtOnce) {
+    writeContent("media/trans-en.txt", "#####\ngreeting\nHello\nHello there\n-----\n#####\nonly.en\nX\nEnglish only\n-----\n");
+    writeContent("media/trans-de.txt", "#####\ngreeting\nHello\nHallo\n-----\n");
+    Localization& l10n = localization();
+    l10n.findLanguages();
+    l10n.setLanguage("en");
+    l10n.loadDictionary();
+    expect({{"core.getTranslation('only.en')", "English only"},
+            {"core.setLanguage('de')", "true"},
+            {"core.getLanguage()", "de"},
+            {"core.getTranslation('greeting')", "Hallo"},
+            {"select(2, core.getTranslation('only.en'))", "false"},
+            {"core.setLanguage('xx')", "false"},
+            {"core.getLanguage()", "de"},
+            {"core.getTranslation('greeting')", "Hallo"}});
+    EXPECT_TRUE(log.containsText("Warning: Trying to set unknown language xx"));
 }
 
 TEST_F(CoreLibrary, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {
