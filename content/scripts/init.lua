@@ -16,7 +16,7 @@ Preferences = {
         effectVolume = 1.0,
     },
     -- Values the menu layers hand to one another (never saved).
-    _menu = {shopReturn = "startScreen", nameSlot = 0, deleteSlot = 0},
+    _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0},
     core = {
         _escapeQuits = true,
         _spaceMarksLog = false,

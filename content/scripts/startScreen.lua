@@ -26,6 +26,7 @@ local menu = {
         gui.loadLayer("level", 0, 0)
     end},
     {"start.slots", function() gui.loadLayer("slotScreen", 0, 0) end},
+    {"start.options", function() gui.startDialog("optionsDialog") end},
     {"start.language", function() gui.startDialog("languageDialog") end},
     {"start.quit", function() gui.startDialog("quitDialog") end},
 }

@@ -65,7 +65,7 @@ protected:
     // Starts the game for clicking; true when its window is there.
     bool launch(std::vector<std::string> args = {}) {
         args.push_back("--frames=1000000");
-        args.push_back("--trace=captions,progress");
+        args.push_back("--trace=captions,progress,options");
         std::filesystem::remove(game.logFolder() + "/app.log");  // no waiting on the last run's log
         game.start(args);
         if (!game.waitForLog("Cmdline ")) return false;
@@ -211,6 +211,59 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
         for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots"})
             EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The options dialog over an empty screen (the start screen takes its place once the language
+// changes, as it would when the options are opened from there).
+constexpr const char* kOpenOptions = "gui.setBackground('Gui/Backdrop')\ngui.startDialog('optionsDialog')\n";
+// View pixels: the volume tracks run from x 452 (0) to 732 (1); the German button; the full-screen
+// switch.
+constexpr int kTrackLeft = 452, kTrackWidth = 280, kMasterY = 204, kMusicY = 274;
+constexpr int kGerman[] = {747, 510};
+constexpr int kFullScreen[] = {552, 430};
+
+TEST_F(Progress, OptionsSurviveARestart) {
+    startAt("openOptions");
+    game.writeContent("scripts/openOptions.lua", kOpenOptions);
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(logged("options: Master volume"));
+    // A click on the master track sets it; the music knob is dragged from 80 % to 50 %.
+    const int master[] = {kTrackLeft + kTrackWidth / 4, kMasterY};
+    ASSERT_TRUE(click(master));
+    ASSERT_TRUE(logged("options: 25 %"));
+    const std::string w = " --window " + window + " ";
+    ASSERT_TRUE(x11("xdotool mousemove" + w + std::to_string(kTrackLeft + kTrackWidth * 8 / 10) + " " +
+                    std::to_string(kMusicY) + " sleep 0.25 mousedown 1 sleep 0.25 mousemove" + w +
+                    std::to_string(kTrackLeft + kTrackWidth * 6 / 10) + " " + std::to_string(kMusicY) +
+                    " sleep 0.25 mousemove" + w + std::to_string(kTrackLeft + kTrackWidth / 2) + " " +
+                    std::to_string(kMusicY) + " sleep 0.25 mouseup 1 sleep 0.25"));
+    ASSERT_TRUE(logged("options: 60 %"));
+    ASSERT_TRUE(logged("options: volumes 0.25 0.5 1"));
+    // The language changes at once: the dialog is built again in German.
+    ASSERT_TRUE(click(kGerman));
+    ASSERT_TRUE(logged("options: language de"));
+    ASSERT_TRUE(logged("options: Gesamtlautstärke"));
+    // Full screen at once (the last step: the window's place changes with it).
+    ASSERT_TRUE(logged("options: Aus"));
+    ASSERT_TRUE(click(kFullScreen));
+    ASSERT_TRUE(logged("options: An"));
+    ASSERT_TRUE(logged("Set FullScreen : YES"));
+    quit();
+    const std::string prefs = game.userFile("prefs.txt");
+    EXPECT_NE(prefs.find("p(\"audio.masterVolume\",0.25)"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("p(\"audio.musicVolume\",0.5)"), std::string::npos) << prefs;
+    EXPECT_EQ(game.userFile("cloud/language.dat"), "de");
+
+    const GameResult again = game.run({"--frames=60", "--trace=captions"});
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    const std::string log = game.logText();
+    for (const char* shown : {"Set FullScreen : YES", "options: Gesamtlautstärke", "options: 25 %", "options: 50 %",
+                              "options: > Deutsch <", "options: An"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
 }
 
 }  // namespace
