@@ -43,6 +43,9 @@ local function unescape(text)
     return (text:gsub("%%(%x%x)", function(h) return string.char(tonumber(h, 16)) end))
 end
 
+-- Other stores of the same kind (high scores) seal their text the same way.
+progress.checksum, progress.escape, progress.unescape = checksum, escape, unescape
+
 -- Integers stored in a save must be whole and of sane size; anything else marks the file damaged.
 local function integer(text)
     local n = tonumber(text)

@@ -27,6 +27,7 @@ local menu = {
     end},
     {"start.slots", function() gui.loadLayer("slotScreen", 0, 0) end},
     {"start.options", function() gui.startDialog("optionsDialog") end},
+    {"start.highscores", function() gui.loadLayer("highScores", 0, 0) end},
     {"start.language", function() gui.startDialog("languageDialog") end},
     {"start.quit", function() gui.startDialog("quitDialog") end},
 }

@@ -195,20 +195,32 @@ TEST_F(Progress, DamagedSaveStartsFreshAndKeepsTheGoodBackup) {
     }
 }
 
+// The options dialog over an empty screen (the start screen takes its place once the language
+// changes, as it would when the options are opened from there).
+constexpr const char* kOpenOptions = "gui.setBackground('Gui/Backdrop')\ngui.startDialog('optionsDialog')\n";
+
 // Every text of these screens comes from the German dictionary.
 TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
-    for (const char* layer : {"slotScreen", "shop"}) {
-        SCOPED_TRACE(layer);
-        startAt(layer);
+    const struct {
+        const char* layer;
+        std::vector<std::string> german;
+    } screens[] = {
+        {"slotScreen", {"slots: Spielstände", "slots: Platz 1: leer"}},
+        {"shop", {"shop: Der Laden", "shop: Flinke Schuhe", "shop: Stufe 0 von 3", "shop: Kaufen: 150",
+                  "shop: Der Tempozauber ist früher wieder bereit."}},
+        {"openOptions", {"options: Optionen", "options: Gesamtlautstärke", "options: Vollbild", "options: Aus",
+                         "options: > Deutsch <"}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.layer);
+        startAt(screen.layer);
+        game.writeContent("scripts/openOptions.lua", kOpenOptions);
         const GameResult result = game.run({"--lang=de", "--frames=40", "--trace=captions"});
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         const std::string log = game.logText();
-        const std::vector<std::string> german = std::string(layer) == "shop"
-            ? std::vector<std::string>{"shop: Der Laden", "shop: Flinke Schuhe", "shop: Stufe 0 von 3", "shop: Kaufen: 150",
-                                       "shop: Der Tempozauber ist früher wieder bereit."}
-            : std::vector<std::string>{"slots: Spielstände", "slots: Platz 1: leer"};
-        for (const std::string& text : german) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
-        for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots"})
+        for (const std::string& text : screen.german) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots", "Options",
+                                    "Master volume", "Full screen", "Off"})
             EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
     }
 }
@@ -217,9 +229,6 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
 
 namespace {
 
-// The options dialog over an empty screen (the start screen takes its place once the language
-// changes, as it would when the options are opened from there).
-constexpr const char* kOpenOptions = "gui.setBackground('Gui/Backdrop')\ngui.startDialog('optionsDialog')\n";
 // View pixels: the volume tracks run from x 452 (0) to 732 (1); the German button; the full-screen
 // switch.
 constexpr int kTrackLeft = 452, kTrackWidth = 280, kMasterY = 204, kMusicY = 274;
@@ -264,6 +273,47 @@ TEST_F(Progress, OptionsSurviveARestart) {
     for (const char* shown : {"Set FullScreen : YES", "options: Gesamtlautstärke", "options: 25 %", "options: 50 %",
                               "options: > Deutsch <", "options: An"})
         EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Scores entered in one run (the names as players type them) are on the high-score screen of the
+// next, best first and per restaurant; a damaged score file shows no scores and says so in the log.
+TEST_F(Progress, HighScoresSurviveARestart) {
+    startAt("recordScores");
+    game.writeContent("scripts/recordScores.lua",
+                      "local scores = require('high_scores')\n"
+                      "client.setPlayerName('Zo\xC3\xAB') assert(scores.record(1, 1500) == 1)\n"
+                      "client.setPlayerName('Ada') assert(scores.record(1, 2200) == 1)\n"
+                      "client.setPlayerName('Bo') assert(scores.record(1, 700) == 3) assert(scores.record(1, 100) == 0)\n"
+                      "assert(scores.record(2, 940) == 1)\n"
+                      "core.log('scores recorded')\n");
+    GameResult result = game.run({"--frames=20"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ASSERT_NE(game.logText().find("scores recorded"), std::string::npos) << game.logText();
+
+    startAt("highScores");
+    result = game.run({"--frames=30", "--trace=captions", "--lang=de"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::string log = game.logText();
+    const char* shown[] = {"scores: Bestenliste", "scores: Restaurant 1", "scores: 1. Ada", "scores: 2200",
+                           "scores: 2. Zo\xC3\xAB", "scores: 3. Bo", "scores: Restaurant 2", "scores: 940"};
+    for (const char* text : shown) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+    EXPECT_LT(log.find("scores: Restaurant 1"), log.find("scores: 1. Ada"));
+    EXPECT_LT(log.find("scores: 1. Ada"), log.find("scores: 2. Zo\xC3\xAB"));
+    EXPECT_EQ(log.find("scores: 100"), std::string::npos);
+
+    std::string file = game.userFile("scores.dat");
+    file[file.find("2200")] = '9';
+    writeUserFile("scores.dat", file);
+    result = game.run({"--frames=30", "--trace=captions"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    log = game.logText();
+    EXPECT_NE(log.find("high scores: scores.dat is damaged; no scores are shown"), std::string::npos) << log;
+    EXPECT_NE(log.find("scores: No scores yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("scores: 1. "), std::string::npos) << log;
 }
 
 }  // namespace
