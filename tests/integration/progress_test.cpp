@@ -210,17 +210,22 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
                   "shop: Der Tempozauber ist früher wieder bereit."}},
         {"openOptions", {"options: Optionen", "options: Gesamtlautstärke", "options: Vollbild", "options: Aus",
                          "options: > Deutsch <"}},
+        {"openName", {"nameEntry: Ein neues Spiel / Gib deinen Namen ein"}},
+        {"openDelete", {"slotDelete: Spielstand löschen? / Das Spiel auf diesem Platz"}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.layer);
         startAt(screen.layer);
         game.writeContent("scripts/openOptions.lua", kOpenOptions);
+        game.writeContent("scripts/openName.lua", "require('menu_extras').hand('nameSlot', 2)\ngui.startDialog('nameEntry')\n");
+        game.writeContent("scripts/openDelete.lua",
+                          "require('menu_extras').hand('deleteSlot', 2)\ngui.startDialog('slotDelete')\n");
         const GameResult result = game.run({"--lang=de", "--frames=40", "--trace=captions"});
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         const std::string log = game.logText();
         for (const std::string& text : screen.german) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots", "Options",
-                                    "Master volume", "Full screen", "Off"})
+                                    "Master volume", "Full screen", "Off", "A new game", "Delete this save?"})
             EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
     }
 }
