@@ -110,13 +110,13 @@ function progress.decode(text)
             state.name = unescape(fields[1] or "")
         elseif key == "restaurant" or key == "level" or key == "cash" then
             state[key] = integer(fields[1])
-            ok = state[key] ~= nil
+            ok = state[key] ~= nil and state[key] >= 0
         elseif key == "tutorial" then
             ok = fields[1] == "0" or fields[1] == "1"
             state.tutorialDone = fields[1] == "1"
         elseif key == "item" then
             local rank, value = integer(fields[2]), number(fields[3])
-            ok = fields[1] ~= nil and fields[1]:match("^[%w_]+$") ~= nil and rank ~= nil and value ~= nil
+            ok = fields[1] ~= nil and fields[1]:match("^[%w_]+$") ~= nil and rank ~= nil and rank >= 0 and value ~= nil
             if ok then state.items[fields[1]] = {rank = rank, value = value} end
         elseif key == "score" then
             local s = {world = integer(fields[1]), level = integer(fields[2]), values = {}}

@@ -73,6 +73,9 @@ TEST_F(ProgressStore, RefusesDamagedAndForeignText) {
         {"good:gsub('cash 300', 'cash 900')", "damaged"},            // a byte changed
         {"good:gsub('^gravelight save 1', 'gravelight save 7')", "newer"},
         {"'return os.exit(1)\\n'", "damaged"},                       // code is data like any other
+        // Sealed correctly, but values no game can have.
+        {"progress.encode({cash = -5, items = {}, scores = {}})", "damaged"},
+        {"progress.encode({items = {shoes = {rank = -1, value = 1}}, scores = {}})", "damaged"},
         {"(function() local t = {} math.randomseed(7) for i = 1, 300 do t[i] = string.char(math.random(1, 255)) end "
          "return table.concat(t) end)()", "damaged"},
     };
