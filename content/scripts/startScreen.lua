@@ -13,7 +13,7 @@ local subtitle = widgets.label(T("start.subtitle"), "Gui/Text", width / 2, heigh
 gui.setTextColor(subtitle, 0xFFF2D9B0)
 
 local buttonWidth, buttonHeight, gap = 320, 56, 14
-local top = height * 0.36
+local top = height * 0.34
 local function place(index) return (width - buttonWidth) / 2, top + index * (buttonHeight + gap) end
 
 local status = widgets.label("", "Gui/Small", width / 2, height - 48, width / 2, 24)
