@@ -137,17 +137,27 @@ TEST_F(Progress, ShopShowsTheRankAfterARestart) {
 }
 
 // A new game in an empty slot takes the name as typed (shifted and accented letters included,
-// Backspace removing a whole letter); deleting the slot asks first.
+// Backspace removing a whole letter, sixteen letters at most); deleting the slot asks first.
 TEST_F(Progress, NewGameTakesTheTypedNameAndDeletingAsksFirst) {
     startAt("slotScreen");
     ASSERT_TRUE(launch());
     ASSERT_TRUE(logged("slots: Slot 1: empty"));
     ASSERT_TRUE(click(kSlot1));
     ASSERT_TRUE(logged("nameEntry: A new game"));
-    ASSERT_TRUE(x11("xdotool type --window " + window + " --delay 80 'Zo\xC3\xABy' && xdotool key --window " + window +
-                    " --delay 80 BackSpace Return"));
-    ASSERT_TRUE(logged("progress: slot 1 created for Zo\xC3\xAB"));
-    EXPECT_NE(game.userFile("slot1.sav").find("\nname Zo%C3%AB\n"), std::string::npos) << game.userFile("slot1.sav");
+    // Typed on a German layout, where "ä" has a key of its own: a letter that xdotool has to map to
+    // a spare key first can reach the program before the new mapping does, and be lost.
+    struct GermanLayout {
+        bool ok = x11("setxkbmap de");
+        ~GermanLayout() { x11("setxkbmap us"); }
+    } layout;
+    ASSERT_TRUE(layout.ok);
+    // Sixteen letters at most: the last one typed does not fit.
+    ASSERT_TRUE(x11("xdotool type --window " + window + " --delay 80 'Zo\xC3\xA4y' && xdotool key --window " + window +
+                    " --delay 80 BackSpace && xdotool type --window " + window + " --delay 80 ' Mae Quinnbyxz' && " +
+                    "xdotool key --window " + window + " --delay 80 Return"));
+    ASSERT_TRUE(logged("progress: slot 1 created for Zo\xC3\xA4 Mae Quinnbyx\n"));
+    EXPECT_NE(game.userFile("slot1.sav").find("\nname Zo%C3%A4%20Mae%20Quinnbyx\n"), std::string::npos)
+        << game.userFile("slot1.sav");
 
     ASSERT_TRUE(click(kDelete1));
     ASSERT_TRUE(logged("slotDelete: Delete this save?"));
