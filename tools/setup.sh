@@ -12,7 +12,7 @@ PACKAGES=(
   libopenal-dev libopenal1 libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool mesa-utils
+  xvfb xauth xdotool mesa-utils x11-xkb-utils
   fonts-dejavu-core
   xdg-utils
 )

@@ -15,6 +15,8 @@ Preferences = {
         musicVolume = 0.8,
         effectVolume = 1.0,
     },
+    -- Values the menu layers hand to one another (never saved).
+    _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0},
     core = {
         _escapeQuits = true,
         _spaceMarksLog = false,
@@ -23,6 +25,7 @@ Preferences = {
     },
     player = {
         name = "",
+        slot = 0,   -- the save slot played last; 0 for none
     },
 }
 

@@ -80,7 +80,9 @@ end
 -- handlers get -1 as element id, so they ask for the element under the mouse themselves.
 function widgets.trackMouse()
     gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id, x, y) hover(buttons[gui.getButtonAt(x, y)]) end)
-    gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, buttonsNow)
+    gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, buttonsNow, buttonsBefore)
+        -- A layer's own use of every click (sliders, say), since a layer has one such handler.
+        if widgets.onLayerClick then widgets.onLayerClick(x, y, buttonsNow, buttonsBefore) end
         if not core.bitTest(buttonsNow, 0) then
             local under = buttons[gui.getButtonAt(x, y)]
             for _, button in pairs(buttons) do

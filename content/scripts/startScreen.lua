@@ -12,8 +12,8 @@ gui.setTextGradient(title, 0xFFFFE9A8, 0xFFE08A2C)
 local subtitle = widgets.label(T("start.subtitle"), "Gui/Text", width / 2, height * 0.12 + 84, width / 2, 30)
 gui.setTextColor(subtitle, 0xFFF2D9B0)
 
-local buttonWidth, buttonHeight, gap = 320, 64, 22
-local top = height * 0.42
+local buttonWidth, buttonHeight, gap = 320, 56, 14
+local top = height * 0.34
 local function place(index) return (width - buttonWidth) / 2, top + index * (buttonHeight + gap) end
 
 local status = widgets.label("", "Gui/Small", width / 2, height - 48, width / 2, 24)
@@ -25,6 +25,9 @@ local menu = {
         core.sendEvent(core.EVENT_TYPE_GENERIC_EVENT, "start.play")
         gui.loadLayer("level", 0, 0)
     end},
+    {"start.slots", function() gui.loadLayer("slotScreen", 0, 0) end},
+    {"start.options", function() gui.startDialog("optionsDialog") end},
+    {"start.highscores", function() gui.loadLayer("highScores", 0, 0) end},
     {"start.language", function() gui.startDialog("languageDialog") end},
     {"start.quit", function() gui.startDialog("quitDialog") end},
 }

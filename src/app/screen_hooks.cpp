@@ -3,6 +3,7 @@
 #include "app/author_tools.h"
 #include "app/clock.h"
 #include "app/display.h"
+#include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "script/event_manager.h"
 
@@ -78,6 +79,12 @@ void screenKeyRelease(int character, int virtualKey) {
     }
     int record[2] = {character, virtualKey};
     sendEvent(-11, record);
+}
+
+void screenTextInput(const std::string& text) {
+    if (ScreenManager* screens = ScreenManager::instance()) return screens->onTextInput(text);
+    TextInputData data{text};
+    sendEvent(-12, &data);
 }
 
 void screenWindowResized() {

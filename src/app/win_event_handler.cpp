@@ -127,6 +127,7 @@ void dispatch(const Platform::WindowEvent& event) {
     case WindowEvent::ButtonUp:
     case WindowEvent::KeyDown:
     case WindowEvent::KeyUp:
+    case WindowEvent::TextInput:
     case WindowEvent::MouseLeave:
         // The window system here never reports a click activation, so the flag stays clear
         // unless that changes; the rule is kept for it.
@@ -263,6 +264,9 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
     case WindowEvent::KeyUp:
         if (takeToolKey(event.virtualKey, false)) return true;
         screenKeyRelease(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
+        return true;
+    case WindowEvent::TextInput:
+        screenTextInput(event.text);
         return true;
     case WindowEvent::MouseMove: {
         if (!fullScreen_ && !inside_) {

@@ -100,6 +100,17 @@ void Localization::loadDictionary() {
     readDictionary(*file);
 }
 
+bool Localization::switchLanguage(const std::string& code) {
+    if (std::find(languages_.begin(), languages_.end(), code) == languages_.end()) {
+        setLanguage(code);  // logs the warning
+        return false;
+    }
+    setLanguage(code);
+    dictionary_.clear();
+    loadDictionary();
+    return true;
+}
+
 void Localization::readDictionary(std::istream& in) {
     std::string line;
     while (readLine(in, line)) {

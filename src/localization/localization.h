@@ -1,7 +1,7 @@
 #pragma once
-// The translation dictionary and the language of this run. The language is chosen once at start-up
+// The translation dictionary and the language of this run. The language is chosen at start-up
 // (startLocalization) from the translation files "trans-<code>.txt" in the media folder; scripts
-// then only read it. Main thread only.
+// may switch it later (switchLanguage). Main thread only.
 #include <OGRE/Overlay/OgreOverlayElement.h>
 
 #include <functional>
@@ -39,6 +39,9 @@ public:
     std::unique_ptr<std::istream> probe(const std::string& code) const;
     // Reads the current language's file, else the English one (which then becomes current).
     void loadDictionary();
+    // While the game runs: makes an available code the language and reads its dictionary afresh
+    // (no text of the old language stays). An unknown code is logged and changes nothing.
+    bool switchLanguage(const std::string& code);
     // Adds the entries of one translation file; a later key replaces an earlier one.
     void readDictionary(std::istream& in);
 

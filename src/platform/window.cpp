@@ -148,6 +148,11 @@ void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) 
             out.virtualKey = virtualKeyFromKeycode(e.key.keysym.sym);
             out.repeat = e.key.repeat != 0;
             break;
+        case SDL_TEXTINPUT:
+            if (e.text.windowID != myId) continue;
+            out.type = WindowEvent::TextInput;
+            out.text = e.text.text;
+            break;
         case SDL_QUIT:
             out.type = WindowEvent::Quit;
             break;

@@ -15,6 +15,7 @@ struct WindowEvent {
         ButtonUp,
         KeyDown,
         KeyUp,
+        TextInput,  // typed text, UTF-8 in text
         MouseEnter,
         MouseLeave,
         FocusGained,
@@ -29,6 +30,7 @@ struct WindowEvent {
     int button = 0;           // 1 left, 2 middle, 3 right
     int virtualKey = 0;       // keys: the Windows virtual key (key_map.h)
     bool repeat = false;      // keys: an auto-repeated press
+    std::string text;         // TextInput: the typed characters
     int width = 0, height = 0;  // Resized
 };
 

@@ -113,6 +113,11 @@ int Layer::pushEventArguments(int32_t eventId, void* data) {
             lua_pushinteger(L, key->virtualKey);
             return 2;
         }
+        case EVENT_TYPE_TEXT_INPUT: {
+            const auto* input = static_cast<const TextInputData*>(data);
+            lua_pushlstring(L, input->text.data(), input->text.size());
+            return 1;
+        }
         case EVENT_TYPE_LAYER_DELETE:
         case EVENT_TYPE_LAYER_SHOW:
         case EVENT_TYPE_LAYER_HIDE: {

@@ -15,6 +15,7 @@ enum ScreenEventId : int32_t {
     EVENT_TYPE_STAGE_DEACTIVATE = -7,
     EVENT_TYPE_KEY_PRESS = -10,
     EVENT_TYPE_KEY_RELEASE = -11,
+    EVENT_TYPE_TEXT_INPUT = -12,
     EVENT_TYPE_LAYER_DELETE = -100,
     EVENT_TYPE_LAYER_SHOW = -101,
     EVENT_TYPE_LAYER_HIDE = -102,
@@ -47,6 +48,10 @@ struct KeyEventData {
     int32_t character;
     int32_t virtualKey;
 };
+// Text typed on the keyboard (UTF-8), as the layout and the dead keys make it.
+struct TextInputData {
+    std::string text;
+};
 struct LayerEventData {
     int32_t screen;
     int32_t layer;
@@ -62,7 +67,7 @@ struct EndDialogData {
 
 // Ids the screen manager routes to the layers itself; layers never subscribe to them on the bus.
 constexpr int32_t kFrameworkRoutedIds[] = {-1, -2, -6, -7, -100, -101, -102, -103, -104};
-constexpr int32_t kInputRoutedIds[] = {-3, -4, -10, -11};
+constexpr int32_t kInputRoutedIds[] = {-3, -4, -10, -11, -12};
 bool isScreenRouted(int32_t eventId);
 bool isInputRouted(int32_t eventId);
 

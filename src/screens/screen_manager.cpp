@@ -138,6 +138,12 @@ void ScreenManager::onKeyRelease(int character, int virtualKey) {
     sendEvent(EVENT_TYPE_KEY_RELEASE, &data);
 }
 
+void ScreenManager::onTextInput(const std::string& text) {
+    if (text.empty()) return;
+    TextInputData data{text};
+    sendEvent(EVENT_TYPE_TEXT_INPUT, &data);
+}
+
 void ScreenManager::onWindowResized() {
     readViewSize();
     WindowSizeData data{width_, height_};
@@ -301,7 +307,8 @@ void ScreenManager::showCursor(bool on) {
 
 bool ScreenManager::onEvent(int32_t eventId, void* data) {
     const bool input = isInputRouted(eventId);
-    const bool keyEvent = eventId == EVENT_TYPE_KEY_PRESS || eventId == EVENT_TYPE_KEY_RELEASE;
+    const bool keyEvent =
+        eventId == EVENT_TYPE_KEY_PRESS || eventId == EVENT_TYPE_KEY_RELEASE || eventId == EVENT_TYPE_TEXT_INPUT;
     for (int screen : kRoutingOrder) {
         bool taken = false;
         const bool enabled = isScreenEnabled(screen);

@@ -51,6 +51,7 @@ public:
     void onMouseState(int x, int y, int buttons);
     void onKeyPress(int character, int virtualKey);
     void onKeyRelease(int character, int virtualKey);
+    void onTextInput(const std::string& text);
     void onWindowResized();
 
     // Layers.

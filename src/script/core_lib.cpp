@@ -133,6 +133,13 @@ int getLanguage(lua_State* L) {
         return 1;
     });
 }
+int setLanguage(lua_State* L) {
+    const std::string code = checkString(L, 1);
+    return guarded(L, [&] {
+        lua_pushboolean(L, localization().switchLanguage(code));
+        return 1;
+    });
+}
 int getLanguages(lua_State* L) {
     return guarded(L, [&] {
         const std::vector<std::string>& codes = localization().languages();
@@ -202,6 +209,7 @@ const luaL_Reg functions[] = {
     {"openURL", openURL},
     {"getLanguage", getLanguage},
     {"getLanguages", getLanguages},
+    {"setLanguage", setLanguage},
     {"getTranslation", getTranslation},
     {"replaceMarkers", replaceMarkers},
     {"nuke", nuke},

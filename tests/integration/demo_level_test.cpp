@@ -51,7 +51,7 @@ protected:
 
 // Places of the level (view pixels): the front of queue 1, table 1, the order window and the
 // pick-up counter; the Play button of the start screen.
-constexpr int kPlay[] = {512, 354};
+constexpr int kPlay[] = {512, 289};
 constexpr int kQueue1Front[] = {82, 250};
 constexpr int kTable1[] = {430, 320};
 constexpr int kOrderWindow[] = {650, 130};

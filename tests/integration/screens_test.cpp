@@ -211,7 +211,7 @@ protected:
 
 // The Quit button opens the quit dialog, No closes it, Yes ends the program.
 TEST_F(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
-    const std::string quit = at + "512 526 sleep 0.3 click 1 sleep 0.5";
+    const std::string quit = at + "512 639 sleep 0.3 click 1 sleep 0.5";
     ASSERT_TRUE(x11("xdotool " + quit));
     ASSERT_TRUE(game.waitForLog("===== Loading quitDialog", 20)) << game.logText();
     ASSERT_TRUE(x11("xdotool " + at + "614 474 sleep 0.3 click 1"));  // No
@@ -232,13 +232,13 @@ TEST_F(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
 
 // The language dialog keeps the choice for the next start in the cloud file "language.dat".
 TEST_F(StartScreen, TheLanguageDialogKeepsTheChoiceForTheNextStart) {
-    ASSERT_TRUE(x11("xdotool " + at + "512 440 sleep 0.3 click 1"));  // Language
+    ASSERT_TRUE(x11("xdotool " + at + "512 569 sleep 0.3 click 1"));  // Language
     ASSERT_TRUE(game.waitForLog("** Loading script ./scripts/languageDialog.lua", 20)) << game.logText();
     ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "512 437 sleep 0.3 click 1"));  // Deutsch, the second language
     ASSERT_TRUE(game.waitForLog("start screen: dialog ended with 1 de", 20)) << game.logText();
     EXPECT_EQ(ZemTest::readFile(game.userFolder() + "/cloud/language.dat"), "de");
     // Leave through the quit dialog.
-    ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "512 526 sleep 0.3 click 1"));
+    ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "512 639 sleep 0.3 click 1"));
     ASSERT_TRUE(game.waitForLog("** Loading script ./scripts/quitDialog.lua", 20));
     ASSERT_TRUE(x11("xdotool sleep 0.5 " + at + "410 474 sleep 0.3 click 1"));
     EXPECT_EQ(game.wait(30).exitStatus, 0);

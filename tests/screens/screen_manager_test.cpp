@@ -106,6 +106,21 @@ TEST_F(ScreenManagerTest, TheDialogScreenTakesAllInput) {
     EXPECT_EQ(trace(), (Strings{"dialog click 1", "dialog key 65"}));
 }
 
+// Typed text is input like the keys (key-enabled layers of disabled screens get it too, an open
+// dialog takes it all), and it arrives as the UTF-8 it was.
+TEST_F(ScreenManagerTest, TypedTextGoesToTheInputScreenAsUtf8) {
+    const std::string noter =
+        "gui.attachHandler(-1, gui.EVENT_TYPE_TEXT_INPUT, function(id, text) probe.note(name .. ' text ' .. text) end)\n";
+    load("menu", inputNoter("menu") + noter, 0, 0);
+    load("keys", inputNoter("keys") + noter + "gui.enableKeys(true)", 4, 0);
+    screens->enableScreen(4, false);
+    screens->onTextInput("R\xC3\xA9");
+    screens->onTextInput("");  // nothing typed, nothing sent
+    load("dialog", inputNoter("dialog") + noter, -1, 0);
+    screens->onTextInput("\xE2\x82\xAC");
+    EXPECT_EQ(trace(), (Strings{"keys text R\xC3\xA9", "menu text R\xC3\xA9", "dialog text \xE2\x82\xAC"}));
+}
+
 TEST_F(ScreenManagerTest, InputGoesToTheTopmostEnabledScreenWithALayer) {
     load("bottom", inputNoter("bottom"), 0, 0);
     load("top", inputNoter("top"), 3, 2);

@@ -208,6 +208,25 @@ TEST_F(CoreLibrary, TranslationsComeFromTheDictionary) {
     });
 }
 
+// Switching while running replaces the whole dictionary: a key only the old language has is gone.
+TEST_F(CoreLibrary, SetLanguageSwitchesTheDictionaryAtOnce) {
+    writeContent("media/trans-en.txt", "#####\ngreeting\nHello\nHello there\n-----\n#####\nonly.en\nX\nEnglish only\n-----\n");
+    writeContent("media/trans-de.txt", "#####\ngreeting\nHello\nHallo\n-----\n");
+    Localization& l10n = localization();
+    l10n.findLanguages();
+    l10n.setLanguage("en");
+    l10n.loadDictionary();
+    expect({{"core.getTranslation('only.en')", "English only"},
+            {"core.setLanguage('de')", "true"},
+            {"core.getLanguage()", "de"},
+            {"core.getTranslation('greeting')", "Hallo"},
+            {"select(2, core.getTranslation('only.en'))", "false"},
+            {"core.setLanguage('xx')", "false"},
+            {"core.getLanguage()", "de"},
+            {"core.getTranslation('greeting')", "Hallo"}});
+    EXPECT_TRUE(log.containsText("Warning: Trying to set unknown language xx"));
+}
+
 // A stand-in for xdg-open first on PATH; every call appends its argument count and arguments.
 class FakeOpener {
 public:
