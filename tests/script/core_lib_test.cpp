@@ -46,7 +46,7 @@ TEST_F(CoreLibrary, ConstantsAndTheFunctionTable) {
         {"core.EVENT_TYPE_LOAD_FAILED", "-51"},
     });
     ASSERT_EQ(run("n = 0 for k, v in pairs(core) do if type(v) == 'function' then n = n + 1 end end"), "");
-    EXPECT_EQ(eval("n"), "30");
+    EXPECT_EQ(eval("n"), "31");
 }
 
 TEST_F(CoreLibrary, BitOperationsWorkOn32Bits) {
