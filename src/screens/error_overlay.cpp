@@ -101,6 +101,15 @@ std::string utf8Of(const Utf32& text) {
     return display.asUTF8();
 }
 
+// The start of a text, cut at a character boundary: a screen shows far less than this.
+std::string shownPart(const std::string& utf8) {
+    const size_t kMaxShownBytes = 8192;
+    if (utf8.size() <= kMaxShownBytes) return utf8;
+    size_t end = kMaxShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    return utf8.substr(0, end) + "...";
+}
+
 std::string friendlyText() {
     const auto translated = localization().translateUtf8("error.friendly");
     if (translated.second) return translated.first;
@@ -116,6 +125,7 @@ std::vector<Utf32> wrapText(const Utf32& text, float maxWidth, const std::functi
     auto flushParagraph = [&] {
         Utf32 line;
         float width = 0;
+        bool lineHasText = false;  // more than the leading blanks (kept as a flag: texts can be long)
         size_t i = 0;
         // Leading blanks (the traceback's indentation) stay with the first line only.
         while (i < paragraph.size() && paragraph[i] == ' ') {
@@ -123,31 +133,30 @@ std::vector<Utf32> wrapText(const Utf32& text, float maxWidth, const std::functi
             width += widthOf(' ');
             ++i;
         }
+        auto breakLine = [&] {
+            lines.push_back(line);
+            line.clear();
+            width = 0;
+            lineHasText = false;
+        };
         while (i < paragraph.size()) {
             size_t end = i;
             while (end < paragraph.size() && paragraph[end] != ' ') ++end;
-            const Utf32 word = paragraph.substr(i, end - i);
             float wordWidth = 0;
-            for (uint32_t c : word) wordWidth += widthOf(c);
-            const bool lineHasText = line.find_first_not_of(' ') != Utf32::npos;
+            for (size_t k = i; k < end; ++k) wordWidth += widthOf(paragraph[k]);
             const float spaceWidth = lineHasText ? widthOf(' ') : 0;
             if (lineHasText && width + spaceWidth + wordWidth > maxWidth) {
-                lines.push_back(line);
-                line.clear();
-                width = 0;
+                breakLine();
             } else if (lineHasText) {
                 line.push_back(' ');
                 width += spaceWidth;
             }
-            for (uint32_t c : word) {
-                const float w = widthOf(c);
-                if (width + w > maxWidth && line.find_first_not_of(' ') != Utf32::npos) {
-                    lines.push_back(line);
-                    line.clear();
-                    width = 0;
-                }
-                line.push_back(c);
+            for (size_t k = i; k < end; ++k) {
+                const float w = widthOf(paragraph[k]);
+                if (width + w > maxWidth && lineHasText) breakLine();
+                line.push_back(paragraph[k]);
                 width += w;
+                lineHasText = true;
             }
             i = end;
             while (i < paragraph.size() && paragraph[i] == ' ') ++i;
@@ -221,7 +230,9 @@ float ErrorOverlay::textWidth(uint32_t c) const {
 std::vector<ErrorOverlay::Line> ErrorOverlay::layoutErrors(float width, size_t maxLines) const {
     std::vector<Line> lines;
     auto add = [&](const std::string& utf8, float r, float g, float b) {
-        for (const Utf32& piece : wrapText(utf32Of(utf8), width, [this](uint32_t c) { return textWidth(c); })) {
+        // What does not fit on the screen is not laid out: an error text may be megabytes long.
+        if (maxLines > 0 && lines.size() > maxLines) return;
+        for (const Utf32& piece : wrapText(utf32Of(shownPart(utf8)), width, [this](uint32_t c) { return textWidth(c); })) {
             lines.push_back({utf8Of(piece), r, g, b});
         }
     };
