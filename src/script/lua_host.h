@@ -53,6 +53,10 @@ void setMainLuaState(lua_State* L);
 // reported as EVENT_TYPE_LOAD_FAILED {path, error text, 0}; the caller carries on.
 bool runScript(const std::string& path, lua_State* L = nullptr);
 
+// Pushes the message handler of protected calls from the host: it adds debug.traceback's
+// traceback to the error (when a script has removed debug.traceback, the error stays as it is).
+void pushMessageHandler(lua_State* L);
+
 // The script-library folder's file when it exists, else the scripts folder's (existing or not).
 std::string findScript(const std::string& name);
 
