@@ -268,6 +268,9 @@ void Layer::setBackground(const std::string& material, int width, int height, bo
     if (!scene) throw GuiError("No scene to draw the background in");
 
     found->load();
+    // Drawn in order behind everything else; the main viewport does not clear depth.
+    found->setDepthCheckEnabled(false);
+    found->setDepthWriteEnabled(false);
     float tw = 0;
     float th = 0;
     Ogre::Technique* technique = found->getBestTechnique() ? found->getBestTechnique() : found->getTechnique(0);
