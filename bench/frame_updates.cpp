@@ -1,6 +1,7 @@
 // Per-frame updates without rendering: the level with 1000 customers, 200 tables and 20 queues,
-// and the sprite manager with 5000 moving, turning, animated sprites (placed and batched; the
-// frame is never drawn).
+// the sprite manager with 5000 moving, turning, animated sprites (placed and batched; the frame
+// is never drawn), and a script moving and turning 5000 sprites, each one Lua table, through
+// sprite.move and sprite.rotate (time per sprite: one move and one rotate).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "game/game_events.h"
 #include "game/level.h"
 #include "script/event_manager.h"
+#include "script/lua_host.h"
+#include "sprites/sprite_lib.h"
 #include "sprites/sprite_manager.h"
 #include "sprite_bench_engine.h"
 
@@ -78,5 +81,55 @@ void SpriteManagerUpdate(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(manager.batchCount());
 }
 BENCHMARK(SpriteManagerUpdate)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+constexpr const char* kMoveScript = R"(
+local W, H = 1024, 768
+objects = {}
+for i = 1, 5000 do
+    local id = sprite.create()
+    objects[i] = {id = id, x = i % W, y = i % H, z = 0.5, r = 0, vx = 30, vy = -20, vz = 0.01, vr = 1}
+end
+function step(dt)
+    for i = 1, #objects do
+        local s = objects[i]
+        s.x, s.y, s.z, s.r = s.x + s.vx * dt, s.y + s.vy * dt, s.z + s.vz * dt, s.r + s.vr * dt
+        if s.x < 0 or s.x > W then s.vx = -s.vx end
+        if s.y < 0 or s.y > H then s.vy = -s.vy end
+        if s.z < 0 or s.z > 1 then s.vz = -s.vz end
+        sprite.move(s.id, s.x, s.y, s.z)
+        sprite.rotate(s.id, s.r)
+    end
+end
+)";
+
+// The same loop with or without the two library calls, to separate their cost from the script's.
+template <bool Calls>
+void SpriteScriptLoop(benchmark::State& state) {
+    ZemBench::spriteBenchEngine();
+    Zem::SpriteManager manager;
+    lua_State* L = Zem::createLuaState({&Zem::spriteLibrary});
+    std::string script = kMoveScript;
+    if (!Calls) {
+        for (const char* call : {"sprite.move(s.id, s.x, s.y, s.z)", "sprite.rotate(s.id, s.r)"})
+            script.erase(script.find(call), std::string(call).size());
+    }
+    if (luaL_dostring(L, script.c_str()) != 0) {
+        state.SkipWithError(lua_tostring(L, -1));
+        lua_close(L);
+        return;
+    }
+    for (auto _ : state) {
+        lua_getglobal(L, "step");
+        lua_pushnumber(L, 1.0 / 60);
+        if (lua_pcall(L, 1, 0, 0) != 0) {
+            state.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 5000);
+    lua_close(L);
+}
+BENCHMARK_TEMPLATE(SpriteScriptLoop, true)->Name("SpriteScript/move_rotate_5000")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(SpriteScriptLoop, false)->Name("SpriteScript/loop_only_5000")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
