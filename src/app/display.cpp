@@ -195,6 +195,13 @@ DisplayResult createDisplay(Ogre::Root& root, const std::string& title, const st
     if (renderers.empty()) return DisplayResult::NoRenderSystem;
     Ogre::RenderSystem* renderSystem = renderers.front();
     root.setRenderSystem(renderSystem);
+    // Nothing renders to textures, and choosing frame-buffer objects would have the render system
+    // try every pixel format with them at start-up.
+    try {
+        renderSystem->setConfigOption("RTT Preferred Mode", "Copy");
+    } catch (const Ogre::Exception&) {
+        // a render system without the option
+    }
     root.initialise(false);
 
     const VideoModeChoice choice = selectVideoMode(resolution, forced, supportedModes(*renderSystem));
