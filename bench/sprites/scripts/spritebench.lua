@@ -43,6 +43,8 @@ local function makeSprites(n)
     end
     count = n
     sprite.delete(template)
+    -- With one table per sprite the arrays are not kept (they would only add to the memory).
+    if opt.tables then xs, ys, zs, rs, vxs, vys, vzs, vrs, ids = {}, {}, {}, {}, {}, {}, {}, {}, {} end
 end
 
 local function report()
