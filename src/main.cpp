@@ -1,19 +1,20 @@
 // The game module: hands the framework its extra script libraries, starts it, runs the game.
+#include <cstdio>
+
+#include "app/author_tools.h"
 #include "app/command_line.h"
 #include "app/framework.h"
+#include "app/usage.h"
 #include "app/user_files.h"
-#include "game/client_lib.h"
 #include "game/game.h"
 #include "game/game_lua.h"
-#include "navigation/navmesh_lib.h"
 #include "platform/store_client.h"
 #include "screens/screen_manager.h"
 
 namespace {
 
 int runGame() {
-    Zem::setExtraLibraries({&Zem::clientLibrary, &Zem::navmeshLibrary});
-    Zem::setGameClientLibrary(&Zem::clientLibrary);
+    Zem::installGameLibraries();
     if (!Zem::initFramework("Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"))
         return 0;
     // The Game is created here (after the start-up script, before any layer script) and handed to
@@ -34,7 +35,15 @@ int runGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer before anything is created.
+    const int answered = Zem::answerInfoOptions(argc, argv);
+    if (answered >= 0) return answered;
     Zem::setCommandLine(argc, argv);
+    std::string error;
+    if (!Zem::readAuthorOptions(error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 2;
+    }
     // Lives for the whole run; the command line is read first because it can switch the cloud off.
     Zem::Platform::StoreClient storeClient(Zem::cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"));
     // -1 after a crash: the process status is 255.

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs every test: the normal build (unit and integration
-# tests under Xvfb) and the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests under Xvfb), the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the sanitizer build's executable under a short run of the script-API fuzzer.
 # Extra checks (ThreadSanitizer for the music thread) run when their tests exist.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,10 @@ echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
+
+# The executable of build-asan/ itself under a short fixed-seed run of the script-API fuzzer.
+echo "== script-API fuzz, seed 1 (build-asan)"
+"${XVFB[@]}" tools/fuzz_api.sh --seed=1 --frames=1000
 
 # The music thread's tests again under ThreadSanitizer (only that test program is built there).
 if [ -d tests/audio ]; then

@@ -18,25 +18,39 @@ Preferences = {
     core = {
         _escapeQuits = true,
         _spaceMarksLog = false,
+        -- Players see a short note when a script fails; --dev=1 shows the errors in full.
+        _friendlyErrors = true,
     },
     player = {
         name = "",
     },
 }
 
--- The saved preferences are a Lua program that replays every entry through preferences.writePref.
--- There is none on the very first run.
+-- The saved preferences are a Lua program that replays every entry through preferences.writePref
+-- (there is none on the very first run). A damaged or foreign file must neither reach the
+-- libraries nor hang the start: it runs with that one function, without the string methods, as
+-- source only, and is stopped after a bounded number of instructions (a saved file of 1 MiB
+-- needs well under a million).
+local function restorePreferences(text)
+    if text:byte(1) == 27 then return false, "could not be read: a compiled chunk" end
+    local chunk, err = loadstring(text, "prefs.txt")
+    if not chunk then return false, "could not be read: " .. tostring(err) end
+    setfenv(chunk, { preferences = { writePref = preferences.writePref } })
+    local stringMethods = getmetatable("")
+    local methods = stringMethods.__index
+    stringMethods.__index = nil
+    debug.sethook(function() error("stopped: it runs too long", 2) end, "", 10000000)
+    local ok, runError = pcall(chunk)
+    debug.sethook()
+    stringMethods.__index = methods
+    if not ok then return false, "could not be restored: " .. tostring(runError) end
+    return true
+end
+
 local saved = core.userFileExists("prefs.txt", false) and core.loadUserFile("prefs.txt", false) or ""
 if saved ~= "" then
-    local chunk, err = loadstring(saved, "prefs.txt")
-    if chunk then
-        local ok, runError = pcall(chunk)
-        if not ok then
-            core.log("Error: prefs.txt could not be restored: " .. tostring(runError))
-        end
-    else
-        core.log("Error: prefs.txt could not be read: " .. tostring(err))
-    end
+    local ok, err = restorePreferences(saved)
+    if not ok then core.log("Error: prefs.txt " .. err) end
 end
 
 -- Window caption.

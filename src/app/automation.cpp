@@ -48,20 +48,26 @@ void writeScreenshot() {
     Options& o = options();
     if (o.screenshot.empty() || o.screenshotWritten) return;
     o.screenshotWritten = true;
+    writeWindowContents(o.screenshot);
+}
+
+bool writeWindowContents(const std::string& path) {
     Ogre::RenderWindow* window = display().renderWindow;
     if (!window) {
-        logFormat("Error: No window for the screenshot %s", o.screenshot.c_str());
-        return;
+        logFormat("Error: No window for the screenshot %s", path.c_str());
+        return false;
     }
     try {
         // Drawn again into the back buffer and read from there, so what is written is exactly
         // this frame whatever the swap left behind.
         window->update(false);
-        window->writeContentsToFile(o.screenshot);
+        window->writeContentsToFile(path);
         window->swapBuffers();
-        logFormat("Screenshot written to %s", o.screenshot.c_str());
+        logFormat("Screenshot written to %s", path.c_str());
+        return true;
     } catch (const Ogre::Exception& e) {
-        logFormat("Error: Failed to write the screenshot %s: %s", o.screenshot.c_str(), e.getDescription().c_str());
+        logFormat("Error: Failed to write the screenshot %s: %s", path.c_str(), e.getDescription().c_str());
+        return false;
     }
 }
 

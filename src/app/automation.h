@@ -3,6 +3,8 @@
 // --frames=N ends the run after N frames (0: right after start-up, before the first frame),
 // --screenshot=PATH writes the window's contents to PATH at that moment, --unattended=1 answers
 // every message box with its default (as ZEM_UNATTENDED=1 does, and as happens without a display).
+#include <string>
+
 namespace Zem {
 
 // Reads the options from the command line.
@@ -11,5 +13,7 @@ void readAutomationOptions();
 long frameLimit();
 // Writes the screenshot when --screenshot was given (once); logs where it went.
 void writeScreenshot();
+// Writes the window's contents as a PNG file; logs "Screenshot written to %s" or the failure.
+bool writeWindowContents(const std::string& path);
 
 }  // namespace Zem

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/author_tools.h"
 #include "app/automation.h"
+#include "app/clock.h"
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/log.h"
@@ -18,6 +20,7 @@
 #include "app/preferences_lib.h"
 #include "app/resource_lib.h"
 #include "app/resources.h"
+#include "app/user_files.h"
 #include "audio/audio_lib.h"
 #include "audio/audio_manager.h"
 #include "app/win_event_handler.h"
@@ -79,12 +82,27 @@ std::string crashFolder() {
     return documents + "/" + appState().sanitisedCompany + "/" + appState().sanitisedTitle + "/crashes";
 }
 
+// On the faulting thread. Any other thread than the main one writes the report only; the main
+// thread takes over between frames (crashTakeOver), since the scripts, screens and game are its own.
 void crashHandler(const Platform::CrashInfo& info) {
+    enterCrashLogging();
     const std::string comment = recentLogLines();
     const std::string report = Platform::writeCrashReport(info, appState().buildNumber, comment);
-    const std::string message = severeErrorMessage(comment);
     logFormat("Crash: %s; report %s", info.what, report.empty() ? "not written" : report.c_str());
+    if (!info.onGuardedThread) return;
+    const std::string message = severeErrorMessage(comment);
     shutdownFramework();
+    Platform::showErrorBox(appState().title, message);
+}
+
+// On the main thread after a fault on another thread, which is parked and may hold locks the
+// managers' teardown would wait for (the music thread holds the music mutex while it decodes):
+// only the preferences are saved, then the process ends.
+void crashTakeOver(const Platform::CrashInfo& info) {
+    logFormat("Crash on another thread (%s): saving the preferences from the main thread", info.what);
+    const std::string message = severeErrorMessage(recentLogLines());
+    savePreferencesFile();
+    Platform::crashMessageShowing();
     Platform::showErrorBox(appState().title, message);
 }
 
@@ -105,6 +123,11 @@ std::string severeErrorMessage(const std::string& recentLines) {
     message += cut == std::string::npos ? recentLines : recentLines.substr(cut);
     if (message.size() > 1279) message.resize(1279);
     return message;
+}
+
+void installFrameworkLibraries() {
+    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary});
+    setLayerLibraries({&spriteLibrary, &graphicsLibrary});
 }
 
 bool initFramework(const std::string& title, const std::string& company, const std::string& mediaDir,
@@ -128,6 +151,8 @@ bool initFramework(const std::string& title, const std::string& company, const s
     app.mediaDir = findFolder(mediaDir);
     app.scriptsDir = findFolder(scriptsDir);
     app.scriptLibDir = findFolder(scriptLibDir);
+    // Saves that a kill interrupted left their temporary files behind.
+    removeStaleSaveFiles();
 
     stamp("folders");
     // 4. Event bus and the Lua event filters.
@@ -135,7 +160,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     clearLuaEventFilters();
 
     // 5. Main Lua state with the base libraries.
-    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary});
+    installFrameworkLibraries();
     setMainLuaState(createLuaState());
 
     stamp("main Lua state");
@@ -203,8 +228,9 @@ bool initFramework(const std::string& title, const std::string& company, const s
     f.frameListener = new OgreEventListener();
     setOgreEventListener(f.frameListener);
     f.sprites = new SpriteManager();
-    setLayerLibraries({&spriteLibrary, &graphicsLibrary});
     f.screens = new ScreenManager();
+    // With a fixed frame delta the frame events follow frames too.
+    if (hasFixedFrameDelta()) f.screens->setClock(getTime);
     f.input = new WINEventHandler();
     if (f.input->active()) {
         setWinEventHandler(f.input);
@@ -216,6 +242,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     f.audio = new AudioManager();
     f.audio->initialize();
     stamp("audio");
+    startAuthorTools();
     return true;
 }
 
@@ -239,6 +266,8 @@ void runFrameLoop() {
     if (!f.root || !f.frameListener || frameLimit() == 0) return;
     if (frameLimit() > 0) f.frameListener->setFrameLimit(frameLimit());
     for (bool first = true;; first = false) {
+        // Between frames the main thread holds no lock: the place to take over a fault elsewhere.
+        Platform::takeOverPendingCrash();
         pumpWindowMessages();
         const bool more = f.root->renderOneFrame();
         if (first) stamp("first frame");
@@ -257,7 +286,9 @@ void shutdownFramework() {
     stamp("shutdown: game");
     // 2. Preferences.
     savePreferencesFile();
-    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener.
+    // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
+    // (the authoring tools, which watch the screens' input, go first).
+    stopAuthorTools();
     delete f.audio;
     f.audio = nullptr;
     stamp("shutdown: audio");
@@ -297,6 +328,7 @@ void setGameDestroyer(void (*destroy)()) { framework().destroyGame = destroy; }
 
 int runProtected(int (*run)()) {
     if (Platform::isDebuggerAttached()) return run();
+    Platform::setCrashTakeOver(crashTakeOver);
     return Platform::runGuarded(run, crashHandler);
 }
 

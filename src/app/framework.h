@@ -8,6 +8,11 @@ namespace Zem {
 
 struct LibraryDescriptor;
 
+// Hands the Lua host the framework's script libraries: the base ones of every state (core,
+// preferences, resource, audio) and the layer states' own (sprite, graphics; gui is always there).
+// Part of initFramework; the scripting reference test builds its states the same way.
+void installFrameworkLibraries();
+
 // Returns false when the program must end at once with exit code 0 (no render system, no
 // window, driver warning declined); nothing is shut down then.
 bool initFramework(const std::string& title, const std::string& company, const std::string& mediaDir,

@@ -3,8 +3,14 @@
 #include <OGRE/OgreException.h>
 #include <OGRE/OgreLogManager.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <mutex>
@@ -17,17 +23,50 @@ namespace {
 
 constexpr size_t kRecentCapacity = 1024;
 
+// How long the crash path waits for the log's lock before it goes on without it.
+constexpr auto kCrashLockWait = std::chrono::milliseconds(200);
+
 struct LogState {
-    std::mutex mutex;  // guards everything below and serialises whole log calls
+    std::timed_mutex mutex;  // guards everything below and serialises whole log calls
     std::string recent;
     std::set<std::string> channels;
     std::unique_ptr<Ogre::LogManager> ownedManager;
     std::unique_ptr<MyLogger> logger;
+
+    // A copy of the recent lines the crash path can read without the lock (its holder may be the
+    // faulting code): two buffers written under the lock in turn, the finished one published.
+    char published[2][kRecentCapacity + 1] = {};
+    std::atomic<int> current {0};
+
+    std::atomic<bool> crashing {false};
+    std::atomic<bool> lockLost {false};  // the crash path could not get the lock: never wait again
 };
 
 LogState& state() {
     static LogState s;
     return s;
+}
+
+// The state's lock; while crashing only when it can be had soon (the fault may have happened with
+// the lock held, on this thread or another), so the crash path never hangs on it.
+std::unique_lock<std::timed_mutex> lockState() {
+    LogState& s = state();
+    if (!s.crashing.load()) return std::unique_lock<std::timed_mutex>(s.mutex);
+    std::unique_lock<std::timed_mutex> lock(s.mutex, std::defer_lock);
+    if (s.lockLost.load()) {
+        if (!lock.try_lock()) return lock;
+    } else if (!lock.try_lock_for(kCrashLockWait)) {
+        s.lockLost.store(true);
+    }
+    return lock;
+}
+
+void publishRecent(LogState& s) {
+    const int next = 1 - s.current.load(std::memory_order_relaxed);
+    const size_t n = std::min(s.recent.size(), kRecentCapacity);
+    std::memcpy(s.published[next], s.recent.data(), n);
+    s.published[next][n] = '\0';
+    s.current.store(next, std::memory_order_release);
 }
 
 void addRecentLocked(std::string& recent, const std::string& line) {
@@ -56,6 +95,11 @@ void addRecentLocked(std::string& recent, const std::string& line) {
     recent += '\n';
 }
 
+void addRecent(LogState& s, const std::string& line) {
+    addRecentLocked(s.recent, line);
+    publishRecent(s);
+}
+
 Ogre::Log* findAppLog(Ogre::LogManager& manager) {
     try {
         return manager.getLog("app.log");
@@ -71,8 +115,8 @@ void writeLine(const std::string& text) {
     }
     // No log yet: keep the line for crash reports and show it.
     {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        addRecentLocked(state().recent, text);
+        const auto lock = lockState();
+        if (lock.owns_lock()) addRecent(state(), text);
     }
     std::cerr << text << '\n';
 }
@@ -96,14 +140,20 @@ void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel,
     std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
-    std::lock_guard<std::mutex> lock(state().mutex);
-    addRecentLocked(state().recent, message);
+    skipThisMessage = false;
+    const auto lock = lockState();
+    if (!lock.owns_lock()) {
+        // Crashing with the lock held elsewhere: the line still reaches standard error.
+        const std::string line = message + "\n";
+        (void)!::write(STDERR_FILENO, line.data(), line.size());
+        return;
+    }
+    addRecent(state(), message);
     // Opened and closed per line so the file is complete up to the last line after a crash.
     if (FILE* f = std::fopen(path_.c_str(), "a")) {
         std::fprintf(f, "%02d:%02d:%02d: %s\n", local.tm_hour, local.tm_min, local.tm_sec, message.c_str());
         std::fclose(f);
     }
-    skipThisMessage = false;
 }
 
 std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle) {
@@ -154,23 +204,23 @@ void logFormat(const char* format, ...) {
 }
 
 bool isTracing(const std::string& channel) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().channels.count(channel) > 0;
+    const auto lock = lockState();
+    return lock.owns_lock() && state().channels.count(channel) > 0;
 }
 
 void addTracing(const std::string& channel) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().channels.insert(channel);
+    const auto lock = lockState();
+    if (lock.owns_lock()) state().channels.insert(channel);
 }
 
 void removeTracing(const std::string& channel) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().channels.erase(channel);
+    const auto lock = lockState();
+    if (lock.owns_lock()) state().channels.erase(channel);
 }
 
 void clearTracing() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().channels.clear();
+    const auto lock = lockState();
+    if (lock.owns_lock()) state().channels.clear();
 }
 
 void addTracingList(const std::string& channels) {
@@ -197,18 +247,24 @@ void traceFormat(const std::string& channel, const char* format, ...) {
 }
 
 std::string recentLogLines() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().recent;
+    LogState& s = state();
+    if (const auto lock = lockState(); lock.owns_lock()) return s.recent;
+    const char* text = s.published[s.current.load(std::memory_order_acquire)];
+    return std::string(text, strnlen(text, kRecentCapacity));
 }
 
 void clearRecentLogLines() {
-    std::lock_guard<std::mutex> lock(state().mutex);
+    const auto lock = lockState();
+    if (!lock.owns_lock()) return;
     state().recent.clear();
+    publishRecent(state());
 }
 
 void addRecentLogLine(const std::string& line) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    addRecentLocked(state().recent, line);
+    const auto lock = lockState();
+    if (lock.owns_lock()) addRecent(state(), line);
 }
+
+void enterCrashLogging() { state().crashing.store(true); }
 
 }  // namespace Zem

@@ -43,8 +43,13 @@ void clearTracing();
 void addTracingList(const std::string& channels);
 
 // The newest log lines, oldest first, each ending in a line feed; 1024 characters at most.
+// While crashing, without the lock when it cannot be had (a copy kept for that).
 std::string recentLogLines();
 void clearRecentLogLines();
 void addRecentLogLine(const std::string& line);
+
+// The crash path from here on: the log's lock is waited for only briefly, and when it cannot be
+// had (the fault may have happened inside a log call) lines go to standard error alone.
+void enterCrashLogging();
 
 }  // namespace Zem

@@ -1,6 +1,8 @@
 #include "app/resources.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/Overlay/OgreFontManager.h>
 
 #include "app/app_state.h"
 #include "app/paths.h"
@@ -46,6 +48,18 @@ void loadResourceGroup(const std::string& group) {
 
 void unloadResourceGroup(const std::string& group) {
     Ogre::ResourceGroupManager::getSingleton().unloadResourceGroup(group, true);
+    // A TrueType font makes its glyph texture ("<font>Texture") when it loads, and unloading leaves
+    // that texture registered: the font's next load (the next frame that draws a text in it) would
+    // fail inside the render on the name. Drop the leftover so the font reloads cleanly.
+    Ogre::FontManager* fonts = Ogre::FontManager::getSingletonPtr();
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    if (!fonts || !textures) return;
+    for (auto it = fonts->getResourceIterator(); it.hasMoreElements();) {
+        const Ogre::ResourcePtr font = it.getNext();
+        if (font->getGroup() != group || font->isLoaded()) continue;
+        const Ogre::ResourcePtr leftover = textures->getResourceByName(font->getName() + "Texture", font->getGroup());
+        if (leftover && !leftover->isLoaded()) textures->remove(leftover);
+    }
 }
 
 }  // namespace Zem

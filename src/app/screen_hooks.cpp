@@ -1,5 +1,6 @@
 #include "app/screen_hooks.h"
 
+#include "app/author_tools.h"
 #include "app/clock.h"
 #include "app/display.h"
 #include "screens/screen_manager.h"
@@ -21,6 +22,7 @@ HookState& hooks() {
 }  // namespace
 
 void screenFrameStart() {
+    authorFrameStart();
     if (ScreenManager* screens = ScreenManager::instance()) return screens->onFrameStart();
     HookState& h = hooks();
     const float now = getTime();
@@ -42,7 +44,10 @@ void screenFrameEnd() {
 }
 
 void screenMouseState(int x, int y, int buttons) {
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onMouseState(x, y, buttons);
+    if (ScreenManager* screens = ScreenManager::instance()) {
+        if (passMouseState(buttons, screens->getMousePos().buttons)) screens->onMouseState(x, y, buttons);
+        return;
+    }
     HookState& h = hooks();
     if (x != h.x || y != h.y) {
         int move[2] = {x, y};
@@ -58,13 +63,19 @@ void screenMouseState(int x, int y, int buttons) {
 }
 
 void screenKeyPress(int character, int virtualKey) {
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onKeyPress(character, virtualKey);
+    if (ScreenManager* screens = ScreenManager::instance()) {
+        if (passKeyPress(virtualKey)) screens->onKeyPress(character, virtualKey);
+        return;
+    }
     int record[2] = {character, virtualKey};
     sendEvent(-10, record);
 }
 
 void screenKeyRelease(int character, int virtualKey) {
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onKeyRelease(character, virtualKey);
+    if (ScreenManager* screens = ScreenManager::instance()) {
+        if (!replaying()) screens->onKeyRelease(character, virtualKey);
+        return;
+    }
     int record[2] = {character, virtualKey};
     sendEvent(-11, record);
 }

@@ -18,6 +18,8 @@ namespace Zem {
 namespace {
 
 constexpr long maxUserFileSize = 1048576;
+// A save writes its temporary file within moments; one this old belongs to no save in progress.
+constexpr int kStaleSaveSeconds = 60;
 
 // The part after the last "/" or "\"; empty when that part cannot name a file of the folder.
 std::string userFileName(const std::string& name) {
@@ -30,13 +32,22 @@ std::string userFileName(const std::string& name) {
 // The bytes up to the first zero byte.
 std::string textOf(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
 
+// A file larger than a load accepts could never be read back: refusing the save keeps the
+// previous file instead of replacing it with one that is lost at the next load.
+bool tooLargeToLoad(const std::string& where, size_t size) {
+    if (size <= static_cast<size_t>(maxUserFileSize)) return false;
+    logFormat("Error: User file %s not saved: %zu bytes, a load accepts at most %ld", where.c_str(), size,
+              maxUserFileSize);
+    return true;
+}
+
 bool saveLocal(const std::string& name, const std::string& content) {
     const std::string folder = localUserFolder();
     if (folder.empty()) return false;
     const std::string component = userFileName(name);
     const std::string path = joinPath(folder, component);
     bool written = false;
-    if (!component.empty()) {
+    if (!component.empty() && !tooLargeToLoad(path, content.size())) {
         logFormat("Writing user file '%s'", path.c_str());
         // An empty content still replaces the file but counts as a failed write.
         written = Platform::replaceFile(path, content.data(), content.size()) && !content.empty();
@@ -96,6 +107,16 @@ bool loadCloud(const std::string& name, std::string& content) {
 
 }  // namespace
 
+void removeStaleSaveFiles() {
+    std::vector<std::string> folders {localUserFolder()};
+    if (Platform::RemoteStorage* storage = Platform::remoteStorage()) folders.push_back(storage->folder());
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        for (const std::string& name : Platform::removeStaleTemporaryFiles(folder, kStaleSaveSeconds))
+            logFormat("Removed the temporary file of an unfinished save: %s", joinPath(folder, name).c_str());
+    }
+}
+
 std::string localUserFolder() {
     const AppState& app = appState();
     const std::string base = Platform::localAppDataFolder();
@@ -118,7 +139,7 @@ bool saveUserFile(const std::string& name, const std::string& content, bool clou
     if (!cloud) return saveLocal(name, content);
     Platform::RemoteStorage* storage = Platform::remoteStorage();
     const std::string component = userFileName(name);
-    if (!storage || component.empty() || content.size() > static_cast<size_t>(INT32_MAX)) return false;
+    if (!storage || component.empty() || tooLargeToLoad("'" + component + "' (cloud)", content.size())) return false;
     return storage->fileWrite(component, content.data(), static_cast<int32_t>(content.size()));
 }
 

@@ -8,13 +8,18 @@
 namespace Zem {
 
 // Local saves log "Writing user file '%s'" and, on failure, "Error: Failed to write userfile %s".
-// An empty content leaves an empty file but reports failure.
+// An empty content leaves an empty file but reports failure. Content above the 1 MiB a load
+// accepts is refused (logged, also for the cloud) and the previous file stays.
 bool saveUserFile(const std::string& name, const std::string& content, bool cloud);
 // The text up to the first zero byte of a file of at most 1 MiB; on failure the content stays as
 // passed in (local loads log "Error: Failed to read userfile %s"). Nothing is logged for the cloud.
 bool loadUserFile(const std::string& name, std::string& content, bool cloud);
 bool userFileExists(const std::string& name, bool cloud);
 void deleteUserFile(const std::string& name, bool cloud);
+
+// Start-up: deletes what saves ended by a kill left behind (their temporary files) in the local
+// user folder and the cloud folder, logging each.
+void removeStaleSaveFiles();
 
 // $XDG_DATA_HOME/<company>/<title> with the sanitised names of the running application, created
 // when missing; empty when it cannot be had.

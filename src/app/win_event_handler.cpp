@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/author_tools.h"
 #include "app/display.h"
 #include "app/log.h"
 #include "app/ogre_event_listener.h"
@@ -256,9 +257,11 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
     const Display& d = display();
     switch (event.type) {
     case WindowEvent::KeyDown:
+        if (takeToolKey(event.virtualKey, !event.repeat)) return true;
         screenKeyPress(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
         return true;
     case WindowEvent::KeyUp:
+        if (takeToolKey(event.virtualKey, false)) return true;
         screenKeyRelease(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
         return true;
     case WindowEvent::MouseMove: {
@@ -318,7 +321,9 @@ bool WINEventHandler::onEvent(int32_t eventId, void* data) {
 
 void WINEventHandler::poll() {
     if (!active_) return;
-    if (escapeQuits_ && Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(27))) appState().quit = 1;
+    const bool escapeDown = Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(27));
+    const bool escapeTaken = escapeTakenByTools(escapeDown);  // the error overlay's
+    if (escapeQuits_ && escapeDown && !escapeTaken) appState().quit = 1;
     if (spaceMarksLog_ && Platform::isVirtualKeyDown(Platform::virtualKeyFromCharacter(' ')))
         logMessage("=== MARKER ===================================");
 }

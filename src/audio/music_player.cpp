@@ -124,6 +124,12 @@ bool MusicPlayer::openMusicFile(const std::string& name) {
                   info ? info->channels : 0);
         return false;
     }
+    // Only headers: nothing would ever play, yet the music would count as playing. (A stream that
+    // cannot tell its length, a negative result, is left to the thread.)
+    if (ov_pcm_total(&oggStream_, -1) == 0) {
+        logFormat("ERROR: Unable to open ogg music file <%s> (the file holds no samples)", name.c_str());
+        return false;
+    }
     musicFormat_ = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     musicRate_ = static_cast<int>(info->rate);
     return true;

@@ -179,16 +179,31 @@ void Game::resetItemRanks() {
 }
 
 void Game::updateItemRanks() {
-    if (!level_) return;
-    for (const auto& [name, data] : itemRanks_) level_->setItemRank(name, data.rank, data.value);
+    Level* level = level_.get();
+    if (!level) return;
+    // A rank can send events (the shoes cancel a speed spell) whose handlers may change the ranks
+    // or replace the level: walk a copy, into the level the walk began with.
+    const auto ranks = itemRanks_;
+    for (const auto& [name, data] : ranks) {
+        if (level_.get() != level) return;
+        level->setItemRank(name, data.rank, data.value);
+    }
 }
 
+namespace {
+// world * 1000 + level in unsigned arithmetic: the same keys as the plain sum, and defined (wrapping)
+// for any numbers a script passes.
+uint32_t levelKey(int32_t world, int32_t level) {
+    return static_cast<uint32_t>(world) * 1000u + static_cast<uint32_t>(level);
+}
+}  // namespace
+
 void Game::setLevelScore(int32_t world, int32_t level, const LevelScoreBoard& board) {
-    levelScores_[static_cast<uint32_t>(world * 1000 + level)] = board;
+    levelScores_[levelKey(world, level)] = board;
 }
 
 const Game::LevelScoreBoard* Game::getLevelScore(int32_t world, int32_t level) const {
-    const auto it = levelScores_.find(static_cast<uint32_t>(world * 1000 + level));
+    const auto it = levelScores_.find(levelKey(world, level));
     return it == levelScores_.end() ? nullptr : &it->second;
 }
 

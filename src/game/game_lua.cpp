@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "app/log.h"
+#include "game/client_lib.h"
 #include "game/game_events.h"
 #include "game/tuning.h"
+#include "navigation/navmesh_lib.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 
@@ -25,7 +27,7 @@ static_assert(sizeof(TextRecord) == luaRecordSize("s"));
 static_assert(sizeof(Int3Record) == luaRecordSize("iii"));
 
 namespace {
-const LibraryDescriptor*& clientLibrary() {
+const LibraryDescriptor*& gameClientLibrary() {
     static const LibraryDescriptor* library = nullptr;
     return library;
 }
@@ -57,10 +59,15 @@ void GameScripting::unregisterFilters() {
 void GameScripting::createState() {
     if (state_) return;
     state_ = createLuaState();
-    if (state_ && clientLibrary()) registerLibrary(state_, *clientLibrary());
+    if (state_ && gameClientLibrary()) registerLibrary(state_, *gameClientLibrary());
 }
 
-void setGameClientLibrary(const LibraryDescriptor* library) { clientLibrary() = library; }
+void setGameClientLibrary(const LibraryDescriptor* library) { gameClientLibrary() = library; }
+
+void installGameLibraries() {
+    setExtraLibraries({&clientLibrary, &navmeshLibrary});
+    setGameClientLibrary(&clientLibrary);
+}
 
 void setTuningStateSource(std::function<lua_State*()> source) { tuningStateSource() = std::move(source); }
 

@@ -32,6 +32,8 @@ private:
 
 // The client library to register in the game's own state (set by the game module).
 void setGameClientLibrary(const LibraryDescriptor* library);
+// The game module's libraries: client and navmesh for every state, client for the game's own.
+void installGameLibraries();
 
 // Where the tuning values are read from: the script state of layer 0 of screen 0. Without a
 // source, or when it gives none, the main script state is used.

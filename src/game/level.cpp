@@ -76,6 +76,10 @@ void Customer::takeTemplate(const CustomerTemplate& t) {
 
 void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                            int32_t table) {
+    if (groupSize > kMaxSeats) {
+        logFormat("Warning: group size %d of customer %d cut to %d", groupSize, id, kMaxSeats);
+        groupSize = kMaxSeats;
+    }
     Customer c;
     c.id = id;
     c.type = type;
@@ -94,11 +98,15 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
     }
     customers_[id] = std::move(c);
     AddCustomerRecord record{id, type, groupSize, static_cast<float>(arrivalTime), queue, table};
-    sendEvent(EVENT_TYPE_LEVEL_ADD_CUSTOMER, &record);
+    send(EVENT_TYPE_LEVEL_ADD_CUSTOMER, &record);
 }
 
 void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
                              float matchStreak, int32_t sixth) {
+    if (capacity > kMaxSeats) {
+        logFormat("Warning: capacity %d of table %d cut to %d", capacity, id, kMaxSeats);
+        capacity = kMaxSeats;
+    }
     Table t;
     t.id = id;
     t.capacity = capacity;
@@ -107,7 +115,7 @@ void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, 
     t.matchStreak = matchStreak;
     tables_[id] = std::move(t);
     AddTableRecord record{id, capacity, seatedCount, type, matchStreak, 0};
-    sendEvent(EVENT_TYPE_LEVEL_ADD_DINER_TABLE, &record);
+    send(EVENT_TYPE_LEVEL_ADD_DINER_TABLE, &record);
 }
 
 void Level::createQueue(int32_t id) {
@@ -299,38 +307,44 @@ bool Level::lightningRodFlag() {
 
 // --- Event senders -------------------------------------------------------------------------------
 
-void Level::sendEmpty(int32_t eventId) { sendEvent(eventId, nullptr); }
+bool Level::replaced() const { return game_.level() != this; }
+
+void Level::send(int32_t eventId, void* data) {
+    if (!replaced()) sendEvent(eventId, data);
+}
+
+void Level::sendEmpty(int32_t eventId) { send(eventId, nullptr); }
 
 void Level::sendInt(int32_t eventId, int32_t a) {
     IntRecord record{a};
-    sendEvent(eventId, &record);
+    send(eventId, &record);
 }
 
 void Level::sendInt2(int32_t eventId, int32_t a, int32_t b) {
     Int2Record record{a, b};
-    sendEvent(eventId, &record);
+    send(eventId, &record);
 }
 
 void Level::sendInt3(int32_t eventId, int32_t a, int32_t b, int32_t c) {
     Int3Record record{a, b, c};
-    sendEvent(eventId, &record);
+    send(eventId, &record);
 }
 
 void Level::sendText(int32_t eventId, const std::string& text) {
     TextRecord record{text};
-    sendEvent(eventId, &record);
+    send(eventId, &record);
 }
 
 void Level::sendPoints(int32_t type, int32_t table, int32_t queue, float amount) {
     PointsRecord record{type, table, queue, amount};
-    sendEvent(EVENT_TYPE_LEVEL_POINTS_CHANGE, &record);
+    send(EVENT_TYPE_LEVEL_POINTS_CHANGE, &record);
 }
 
 void Level::sendGameEvent(int32_t code, int32_t id) { sendInt2(EVENT_TYPE_LEVEL_GAME_EVENT, code, id); }
 
 void Level::sendHighlight(int32_t option, int32_t first, int32_t second, const std::string& text) {
     HighlightRecord record{option, first, second, text};
-    sendEvent(EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT, &record);
+    send(EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT, &record);
 }
 
 }  // namespace Zem

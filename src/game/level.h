@@ -47,6 +47,9 @@ public:
     int32_t value6() const { return value6_; }
     int32_t value7() const { return value7_; }
 
+    // Content builds what it shows from these numbers (a sprite per guest, per seat), so a table
+    // holds at most kMaxSeats and a larger group or table is cut to that, with a logged warning.
+    static constexpr int32_t kMaxSeats = 16;
     void createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                         int32_t table);
     void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
@@ -169,7 +172,12 @@ public:
     void handHighlightsTo(Highlighter* highlighter);
     void takeHighlightsBack();
 
-    // Event senders the rules and spells share.
+    // Whether the game has replaced this level (a script's initGame or deleteLevel from a handler of
+    // an event this level sent): the level's code may still be on the stack, but it must no longer
+    // act on the game or tell scripts about customers of a level that is gone.
+    bool replaced() const;
+    // Event senders the rules and spells share; a replaced level sends nothing.
+    void send(int32_t eventId, void* data);
     void sendEmpty(int32_t eventId);
     void sendInt(int32_t eventId, int32_t a);
     void sendInt2(int32_t eventId, int32_t a, int32_t b);

@@ -17,6 +17,9 @@
 namespace Zem {
 
 namespace {
+// The level whose own timer event is being delivered (none for one a script sends).
+const Level* timerSender = nullptr;
+
 bool inQueue(const Queue& queue, int32_t customer) {
     return std::find(queue.customers.begin(), queue.customers.end(), customer) != queue.customers.end();
 }
@@ -59,9 +62,9 @@ bool Level::onEvent(int32_t eventId, void* data) {
                 logMessage("*** [C++] Level::onLevelEnded. DEFAULT CASE.");
             break;
         case EVENT_TYPE_LEVEL_TIMER_FINISHED:
-            // A level created paused inside this very delivery (a script restarting the game from its
-            // level-ended handler) must not end on its predecessor's timer.
-            if (!stopped_ && !clock_.paused()) {
+            // A level created inside this very delivery (a script restarting the game from its
+            // level-ended handler) must not end on its predecessor's timer, paused or already running.
+            if (!stopped_ && !clock_.paused() && (!timerSender || timerSender == this)) {
                 sendLevelEnded(LEVEL_END_CODE_TIME_UP);
                 stopLevel();
             }
@@ -115,24 +118,33 @@ void Level::update(float delta) {
     const int32_t state = game_.gameState();
     if (state == GAME_STATE_PAUSED || stopped_ || state != GAME_STATE_LEVEL) return;
 
+    // A handler of any event a step sends may replace this level: the rest of the update is dropped.
+    const auto live = [this] { return !replaced(); };
     handleSpellTasks();
-    handleClicks();
-    if (modeOne() && !stopped_ && game_.lives() <= 0) {
+    if (live()) handleClicks();
+    if (live() && modeOne() && !stopped_ && game_.lives() <= 0) {
         sendLevelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
         stopLevel();
     }
-    if (!murgaInProgress()) arrivals();
-    murgaArrivals();
-    if (!murgaInProgress()) queuePatience();
-    if (!murgaInProgress()) tableCustomers();
-    if (!murgaInProgress()) kitchen();
-    if (!murgaInProgress()) neighbourDisturbance();
-    if (!murgaInProgress()) fightTimeouts();
-    dispatchWaiterTask();
-    tableDisturbedFlags();
-    advanceSpells(delta);
-    removeFinishedOrders();
-    if (gameTimeLeft() <= 0.0f && !modeOne() && totalTime_ > 0.0) sendEmpty(EVENT_TYPE_LEVEL_TIMER_FINISHED);
+    if (live() && !murgaInProgress()) arrivals();
+    if (live()) murgaArrivals();
+    if (live() && !murgaInProgress()) queuePatience();
+    if (live() && !murgaInProgress()) tableCustomers();
+    if (live() && !murgaInProgress()) kitchen();
+    if (live() && !murgaInProgress()) neighbourDisturbance();
+    if (live() && !murgaInProgress()) fightTimeouts();
+    if (live()) dispatchWaiterTask();
+    if (live()) tableDisturbedFlags();
+    if (live()) advanceSpells(delta);
+    if (live()) removeFinishedOrders();
+    if (live() && gameTimeLeft() <= 0.0f && !modeOne() && totalTime_ > 0.0) {
+        // Marked as this level's own: a level a script creates while it is delivered (a restart
+        // from the level-ended handler) is reached by the same delivery and must not end on it.
+        const Level* outer = timerSender;
+        timerSender = this;
+        sendEmpty(EVENT_TYPE_LEVEL_TIMER_FINISHED);
+        timerSender = outer;
+    }
 }
 
 void Level::arrivals() {
@@ -537,13 +549,13 @@ void Level::walkOut(int32_t customerId) {
 }
 
 void Level::loseLife() {
-    if (modeOne()) game_.setLives(std::max(game_.lives() - 1, 0));
+    if (modeOne()) game_.setLives(game_.lives() > 0 ? game_.lives() - 1 : 0);  // scripts may set any count
 }
 
 void Level::stopLevel() {
     if (stopped_) return;
     stopped_ = 1;
-    game_.pauseGame();
+    if (!replaced()) game_.pauseGame();  // the game may run a new level by now
     clock_.pause();
 }
 
@@ -640,13 +652,13 @@ void Level::stopFight(int32_t victimId) {
     Customer* attacker = findCustomer(victim->fightPartner);
     if (!attacker) return;
     // A stop for a pair that is not fighting (any more) would send them out and charge them twice.
+    // Ended before the fighters leave: a handler of their leaving may send the stop again.
     const auto fight = std::find_if(fights_.begin(), fights_.end(), [&](const Fight& f) { return f.victim == victimId; });
     if (fight == fights_.end()) return;
+    fights_.erase(fight);
     const int32_t attackerId = attacker->id;
     stopFighter(*victim);
     stopFighter(*attacker);
-    const auto running = std::find_if(fights_.begin(), fights_.end(), [&](const Fight& f) { return f.victim == victimId; });
-    if (running != fights_.end()) fights_.erase(running);
     victim = findCustomer(victimId);
     attacker = findCustomer(attackerId);
     if (victim && !victim->grabbed) sendPoints(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);

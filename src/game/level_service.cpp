@@ -426,7 +426,7 @@ void Level::rolloLanded() {
         rolloGrabTexts_[0] = victimTemplate ? victimTemplate->secondText : std::string();
         rolloGrabTexts_[1] = attackerTemplate ? attackerTemplate->secondText : std::string();
         Text2Record record{rolloGrabTexts_[0], rolloGrabTexts_[1]};
-        sendEvent(EVENT_TYPE_LEVEL_ROLLO_GRAB, &record);
+        send(EVENT_TYPE_LEVEL_ROLLO_GRAB, &record);
     } else {
         rolloReturn();
     }

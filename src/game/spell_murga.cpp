@@ -110,7 +110,7 @@ void SpellMurga::cancel(bool) {
     // Ending an attack that is not running would hand every customer a render saved long ago.
     if (inProgress_) endAttack(GAME_EVENT_MURGA_LEFT);
     SpellRecord record{name_, SPELL_ACTION_CANCEL, -1, -1, 0};
-    sendEvent(EVENT_TYPE_LEVEL_SPELL, &record);
+    home_.send(EVENT_TYPE_LEVEL_SPELL, &record);
 }
 
 bool SpellMurga::onEvent(int32_t eventId, void* data) {

@@ -58,7 +58,7 @@ void PlayerSpell::startCooldown(float length) {
 
 void PlayerSpell::sendSpell(int32_t action, int32_t first, int32_t second, int32_t flag) {
     SpellRecord record{name_, action, first, second, flag};
-    sendEvent(EVENT_TYPE_LEVEL_SPELL, &record);
+    home_.send(EVENT_TYPE_LEVEL_SPELL, &record);
 }
 
 void PlayerSpell::failed() {

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,13 @@ namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 1 << 20;  // the crash path runs the whole shutdown on it
+// How long a faulting thread other than the guarded one waits for the guarded thread to take over
+// (it does at its next frame), and then for the take-over to save what it can.
+constexpr int kTakeOverWaitMs = 3000;
+constexpr int kTakeOverRunMs = 10000;
+
+// Stages of handing a fault on another thread over to the guarded thread.
+enum HandOver : int { kNoHandOver, kWaiting, kTakenOver, kShowingMessage };
 
 struct GuardState {
     sigjmp_buf jump;
@@ -33,6 +42,10 @@ struct GuardState {
     std::terminate_handler previousTerminate = nullptr;
     char what[512] = {};
     std::string folder;
+    CrashHandler takeOver = nullptr;
+    std::atomic<int> handOver {kNoHandOver};
+    CrashInfo pending;
+    char pendingWhat[512] = {};
 };
 
 GuardState& guard() {
@@ -69,6 +82,37 @@ void disarm() {
     g.armed = false;
 }
 
+void sleepMs(int ms) {
+    timespec pause {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+// The faulting thread is not the guarded one: park it until the guarded thread has taken over and
+// ended the process, or end it here when that does not happen in time. Never returns.
+[[noreturn]] void handOverToGuardedThread(const CrashInfo& info) {
+    GuardState& g = guard();
+    g.pending = info;
+    std::snprintf(g.pendingWhat, sizeof g.pendingWhat, "%s", info.what ? info.what : "");
+    g.pending.what = g.pendingWhat;
+    g.handOver.store(kWaiting);
+    int waited = 0;
+    for (;;) {
+        sleepMs(10);
+        const int stage = g.handOver.load();
+        if (stage == kShowingMessage) continue;
+        waited += 10;
+        if (stage == kWaiting && waited >= kTakeOverWaitMs) {
+            writeText(STDERR_FILENO, "Fatal: the main thread did not take over the crash; ending with the report only\n");
+            _exit(255);
+        }
+        if (waited >= kTakeOverWaitMs + kTakeOverRunMs) {
+            writeText(STDERR_FILENO, "Fatal: the main thread did not finish the crash shutdown in time\n");
+            _exit(255);
+        }
+    }
+}
+
 [[noreturn]] void crash(int sig, const char* what, void* address) {
     GuardState& g = guard();
     if (g.crashing) {
@@ -81,11 +125,11 @@ void disarm() {
     info.signal = sig;
     info.what = what;
     info.address = address;
+    info.onGuardedThread = pthread_equal(pthread_self(), g.thread) != 0;
     if (g.handler) g.handler(info);
-    const bool onGuardThread = pthread_equal(pthread_self(), g.thread) != 0;
+    // The jump target lives on the guarded thread's stack; any other thread hands over.
+    if (!info.onGuardedThread) handOverToGuardedThread(info);
     disarm();
-    // The jump target lives on the guarded thread's stack; any other thread can only end the process.
-    if (!onGuardThread) _exit(255);
     siglongjmp(g.jump, 1);
 }
 
@@ -110,6 +154,7 @@ void arm(CrashHandler handler) {
     g.handler = handler;
     g.thread = pthread_self();
     g.crashing = 0;
+    g.handOver.store(kNoHandOver);
 
     static std::vector<char> altStack(kAltStackSize);
     stack_t stack {};
@@ -158,6 +203,23 @@ int runGuarded(int (*body)(), CrashHandler handler) {
     const int result = body();
     disarm();
     return result;
+}
+
+void setCrashTakeOver(CrashHandler takeOver) { guard().takeOver = takeOver; }
+
+void takeOverPendingCrash() {
+    GuardState& g = guard();
+    if (g.handOver.load(std::memory_order_relaxed) != kWaiting || !g.armed) return;
+    if (pthread_equal(pthread_self(), g.thread) == 0) return;
+    int expected = kWaiting;
+    if (!g.handOver.compare_exchange_strong(expected, kTakenOver)) return;
+    if (g.takeOver) g.takeOver(g.pending);
+    _exit(255);
+}
+
+void crashMessageShowing() {
+    int expected = kTakenOver;
+    guard().handOver.compare_exchange_strong(expected, kShowingMessage);
 }
 
 void setCrashReportFolder(const std::string& folder) { guard().folder = folder; }

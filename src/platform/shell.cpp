@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstring>
 #include <thread>
 
@@ -13,7 +14,29 @@ extern char** environ;
 
 namespace Zem::Platform {
 
+namespace {
+
+// An address with one of the schemes handed on, something after the colon and no control
+// character. Anything else could reach the handler as an option ("--manual") or as a file name.
+bool isOpenableURL(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon + 1 >= url.size()) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "file") return false;
+    for (unsigned char c : url) {
+        if (c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool openURL(const std::string& url) {
+    if (!isOpenableURL(url)) {
+        logFormat("Error: Refused to open %s: not an http, https, mailto or file URL", url.c_str());
+        return false;
+    }
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};

@@ -1,6 +1,7 @@
 #include "screens/gui_elements.h"
 
 #include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
 #include <OGRE/Overlay/OgreFontManager.h>
@@ -72,17 +73,31 @@ void requireMaterial(const std::string& material) {
     }
 }
 
+// A failed load leaves the font's glyph texture ("<font>Texture") registered, and a font made
+// here for an unknown name: both are dropped, so that asking again fails for the same reason and
+// no broken font or texture stays behind for each name tried.
+void forgetFailedFont(const Ogre::FontPtr& font, bool createdHere) {
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    const Ogre::ResourcePtr leftover = textures.getResourceByName(font->getName() + "Texture", font->getGroup());
+    if (leftover && !leftover->isLoaded()) textures.remove(leftover);
+    if (createdHere) Ogre::FontManager::getSingleton().remove(font);
+}
+
 // The font of that name, created when there is none, and loaded: a text whose font cannot be
 // loaded would fail every frame it is drawn, so that is an error for the script instead.
 Ogre::FontPtr ensureFont(const std::string& font) {
     auto result = Ogre::FontManager::getSingleton().createOrRetrieve(font, Ogre::RGN_DEFAULT);
     Ogre::FontPtr found = Ogre::static_pointer_cast<Ogre::Font>(result.first);
+    std::string reason;
     try {
         found->load();
     } catch (const Ogre::Exception& e) {
-        throw GuiError("Font '" + font + "' cannot be loaded: " + e.getDescription());
+        reason = ": " + e.getDescription();
     }
-    if (!found->isLoaded()) throw GuiError("Font '" + font + "' cannot be loaded");
+    if (!found->isLoaded()) {
+        forgetFailedFont(found, result.second);
+        throw GuiError("Font '" + font + "' cannot be loaded" + reason);
+    }
     return found;
 }
 
@@ -96,6 +111,21 @@ Ogre::OverlayContainer* parentFor(int n, int parent) {
 }
 
 int takeNumber() { return counter()++; }
+
+// The overlay system derives absolute positions (and turns pixel positions into relative ones) only
+// while it draws; hit tests and size hints between two frames must see what scripts set since.
+// That takes the viewport size of a drawn frame: before the first one there is nothing to update.
+void updateDerivedPositions(Ogre::OverlayElement* element) {
+    if (overlays().getViewportWidth() <= 0 || overlays().getViewportHeight() <= 0) return;
+    while (element->getParent()) element = element->getParent();
+    // Updating rebuilds geometry too (a text may load its font): a failure leaves the positions of
+    // the last frame, and the next render reports it again.
+    try {
+        element->_update();
+    } catch (const Ogre::Exception& e) {
+        logFormat("Error: Zem::updateDerivedPositions: %s", e.getDescription().c_str());
+    }
+}
 
 template <typename T>
 T* createElement(int n, const char* type, int parent, int& id) {
@@ -233,6 +263,13 @@ void destroyLayerOverlay(int n) {
 
 Ogre::Overlay* layerOverlay(int n) { return n == -1 ? nullptr : overlays().getByName(overlayName(n)); }
 
+Ogre::OverlayElement* layerElementAt(int n, float x, float y) {
+    Ogre::Overlay* overlay = layerOverlay(n);
+    if (!overlay) return nullptr;
+    if (Ogre::OverlayContainer* root = overlay->getChild(rootName(n))) updateDerivedPositions(root);
+    return overlay->findElementAt(x, y);
+}
+
 void setLayerOverlayZOrder(int n, int z) {
     if (Ogre::Overlay* overlay = layerOverlay(n)) {
         if (z < 0 || z > 650) throw GuiError("Z-order " + std::to_string(z) + " is outside 0..650");
@@ -352,7 +389,32 @@ void setTextGradient(int id, uint32_t topArgb, uint32_t bottomArgb) {
     target->setColourTop(colourFromArgb(topArgb));
     target->setColourBottom(colourFromArgb(bottomArgb));
 }
-void setTextCaption(int id, const std::string& utf8) { text(id)->setCaption(decodeUtf8(utf8)); }
+void setTextCaption(int id, const std::string& utf8) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    // The overlay keeps a few hundred bytes of geometry per character: a caption longer than any
+    // screen shows would only exhaust memory. Cut before the first byte that starts a character past
+    // the limit; a continuation byte without its lead byte is malformed and counts as one.
+    size_t characters = 0;
+    size_t cut = 0;
+    int following = 0;  // continuation bytes the last lead byte announced
+    for (; cut < utf8.size(); ++cut) {
+        const auto byte = static_cast<unsigned char>(utf8[cut]);
+        if ((byte & 0xC0) == 0x80 && following > 0) {
+            --following;
+            continue;
+        }
+        if (characters == kMaxCaptionCharacters) break;
+        ++characters;
+        following = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
+    if (cut < utf8.size()) {
+        logFormat("Warning: caption of GUI element %d cut to %zu of its %zu bytes (at most %zu characters)", id, cut,
+                  utf8.size(), kMaxCaptionCharacters);
+        target->setCaption(decodeUtf8(utf8.substr(0, cut)));
+        return;
+    }
+    target->setCaption(decodeUtf8(utf8));
+}
 void setTextFont(int id, const std::string& font, float height) { setFont(text(id), font, height); }
 TextFont getTextFont(int id) {
     Ogre::TextAreaOverlayElement* target = text(id);
@@ -367,6 +429,7 @@ CaptionSizeHint getTextCaptionSizeHint(int id) {
     if (!parent) {
         return {static_cast<float>(view.viewWidth), static_cast<float>(view.viewHeight), -1, -1};
     }
+    updateDerivedPositions(parent);
     CaptionSizeHint hint;
     const float width = parent->getWidth();
     const float height = parent->getHeight();

@@ -12,6 +12,7 @@
 
 namespace Ogre {
 class Overlay;
+class OverlayElement;
 }
 
 namespace Zem {
@@ -26,6 +27,8 @@ int createLayerOverlay();  // -1 when the overlay or its root cannot be made (th
 // Destroys the elements created on the overlay that still exist, then "panelbg_" n, then "panel_" n.
 void destroyLayerOverlay(int n);
 Ogre::Overlay* layerOverlay(int n);  // null when there is none
+// The element of overlay n under the point (relative units), with positions as scripts last set them.
+Ogre::OverlayElement* layerElementAt(int n, float x, float y);
 void setLayerOverlayZOrder(int n, int z);
 void scrollLayerOverlay(int n, float x, float y);
 void scaleLayerOverlay(int n, float x, float y);
@@ -66,6 +69,8 @@ void setBorderPanelBorderUVCoords(int id, BorderPiece piece, float uLeft, float 
 void setTextAlignment(int id, int value);
 void setTextColor(int id, uint32_t argb);
 void setTextGradient(int id, uint32_t topArgb, uint32_t bottomArgb);
+// Longer captions are cut to their first kMaxCaptionCharacters characters, with a logged warning.
+constexpr size_t kMaxCaptionCharacters = 16384;
 void setTextCaption(int id, const std::string& utf8);
 void setTextFont(int id, const std::string& font, float height);
 struct TextFont {

@@ -45,15 +45,15 @@ int setGUIPanelZOrder(lua_State* L) {
     return call(L, [&] { setLayerOverlayZOrder(self(L)->overlayId(), z); });
 }
 int setGUIPanelScroll(lua_State* L) {
-    const float x = checkFloat(L, 1), y = checkFloat(L, 2);
+    const float x = checkFiniteFloat(L, 1), y = checkFiniteFloat(L, 2);
     return call(L, [&] { scrollLayerOverlay(self(L)->overlayId(), x, y); });
 }
 int setGUIPanelScale(lua_State* L) {
-    const float x = checkFloat(L, 1), y = checkFloat(L, 2);
+    const float x = checkFiniteFloat(L, 1), y = checkFiniteFloat(L, 2);
     return call(L, [&] { scaleLayerOverlay(self(L)->overlayId(), x, y); });
 }
 int setGUIPanelRotate(lua_State* L) {
-    const float angle = checkFloat(L, 1);
+    const float angle = checkFiniteFloat(L, 1);
     return call(L, [&] { rotateLayerOverlay(self(L)->overlayId(), angle); });
 }
 int setGUIPanelVisible(lua_State* L) {
@@ -84,7 +84,7 @@ int setTextRectAlignment(lua_State* L) {
 }
 int setTextRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFloat(L, 2), top = checkFloat(L, 3), width = checkFloat(L, 4), height = checkFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
     return call(L, [&] { Zem::setTextRect(id, left, top, width, height, pixels); });
 }
@@ -101,7 +101,7 @@ int setTextCaption(lua_State* L) {
 int setTextFont(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string font = checkString(L, 2);
-    const float height = checkFloat(L, 3);
+    const float height = checkFiniteFloat(L, 3);
     return call(L, [&] { Zem::setTextFont(id, font, height); });
 }
 int getTextFont(lua_State* L) {
@@ -120,13 +120,13 @@ int setTextGradient(lua_State* L) {
 }
 int setTextSpaceWidth(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float width = checkFloat(L, 2);
+    const float width = checkFiniteFloat(L, 2);
     return call(L, [&] { Zem::setTextSpaceWidth(id, width); });
 }
 int formatText(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string text = checkString(L, 2);
-    const float maxWidth = checkFloat(L, 3);
+    const float maxWidth = checkFiniteFloat(L, 3);
     return guarded(L, [&] {
         pushString(L, Zem::formatText(id, text, maxWidth));
         return 1;
@@ -159,7 +159,7 @@ int deletePanel(lua_State* L) {
 }
 int setPanelRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFloat(L, 2), top = checkFloat(L, 3), width = checkFloat(L, 4), height = checkFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
     return call(L, [&] { Zem::setPanelRect(id, left, top, width, height, pixels); });
 }
@@ -179,12 +179,12 @@ int setPanelTransparent(lua_State* L) {
 }
 int setPanelTiling(lua_State* L) {
     const int id = checkInt(L, 1), textureLayer = checkInt(L, 2);
-    const float x = checkFloat(L, 3), y = checkFloat(L, 4);
+    const float x = checkFiniteFloat(L, 3), y = checkFiniteFloat(L, 4);
     return call(L, [&] { Zem::setPanelTiling(id, textureLayer, x, y); });
 }
 int setPanelUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFloat(L, 2), v1 = checkFloat(L, 3), u2 = checkFloat(L, 4), v2 = checkFloat(L, 5);
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
     return call(L, [&] { Zem::setPanelUVCoords(id, u1, v1, u2, v2); });
 }
 
@@ -204,13 +204,13 @@ int deleteBorderPanel(lua_State* L) {
 }
 int setBorderPanelRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFloat(L, 2), top = checkFloat(L, 3), width = checkFloat(L, 4), height = checkFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
     return call(L, [&] { Zem::setBorderPanelRect(id, left, top, width, height, pixels); });
 }
 int setBorderPanelBorderSize(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFloat(L, 2), right = checkFloat(L, 3), top = checkFloat(L, 4), bottom = checkFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), right = checkFiniteFloat(L, 3), top = checkFiniteFloat(L, 4), bottom = checkFiniteFloat(L, 5);
     return call(L, [&] { Zem::setBorderPanelBorderSize(id, left, right, top, bottom); });
 }
 int setBorderPanelBorderMaterial(lua_State* L) {
@@ -234,18 +234,18 @@ int setBorderPanelTransparent(lua_State* L) {
 }
 int setBorderPanelTiling(lua_State* L) {
     const int id = checkInt(L, 1), textureLayer = optInt(L, 2, 0);
-    const float x = checkFloat(L, 3), y = checkFloat(L, 4);
+    const float x = checkFiniteFloat(L, 3), y = checkFiniteFloat(L, 4);
     return call(L, [&] { Zem::setBorderPanelTiling(id, textureLayer, x, y); });
 }
 int setBorderPanelUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFloat(L, 2), v1 = checkFloat(L, 3), u2 = checkFloat(L, 4), v2 = checkFloat(L, 5);
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
     return call(L, [&] { Zem::setBorderPanelUVCoords(id, u1, v1, u2, v2); });
 }
 template <BorderPiece piece>
 int setBorderPieceUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFloat(L, 2), v1 = checkFloat(L, 3), u2 = checkFloat(L, 4), v2 = checkFloat(L, 5);
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
     return call(L, [&] { Zem::setBorderPanelBorderUVCoords(id, piece, u1, v1, u2, v2); });
 }
 

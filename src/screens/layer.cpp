@@ -21,6 +21,7 @@
 #include "screens/screen_metrics.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/script_errors.h"
 
 namespace Zem {
 namespace {
@@ -39,8 +40,9 @@ BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewW
     if (tw <= 0) tw = width > 0 ? static_cast<float>(width) : 1.0f;
     if (th <= 0) th = height > 0 ? static_cast<float>(height) : 1.0f;
     if (crop) {
-        const int mx = std::max(0, (width - viewWidth) / 2);
-        const int my = std::max(0, (height - viewHeight) / 2);
+        // In 64 bits: a script may pass any 32-bit size, and width - viewWidth must not overflow.
+        const int64_t mx = std::max<int64_t>(0, (int64_t{width} - viewWidth) / 2);
+        const int64_t my = std::max<int64_t>(0, (int64_t{height} - viewHeight) / 2);
         return {static_cast<float>(mx) / tw, static_cast<float>(my) / th, static_cast<float>(width - mx) / tw,
                 static_cast<float>(height - my) / th};
     }
@@ -159,7 +161,9 @@ void Layer::callHandler(int functionRef, int32_t elementId, int32_t eventId, voi
     }
     if (lua_pcall(L, count + 1, 0, errorHandler) != 0) {
         const char* message = lua_tostring(L, -1);
-        logFormat("Error calling function %s", message ? message : "(error object is not a string)");
+        const std::string error = message ? message : "(error object is not a string)";
+        logFormat("Error calling function %s", error.c_str());
+        reportScriptError(ScriptErrorKind::Handler, scriptPath_, error);
     }
     lua_settop(L, top);
 }
@@ -210,11 +214,10 @@ void Layer::dispatchMouse(int32_t eventId, void* data) {
 }
 
 int Layer::hitTest(int x, int y) const {
-    Ogre::Overlay* overlay = layerOverlay(overlayId_);
     ScreenManager* screens = ScreenManager::instance();
-    if (!overlay || !screens || screens->width() <= 0 || screens->height() <= 0) return -1;
-    Ogre::OverlayElement* found = overlay->findElementAt(static_cast<float>(x) / static_cast<float>(screens->width()),
-                                                         static_cast<float>(y) / static_cast<float>(screens->height()));
+    if (!screens || screens->width() <= 0 || screens->height() <= 0) return -1;
+    Ogre::OverlayElement* found = layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
+                                                 static_cast<float>(y) / static_cast<float>(screens->height()));
     return found ? elementIdFromName(found->getName()) : -1;
 }
 

@@ -146,12 +146,29 @@ bool ScreenManager::loadLayerNow(const std::string& script, int screen, int laye
     if (slot < 0) return false;
     deleteLayerNow(slot);
     slots_[slot] = std::make_unique<Layer>();
+    slotScripts_[slot] = script;
     if (slots_[slot]->load(screen, layer, joinPath(appState().scriptsDir, script + ".lua"))) return true;
     slots_[slot].reset();
+    // The script's own error (a missing file included) is logged and sent as a failed load; this
+    // says what it cost: the slot stays empty, which for the start layer is a blank window.
+    logFormat("Error: Layer %s not loaded into screen %d, layer %d", script.c_str(), screen, layer);
     return false;
 }
 
-void ScreenManager::deleteLayer(int screen, int layer) { deleteQueue_.push_back({screen, layer}); }
+int ScreenManager::reloadAllLayers() {
+    int queued = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!slots_[slot]) continue;
+        loadLayer(slotScripts_[slot], screenOfSlot(slot), layerOfSlot(slot), 0);
+        ++queued;
+    }
+    return queued;
+}
+
+void ScreenManager::deleteLayer(int screen, int layer) {
+    // Only a valid pair is queued: layer -1 in the queue stands for the whole screen.
+    if (slotIndex(screen, layer) >= 0) deleteQueue_.push_back({screen, layer});
+}
 void ScreenManager::deleteScreen(int screen) { deleteQueue_.push_back({screen, -1}); }
 
 void ScreenManager::deleteLayerNow(int slot) {

@@ -59,6 +59,9 @@ public:
     void deleteLayer(int screen, int layer);
     void deleteScreen(int screen);
     void deleteLayerNow(int slot);
+    // Queues a load of every occupied slot's script into the same slot (at the next frame end,
+    // as any deferred load); the number of layers queued.
+    int reloadAllLayers();
     int highestUsedScreen() const;
     lua_State* layerLuaState(int screen, int layer) const;
     Layer* layerAt(int screen, int layer) const;
@@ -107,6 +110,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<Layer> slots_[kSlots];
+    std::string slotScripts_[kSlots];  // the script name each slot's layer was loaded from
     uint32_t enabledScreens_ = 0;
     int dialogStateHandle_ = -1;
     SimpleLuaEventFilter showDialogFilter_;

@@ -65,8 +65,22 @@ void EventManager::removeEventCallbackAll(EventCallback callback, void* userData
     }
 }
 
+namespace {
+// Counts a delivery for as long as it runs, also when a handler throws through it.
+class DepthGuard {
+public:
+    explicit DepthGuard(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int32_t& depth_;
+};
+}  // namespace
+
 void EventManager::deliver(HandlerList& list, int32_t eventId, void* data) {
-    ++dispatchDepth_;
+    const DepthGuard depth(dispatchDepth_);
     // By index: handlers may append to this list while it is walked, and those entries are reached too.
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const HandlerEntry entry = list.entries[i];
@@ -75,23 +89,29 @@ void EventManager::deliver(HandlerList& list, int32_t eventId, void* data) {
                                             : entry.callback(eventId, data, entry.userData);
         if (consumed) break;
     }
-    --dispatchDepth_;
+}
+
+void EventManager::purgeRemoved() {
+    if (dispatchDepth_ != 0 || !purgeNeeded_) return;
+    for (auto& [id, list] : lists_) {
+        if (!list.hasRemoved) continue;
+        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                          [](const HandlerEntry& e) { return e.removed != 0; }),
+                           list.entries.end());
+        list.hasRemoved = false;
+    }
+    purgeNeeded_ = 0;
 }
 
 int EventManager::sendEvent(int32_t eventId, void* data) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // The outermost send purges removals made during it, also when a handler throws through it.
+    struct Purge {
+        EventManager* bus;
+        ~Purge() { bus->purgeRemoved(); }
+    } purge{this};
     if (auto it = lists_.find(eventId); it != lists_.end()) deliver(it->second, eventId, data);
     if (auto it = lists_.find(0); it != lists_.end()) deliver(it->second, eventId, data);
-    if (dispatchDepth_ == 0 && purgeNeeded_) {
-        for (auto& [id, list] : lists_) {
-            if (!list.hasRemoved) continue;
-            list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
-                                              [](const HandlerEntry& e) { return e.removed != 0; }),
-                               list.entries.end());
-            list.hasRemoved = false;
-        }
-        purgeNeeded_ = 0;
-    }
     return 1;
 }
 

@@ -49,6 +49,8 @@ private:
     template <typename Match>
     bool removeFirst(int32_t eventId, Match match);
     void deliver(HandlerList& list, int32_t eventId, void* data);
+    // Erases the entries marked during deliveries, once no delivery runs.
+    void purgeRemoved();
 
     std::map<int32_t, HandlerList> lists_;
     int32_t dispatchDepth_ = 0;

@@ -3,8 +3,10 @@
 // its arguments with these, calls its engine class and pushes the results.
 #include <OGRE/OgreException.h>
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "script/lua.h"
@@ -15,6 +17,14 @@ namespace Zem::LuaArgs {
 inline int32_t checkInt(lua_State* L, int index) { return static_cast<int32_t>(luaL_checkinteger(L, index)); }
 inline double checkNumber(lua_State* L, int index) { return luaL_checknumber(L, index); }
 inline float checkFloat(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
+// A number the engine can take as a float: NaN, the infinities and values beyond the float range
+// would break its geometry later, so they raise an argument error here.
+inline float checkFiniteFloat(lua_State* L, int index) {
+    const double value = luaL_checknumber(L, index);
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        luaL_argerror(L, index, lua_pushfstring(L, "finite number expected, got %f", value));
+    return static_cast<float>(value);
+}
 inline std::string checkString(lua_State* L, int index) {
     size_t length = 0;
     const char* text = luaL_checklstring(L, index, &length);

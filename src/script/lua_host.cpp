@@ -9,6 +9,7 @@
 #include "script/core_events.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
+#include "script/script_errors.h"
 
 namespace Zem {
 namespace {
@@ -27,30 +28,34 @@ lua_State*& mainState() {
 }
 
 // Pushes the target table (or nothing for globals), sets the value on top of the stack, pops.
+// Raw, so a script's metatable on the global or library table never runs outside a protected call.
 template <typename Push>
 void setConstant(lua_State* L, const char* name, const char* table, Push push) {
     if (!table) {
+        lua_pushstring(L, name);
         push();
-        lua_setglobal(L, name);
+        lua_rawset(L, LUA_GLOBALSINDEX);
         return;
     }
-    lua_getglobal(L, table);
+    pushRawGlobal(L, table);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
     }
+    lua_pushstring(L, name);
     push();
-    lua_setfield(L, -2, name);
+    lua_rawset(L, -3);
     lua_pop(L, 1);
 }
 
 // The message handler of every protected call from the host: debug.traceback as it is when the
-// error happens (from level 2, the function that raised the error, as when debug.traceback itself
-// is the handler), or the error as it is when a script has removed or replaced it.
+// error happens (read raw; from level 2, the function that raised the error, as when
+// debug.traceback itself is the handler), or the error as it is when a script has replaced it.
 int tracebackHandler(lua_State* L) {
-    lua_getglobal(L, "debug");
+    pushRawGlobal(L, "debug");
     if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "traceback");
+        lua_pushliteral(L, "traceback");
+        lua_rawget(L, -2);
         if (lua_isfunction(L, -1)) {
             lua_pushvalue(L, 1);
             lua_pushinteger(L, 2);
@@ -89,7 +94,7 @@ std::string errorText(lua_State* L, int index) {
 
 // Pushes the global and checks its kind; false (stack unchanged) for nil or a wrong kind.
 bool pushGlobal(lua_State* L, const char* name, int type, const char* expected) {
-    lua_getglobal(L, name);
+    pushRawGlobal(L, name);
     const int found = lua_type(L, -1);
     if (found == type || (type == LUA_TSTRING && found == LUA_TNUMBER)) return true;
     if (found != LUA_TNIL) logMessage(expected);
@@ -115,6 +120,11 @@ std::string patternsFor(const std::string& folder) {
 }
 
 }  // namespace
+
+void pushRawGlobal(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
 
 void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries) { baseLibraries() = std::move(libraries); }
 void setExtraLibraries(std::vector<const LibraryDescriptor*> libraries) { extraLibraries() = std::move(libraries); }
@@ -214,6 +224,7 @@ bool runScript(const std::string& path, lua_State* L) {
         error = "no Lua state to run " + file;
     }
     logMessage(error);
+    reportScriptError(ScriptErrorKind::Load, file, error);
     LoadFailedData record{file, error, 0};
     sendEvent(EVENT_TYPE_LOAD_FAILED, &record);
     return false;
@@ -232,7 +243,9 @@ bool callLuaFunction(lua_State* L, int nargs, int nresults) {
     lua_insert(L, functionIndex);
     const int status = lua_pcall(L, nargs, nresults, functionIndex);
     if (status != 0) {
-        logFormat("Error calling function %s", errorText(L, -1).c_str());
+        const std::string error = errorText(L, -1);
+        logFormat("Error calling function %s", error.c_str());
+        reportScriptError(ScriptErrorKind::Call, "", error);
         lua_pop(L, 2);
         return false;
     }
@@ -267,7 +280,7 @@ bool getLuaOptionalBool(lua_State* L, int index, bool defaultValue) {
 bool getLuaTableStrings(const char* name, std::vector<std::string>& out, lua_State* L) {
     if (!L) L = mainLuaState();
     if (!L) return false;
-    lua_getglobal(L, name);
+    pushRawGlobal(L, name);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         logFormat("[C++] : ( %s ) Expected table!", "Zem::getLuaTableStrings");

@@ -32,7 +32,10 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall =
 // upvalue of every function when given), then runs the set-up callback.
 void registerLibrary(lua_State* L, const LibraryDescriptor& descriptor, void* upvalue = nullptr);
 
-// Sets table.name (or the global name when table is null) to the value.
+// Pushes the global without running a metatable of the global table (scripts may make it strict).
+void pushRawGlobal(lua_State* L, const char* name);
+
+// Sets table.name (or the global name when table is null) to the value, raw.
 void setLuaInteger(lua_State* L, const char* name, int32_t value, const char* table = nullptr);
 void setLuaFloat(lua_State* L, const char* name, float value, const char* table = nullptr);
 void setLuaBool(lua_State* L, const char* name, bool value, const char* table = nullptr);

@@ -9,6 +9,8 @@
 #include <OGRE/Overlay/OgreFontManager.h>
 #include <OGRE/Overlay/OgreOverlayManager.h>
 
+#include <algorithm>
+
 #include "app/display.h"
 #include "app/log.h"
 #include "script/lua_args.h"
@@ -51,12 +53,22 @@ int materialFromBitmap(lua_State* L) {
     const std::string name = checkString(L, 2);
     const std::string group = checkString(L, 3);
     return guarded(L, [&] {
-        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, group);
-        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-        pass->createTextureUnitState(texture, 0);
-        pass->setDepthCheckEnabled(false);
-        pass->setDepthWriteEnabled(false);
-        pass->setLightingEnabled(false);
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        Ogre::MaterialPtr material = materials.create(name, group);
+        try {
+            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+            // The unit first, then its texture: the engine's one-step form loses the unit when it
+            // refuses the texture name (an empty one, say).
+            Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+            unit->setTextureName(texture);
+            unit->setTextureCoordSet(0);
+            pass->setDepthCheckEnabled(false);
+            pass->setDepthWriteEnabled(false);
+            pass->setLightingEnabled(false);
+        } catch (...) {
+            materials.remove(material);  // no half-made material keeps the name
+            throw;
+        }
         return 0;
     });
 }
@@ -93,7 +105,8 @@ int textSize(lua_State* L) {
                     sum += (byte < 0 ? 1.0f : font->getGlyphAspectRatio(static_cast<Ogre::Font::CodePoint>(byte))) * h;
                 }
             }
-            width = static_cast<int>(sum * k);
+            // A text long enough to pass the int range (a script may measure any string) stays at its top.
+            width = static_cast<int>(std::min(static_cast<double>(sum) * k, 2147483647.0));
             height = static_cast<int>(h);
         }
     } catch (const Ogre::Exception& e) {

@@ -113,7 +113,9 @@ bool Sprite::setRenderPhase(int index) {
     renderPhase = index;
     rate = p.fps == 0 ? 1.0f : p.fps;
     repeats = p.minRepeats;
-    if (p.maxRepeats != p.minRepeats) repeats += std::rand() % (p.maxRepeats - p.minRepeats + 1);
+    // The span of 0 .. INT_MAX repeats is 2^31: counted in 64 bits.
+    if (p.maxRepeats != p.minRepeats)
+        repeats += static_cast<int>(std::rand() % (int64_t{p.maxRepeats} - p.minRepeats + 1));
     return repeats != 0;
 }
 

@@ -41,7 +41,7 @@ int addPhase(lua_State* L) {
         return 1;
     }
     const std::string name = checkString(L, 2);
-    const float fps = checkFloat(L, 3);
+    const float fps = checkFiniteFloat(L, 3);
     const int mode = checkInt(L, 4);
     const char* next = luaL_optstring(L, 5, nullptr);
     const int minRepeats = optInt(L, 6, 1);
@@ -56,7 +56,7 @@ int addFrame(lua_State* L) {
     const int phase = checkInt(L, 2);
     const std::string material = checkString(L, 3);
     float v[6];
-    for (int i = 0; i < 6; ++i) v[i] = checkFloat(L, 4 + i);
+    for (int i = 0; i < 6; ++i) v[i] = checkFiniteFloat(L, 4 + i);
     const bool flipX = truthy(L, 10), flipY = truthy(L, 11);
     return guarded(L, [&] {
         sprite->addFrame(phase, material.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], flipX, flipY);
@@ -82,7 +82,7 @@ int show(lua_State* L) {
 int move(lua_State* L) {
     Sprite* sprite = target(L);
     if (!sprite) return 0;
-    sprite->setPosition(checkFloat(L, 2), checkFloat(L, 3), checkFloat(L, 4));
+    sprite->setPosition(checkFiniteFloat(L, 2), checkFiniteFloat(L, 3), checkFiniteFloat(L, 4));
     return 0;
 }
 
@@ -91,7 +91,7 @@ template <void (Sprite::*Set)(float)>
 int setNumber(lua_State* L) {
     Sprite* sprite = target(L);
     if (!sprite) return 0;
-    (sprite->*Set)(checkFloat(L, 2));
+    (sprite->*Set)(checkFiniteFloat(L, 2));
     return 0;
 }
 

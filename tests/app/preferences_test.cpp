@@ -401,4 +401,16 @@ TEST_F(PreferencesFile, SavedFileIsTheTextAndRestoresThroughLoadUserFile) {
     EXPECT_TRUE(readPrefBool("graphics.fullScreen", false));
 }
 
+// A text the next start could not load must not replace the player's file: 300 000 bytes of
+// "\n" are 1.2 MB once escaped.
+TEST_F(PreferencesFile, TextLargerThanALoadAcceptsKeepsThePreviousFile) {
+    run("Preferences = {audio = {musicVolume = 0.25}, player = {name = 'Ada'}}");
+    ASSERT_TRUE(savePreferencesFile());
+    const std::string previous = ZemTest::readFile(prefsPath());
+    run("Preferences.player.name = string.rep('\\n', 300000)");
+    EXPECT_FALSE(savePreferencesFile());
+    EXPECT_EQ(ZemTest::readFile(prefsPath()), previous);
+    EXPECT_TRUE(log.containsText("Error: User file " + prefsPath() + " not saved: 1200"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +141,20 @@ TEST_P(SharedUserFiles, ReadLimitIsOneMebibyte) {
     EXPECT_EQ(log.contains("Error: Failed to read userfile " + folder() + "/over.txt"), !cloud());
 }
 
+// What is saved must load again: one byte above the read limit is refused and the old file stays.
+TEST_P(SharedUserFiles, SaveLargerThanTheReadLimitIsRefused) {
+    ASSERT_TRUE(saveUserFile("slot.sav", "old content", cloud()));
+    EXPECT_FALSE(saveUserFile("slot.sav", std::string(1048577, 'b'), cloud()));
+    EXPECT_EQ(ZemTest::readFile(folder() + "/slot.sav"), "old content");
+    EXPECT_EQ(allFiles(), std::vector<std::string>{relativeFolder() + "/slot.sav"});
+    EXPECT_TRUE(log.containsText(" not saved: 1048577 bytes, a load accepts at most 1048576"));
+
+    ASSERT_TRUE(saveUserFile("slot.sav", std::string(1048576, 'a'), cloud()));
+    std::string content;
+    ASSERT_TRUE(loadUserFile("slot.sav", content, cloud()));
+    EXPECT_EQ(content.size(), 1048576u);
+}
+
 TEST_P(SharedUserFiles, TextEndsAtTheFirstZeroByte) {
     fs::create_directories(folder());
     ZemTest::writeFile(folder() + "/nul.txt", std::string("abc\0def", 7));
@@ -256,6 +271,38 @@ TEST_F(LocalUserFiles, FolderIsCreatedBelowTheDataHomeAndSavesAreLogged) {
     ASSERT_TRUE(saveUserFile("prefs.txt", "x", false));
     EXPECT_TRUE(log.contains("Writing user file '" + userFolder() + "/prefs.txt'"));
     EXPECT_FALSE(log.containsText("Error:"));
+}
+
+// A save killed between creating its temporary file and the rename leaves ".name.XXXXXX"; start-up
+// removes those of both folders once they are old enough to belong to no save in progress.
+TEST_F(LocalUserFiles, StaleTemporaryFilesOfUnfinishedSavesAreRemoved) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const std::vector<std::string> stale {".slot.sav.Ab12Cd", ".prefs.txt.ZZ99yy"};
+    const std::vector<std::string> kept {
+        ".slot.sav.Fresh1",  // young: may be another instance's save in progress
+        ".slot.sav.12345",   // five characters: not mkstemp's
+        ".slot.sav.AB-DEF",  // not letters and digits
+        "..Ab12Cd",          // no target name
+        "slot.sav.Ab12Cd",   // no leading dot
+        ".hidden",
+        "slot.sav",
+    };
+    for (const std::string& folder : {userFolder(), cloudFolder()}) {
+        fs::create_directories(folder + "/.saves.Ab12Cd");  // a folder is never touched
+        for (const std::string& name : stale) ZemTest::writeFile(folder + "/" + name, "partial");
+        for (const std::string& name : kept) ZemTest::writeFile(folder + "/" + name, "keep");
+        for (const std::string& name : stale) fs::last_write_time(folder + "/" + name, old);
+        for (const std::string& name : kept) {
+            if (name != ".slot.sav.Fresh1") fs::last_write_time(folder + "/" + name, old);
+        }
+    }
+    removeStaleSaveFiles();
+    for (const std::string& folder : {userFolder(), cloudFolder()}) {
+        for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder + "/" + name)) << folder << "/" << name;
+        for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder + "/" + name)) << folder << "/" << name;
+        EXPECT_TRUE(fs::is_directory(folder + "/.saves.Ab12Cd"));
+        EXPECT_TRUE(log.contains("Removed the temporary file of an unfinished save: " + folder + "/.slot.sav.Ab12Cd"));
+    }
 }
 
 TEST_F(LocalUserFiles, EmptyContentLeavesAnEmptyFileAndReportsFailure) {

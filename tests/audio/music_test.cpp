@@ -168,6 +168,17 @@ TEST_F(Music, UnreadableFilesAreReportedAndLeaveNoMusic) {
     EXPECT_EQ(threadStarts(), 0u);
 }
 
+// Headers and no audio: there is nothing to loop, so it is refused as a file that cannot be played.
+TEST_F(Music, FileWithoutSamplesIsRefusedAndLeavesNoMusic) {
+    writeMedia("silent.ogg", encodeOgg({}, 2, 22050));
+    start();
+    EXPECT_FALSE(audio_->playMusic("silent.ogg", false));
+    EXPECT_FALSE(audio_->isMusicPlaying());
+    EXPECT_EQ(audio_->music().currentMusic(), "");
+    EXPECT_TRUE(log_->contains("ERROR: Unable to open ogg music file <silent.ogg> (the file holds no samples)"));
+    EXPECT_EQ(threadStarts(), 0u);
+}
+
 TEST_F(Music, DestroyingTheManagerStopsTheMusic) {
     writeOgg("a.ogg", 1.0, 22050, 2);
     start();

@@ -253,6 +253,48 @@ TEST_F(ClientTest, ALevelReplacedFromItsOwnEventLeavesTheBusAndIsFreedLater) {
     EXPECT_EQ(game->level()->name(), "again");
 }
 
+// What a "Try again" button does: the level-ended handler starts the evening over and runs it.
+TEST_F(ClientTest, ARestartFromTheLevelEndedHandlerRunsTheNewLevel) {
+    startLevel(1.0);
+    int ended = 0;
+    answerAtOnce(EVENT_TYPE_LEVEL_ENDED, [this, &ended](void*) {
+        ++ended;
+        EXPECT_EQ(run("client.initGame(0, 0, 'again', '', 0, 0, 0, 10) client.changeGameState('GAME_STATE_LEVEL', 4)"),
+                  "");
+    });
+    frames(8, 0.2f);  // the first level's second runs out on the way
+    ASSERT_EQ(ended, 1);
+    ASSERT_NE(game->level(), nullptr);
+    EXPECT_EQ(game->level()->name(), "again");
+    EXPECT_FALSE(game->isGamePaused());
+    EXPECT_FALSE(game->level()->stopped());
+    const float before = game->level()->gameTime();
+    frames(5, 0.2f);
+    EXPECT_GT(game->level()->gameTime(), before);
+    EXPECT_EQ(ended, 1);
+}
+
+// A level replaced from a handler of an event its update sent stops that update at once: nothing
+// more is said about its customers.
+TEST_F(ClientTest, ALevelReplacedDuringItsUpdateSendsNothingMore) {
+    addTemplate("guest", {1000, 1000, 1000, 1000, 2, 50, 1, 1000});
+    startLevel();
+    ASSERT_EQ(run("client.createDinerTable(1, 4, 0, 'x', 1, 0) client.createDinerTable(2, 4, 0, 'x', 1, 0)"
+                  "client.createCustomer(1, 'guest', 2, 0, -1, 1) client.createCustomer(2, 'guest', 2, 0, -1, 2)"),
+              "");
+    bool replaced = false;
+    answerAtOnce(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_TABLE, [this, &replaced](void*) {
+        if (replaced) return;
+        replaced = true;
+        EXPECT_EQ(run("client.initGame(0, 0, 'other', '', 0, 0, 0, 10)"), "");
+        clearEvents();
+    });
+    frame();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(events(), std::vector<std::string>{});
+    EXPECT_EQ(game->level()->name(), "other");
+}
+
 TEST_F(ClientTest, NumbersThatFillIntegersAreTruncatedTowardsZero) {
     startLevel();
     ASSERT_EQ(run("client.createDinerTable(2.9, 4.7, 0.9, 'x', 1, 0)"
@@ -267,6 +309,25 @@ TEST_F(ClientTest, NumbersThatFillIntegersAreTruncatedTowardsZero) {
     ASSERT_EQ(run("client.changeGameState('GAME_STATE_X', 6.8)"), "");
     EXPECT_EQ(events(EVENT_TYPE_GAME_STATE), (std::vector<std::string>{"100:GAME_STATE_X,6"}));
     EXPECT_EQ(game->gameState(), 6);
+}
+
+// Content builds a sprite per guest and per seat: a script's huge group or table must not make it
+// build millions of them.
+TEST_F(ClientTest, HugeGroupsAndTablesAreCutToTheSeatLimit) {
+    startLevel();
+    ASSERT_EQ(run("client.createQueue(1)"
+                  "client.createDinerTable(1, 2^31, 0, 'x', 1, 0)"
+                  "client.createCustomer(99, 'x', 2^31, 0, 1, -1)"
+                  "client.createCustomer(98, 'x', 16, 0, 1, -1)"),
+              "");
+    EXPECT_EQ(events(EVENT_TYPE_LEVEL_ADD_DINER_TABLE), (std::vector<std::string>{"202:1,16,0,x,1,0"}));
+    EXPECT_EQ(events(EVENT_TYPE_LEVEL_ADD_CUSTOMER),
+              (std::vector<std::string>{"201:99,x,16,0,1,-1", "201:98,x,16,0,1,-1"}));
+    EXPECT_EQ(call("client.getCustomerState(99)").substr(0, 3), "16|");
+    EXPECT_EQ(call("client.getTableState(1)").substr(0, 3), "16|");
+    EXPECT_TRUE(log.contains("Warning: group size 2147483647 of customer 99 cut to 16"));
+    EXPECT_TRUE(log.contains("Warning: capacity 2147483647 of table 1 cut to 16"));
+    EXPECT_FALSE(log.contains("of customer 98"));
 }
 
 TEST_F(ClientTest, LoggedAndRaisedMessages) {
@@ -593,6 +654,13 @@ TEST_F(ClientTest, GameWidePropertiesAndScores) {
     EXPECT_EQ(call("client.getLevelScoreData(2)"), "2|1|1|2|3|4|5|6.5");
     EXPECT_EQ(call("client.getLevelScoreData(3)"), "");
     EXPECT_EQ(call("client.getLevelScoreData(0)"), "");
+
+    // Keys wrap as unsigned numbers: a world beyond the 32-bit product is no overflow.
+    ASSERT_EQ(run("client.setLevelScore(3000000, 1, 9, 9, 9, 9, 9, 9)"), "");
+    EXPECT_EQ(call("client.getLevelScore(3000000, 1)"), "9|9|9|9|9|9");
+    EXPECT_EQ(call("client.getLevelScoreData(3)"), "3000000|1|9|9|9|9|9|9");
+    ASSERT_EQ(run("client.setLevelScore(-2147483648, -2147483648, 7, 7, 7, 7, 7, 7)"), "");
+    EXPECT_EQ(call("client.getLevelScore(-2147483648, -2147483648)"), "7|7|7|7|7|7");
 }
 
 TEST_F(ClientTest, ItemRanksCashAndTheWholeGameState) {

@@ -90,6 +90,28 @@ TEST_F(ItemsTest, ShoesSetTheWaitersSpeedAtOnceAndCancelARunningSpeedSpell) {
     EXPECT_EQ(level->waiter().speed, 600.0f);
 }
 
+// The shoes cancel the running speed spell (801, 500); a script answering with a reset of the
+// game's ranks must not pull the map from under the walk that pushes them.
+TEST_F(ItemsTest, PushingRanksSurvivesAHandlerThatResetsThem) {
+    ASSERT_TRUE(game->setItemRank("patience", 1, 3.0f));
+    ASSERT_TRUE(game->setItemRank("shoes", 1, 1.25f));
+    ASSERT_TRUE(game->setItemRank("speed", 2, 12.0f));
+    ASSERT_TRUE(game->setItemRank("zombify", 1, 9.0f));
+    cast("speed");
+    ASSERT_EQ(spellState("speed"), SPELL_ACTIVE);
+    int answered = 0;
+    answerAtOnce(EVENT_TYPE_LEVEL_SPELL, [&](void*) {
+        ++answered;
+        game->resetItemRanks();
+        game->setItemRank("patience", 3, 1.0f);
+    });
+    game->updateItemRanks();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(rankOf("speed"), 2);  // the walk went on over the ranks it started with
+    EXPECT_EQ(rankOf("zombify"), 1);
+    EXPECT_EQ(game->numItemRanks(), 1);
+}
+
 TEST_F(ItemsTest, LightningRodFlagNeedsARankAboveZero) {
     struct Case {
         int32_t rank;  // -1: never set

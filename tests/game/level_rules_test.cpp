@@ -281,6 +281,32 @@ TEST_F(FightTest, UnbrokenFightEndsAfterTenSecondsWithTwoLivesAndSixHundredPoint
     EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 600.0f);
 }
 
+// A script answering a fighter's leaving (406) with another stop for the same victim: one charge.
+TEST_F(FightTest, AStopSentAgainFromTheLeavingHandlerChargesThePairOnce) {
+    game->setGameMode(1);
+    game->setLives(3);
+    setUpNeighbours({{3, "victim"}});
+    runOutOfPatience();
+    ASSERT_EQ(state(1), CUSTOMER_FIGHTING);
+    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, [this](void*) { sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {3}); });
+    clearEvents();
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {3});
+    EXPECT_EQ(countOf(406), 2u);
+    EXPECT_EQ(game->lives(), 1);
+    EXPECT_EQ(level->points(POINTS_TYPE_PENALTY), 600.0f);
+    EXPECT_TRUE(level->fights().empty());
+}
+
+TEST_F(FightTest, ALifeLostFromTheLowestCountLeavesNone) {
+    game->setGameMode(1);
+    setUpNeighbours({{3, "victim"}});
+    runOutOfPatience();
+    ASSERT_EQ(state(1), CUSTOMER_FIGHTING);
+    game->setLives(-2147483647 - 1);  // scripts set any count (client.setLifes)
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {3});
+    EXPECT_EQ(game->lives(), 0);
+}
+
 TEST_F(LevelRulesTest, TimerFinishedOnlyWithAPositiveTotalTime) {
     struct Case {
         double total;

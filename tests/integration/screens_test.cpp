@@ -133,6 +133,33 @@ TEST(Screens, AClickOnAButtonReachesItsHandlerWithViewCoordinates) {
     EXPECT_EQ(log.find("button own id at 120,80"), std::string::npos);
 }
 
+// A script that unloads the group holding the font its text uses, before the text is first drawn:
+// the font reloads in the next frame and the text shows.
+TEST(Screens, UnloadingTheGroupOfAFontInUseKeepsTheTextDrawing) {
+    GameRunner game;
+    writeInit(game, "Screens Unload Test");
+    std::filesystem::copy_file(std::string(ZEM_BINARY_DIR) + "/game/media/fonts/DejaVuSans.ttf",
+                               game.contentDir() + "/media/DejaVuSans.ttf");
+    game.writeContent("media/test.fontdef", "font Test/Text\n{\n    type truetype\n    source DejaVuSans.ttf\n"
+                                            "    size 48\n    resolution 72\n}\n");
+    game.writeContent("scripts/base.lua", "local t = gui.createText('Test/Text')\n"
+                                          "gui.setTextRect(t, 100, 100, 400, 60)\n"
+                                          "gui.setTextCaption(t, 'HHHH')\n"
+                                          "resource.unloadResourceGroup('General')\n"
+                                          "core.log('unloaded')\n");
+    const std::string shot = game.contentDir() + "/shot.png";
+    const GameResult result = game.run({"--frames=10", "--screenshot=" + shot});
+    ASSERT_EQ(result.exitStatus, 0) << result.err << game.logText();
+    EXPECT_TRUE(game.crashReports().empty());
+    EXPECT_NE(game.logText().find("unloaded"), std::string::npos);
+    const Ogre::Image image = loadScreenshot(shot);
+    int lit = 0;
+    for (int y = 100; y < 160; ++y)
+        for (int x = 100; x < 300; ++x)
+            if (image.getColourAt(static_cast<size_t>(x), static_cast<size_t>(y), 0).g > 0.5f) ++lit;
+    EXPECT_GT(lit, 200);  // the glyphs are drawn
+}
+
 TEST(Screens, TheCursorPictureFollowsTheMouseWithItsHotSpot) {
     GameRunner game;
     writeInit(game, "Screens Cursor Test", "cursor = 'pointer.png'\ncursorX = 16\ncursorY = 16\n");

@@ -76,6 +76,32 @@ TEST(Startup, LogsItsMilestonesInOrderAndSavesThePreferences) {
     EXPECT_NE(prefs.find("p(\"player.name\",\"Ada\")"), std::string::npos) << prefs;
 }
 
+// Content often makes its globals strict at the end of its start-up script: every global the
+// host reads afterwards (plugins, title, start layer, splash, cursor, tuning) takes its default.
+TEST(Startup, AStrictGlobalTableStartsAndEndsNormally) {
+    GameRunner game;
+    const std::string strict =
+        "setmetatable(_G, {__index = function(_, n) error('undeclared global ' .. n, 2) end})\n";
+    game.writeContent("media/readme.txt", "");
+    game.writeContent("scripts/init.lua", std::string(kPreferences) + strict);
+    game.writeContent("scripts/startScreen.lua",
+                      "frames = 0\n" + strict +
+                          "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
+                          "    frames = frames + 1\n"
+                          "    if frames == 2 then\n"
+                          "        client.initGame(1, 1, 'diner', 'evening', 200, 0, 0, 120)\n"
+                          "        client.changeGameState('GAME_STATE_LEVEL', 4)\n"  // reads the tuning globals
+                          "        core.log('layer ran')\n"
+                          "    end\n"
+                          "end)\n");
+    const GameResult result = game.run({"--frames=5"});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("layer ran"), std::string::npos) << game.logText();
+    EXPECT_EQ(game.logText().find("undeclared global"), std::string::npos) << game.logText();
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
+}
+
 TEST(Startup, ForcedResolutionSizesTheWindow) {
     GameRunner game;
     game.writeContent("scripts/init.lua",
@@ -260,6 +286,43 @@ TEST(BundledContent, RestoresTheSavedPreferences) {
     EXPECT_EQ(prefs.find("_resolution"), std::string::npos);
     EXPECT_EQ(game.logText().find("Error: prefs.txt"), std::string::npos) << game.logText();
 }
+
+// A foreign "prefs.txt" runs with preferences.writePref alone and a bounded number of
+// instructions: it can neither hang the start nor reach the libraries or the string methods.
+struct HostilePrefsCase {
+    const char* name;
+    const char* body;
+    const char* error;
+};
+
+class HostilePrefs : public ::testing::TestWithParam<HostilePrefsCase> {};
+
+TEST_P(HostilePrefs, AreStoppedAndTheStartGoesOn) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    const std::string marker = game.userFolder() + "/escaped";
+    std::string body = GetParam().body;
+    body.replace(body.find("MARKER"), 6, marker);
+    ZemTest::writeFile(game.userFolder() + "/prefs.txt",
+                       "local p=preferences.writePref\np(\"player.name\",\"Zed\")\n" + body + "\n");
+    const GameResult result = game.run({"--frames=2"}, 60);
+    ASSERT_FALSE(result.timedOut) << game.logText();
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("Error: prefs.txt could not be restored: "), std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().error), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    // What came before the foreign line was restored.
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Zed\")"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostilePrefs,
+    ::testing::Values(
+        HostilePrefsCase{"endlessLoop", "while true do end -- MARKER", "stopped: it runs too long"},
+        HostilePrefsCase{"library", "core.saveUserFile('MARKER', 'x', false)", "attempt to index global 'core'"},
+        HostilePrefsCase{"loadlib", "package.loadlib('MARKER', 'x')", "attempt to index global 'package'"},
+        HostilePrefsCase{"stringMethods", "p('player.name', ('MARKER'):rep(3))", "attempt to index a string value"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BundledContent, ShowsItsSplash) {
     GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");

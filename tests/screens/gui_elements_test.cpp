@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
 #include <OGRE/Overlay/OgreFontManager.h>
@@ -7,6 +8,7 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
 
+#include "app/resources.h"
 #include "probe.h"
 #include "screens/gui_elements.h"
 #include "screens_fixture.h"
@@ -94,6 +96,17 @@ TEST_F(GuiElementsTest, WrongIdsKindsAndMaterialsRaiseErrorsAndChangeNothing) {
     EXPECT_EQ(eval(layer, "gui.createPanel(M)"), std::to_string(std::stoi(before) + 1));
 }
 
+// A font that cannot be loaded leaves nothing registered: asking again fails for the same reason
+// (not on a half-made texture of the first try), and no font or texture stays behind per name.
+TEST_F(GuiElementsTest, AFontThatCannotBeLoadedLeavesNothingBehind) {
+    Zem::Layer* layer = load("fonts", "");
+    const std::string first = run(layer, "gui.createText('No/Font')");
+    EXPECT_NE(first.find("Font 'No/Font' cannot be loaded"), std::string::npos) << first;
+    EXPECT_EQ(run(layer, "gui.createText('No/Font')"), first);
+    EXPECT_FALSE(Ogre::FontManager::getSingleton().getByName("No/Font", Ogre::RGN_AUTODETECT));
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().getByName("No/FontTexture", Ogre::RGN_AUTODETECT));
+}
+
 TEST_F(GuiElementsTest, AlignmentFollowsTheSignOfTheValue) {
     Zem::Layer* layer = load("align", "label = gui.createText('TestFont')\nbox = gui.createPanel('')\n");
     auto* label = static_cast<Ogre::TextAreaOverlayElement*>(element(eval(layer, "label")));
@@ -161,6 +174,59 @@ TEST_F(GuiElementsTest, CaptionSizeHintComesFromTheParent) {
     renderFrame();
     EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(inside)}, ' ')"), "380 100 0 0");
     EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(onRoot)}, ' ')"), "800 600 0 0");
+}
+
+// Nothing is drawn between the calls: hit tests and hints read the tree as the script left it.
+TEST_F(GuiElementsTest, HitTestsAndSizeHintsSeeElementsBeforeTheyAreDrawn) {
+    Zem::Layer* layer = load("fresh", "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
+                                      "button = gui.createPanel(M)\n"
+                                      "gui.setPanelRect(button, 100, 50, 200, 100)\n"
+                                      "hitInChunk = gui.getButtonAt(150, 80)\n"
+                                      "box = gui.createPanel('')\n"
+                                      "gui.setPanelRect(box, 200, 150, 400, 100)\n"
+                                      "label = gui.createText('TestFont', box)\n"
+                                      "hint = table.concat({gui.getTextCaptionSizeHint(label)}, ' ')\n");
+    EXPECT_EQ(eval(layer, "hitInChunk == button"), "true");
+    EXPECT_EQ(eval(layer, "hint"), "380 100 0.25 0.25");
+    ASSERT_EQ(run(layer, "gui.setPanelRect(button, 400, 450, 200, 100) gui.setPanelRect(box, 400, 300, 400, 100)"), "");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(150, 80)"), "-1");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(450, 500) == button"), "true");
+    EXPECT_EQ(eval(layer, "table.concat({gui.getTextCaptionSizeHint(label)}, ' ')"), "380 100 0.5 0.5");
+}
+
+TEST_F(GuiElementsTest, CaptionsLongerThanAScreenShowsAreCutWithAWarning) {
+    Zem::Layer* layer = load("long", "t = gui.createText('TestFont')\n");
+    const std::string limit = std::to_string(Zem::kMaxCaptionCharacters);
+    struct Case {
+        std::string text;  // a Lua expression
+        size_t characters;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"string.rep('\\195\\169', " + limit + ")", Zem::kMaxCaptionCharacters, false},  // two bytes each
+        {"string.rep('\\195\\169', " + limit + ") .. 'x'", Zem::kMaxCaptionCharacters, true},
+        {"string.rep('a', 4 * 1024 * 1024)", Zem::kMaxCaptionCharacters, true},
+        {"string.rep('\\128', 1024 * 1024)", Zem::kMaxCaptionCharacters, true},  // malformed: one per byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.clear();
+        ASSERT_EQ(run(layer, "gui.setTextCaption(t, " + c.text + ")"), "");
+        const Ogre::DisplayString caption = element(eval(layer, "t"))->getCaption();
+        EXPECT_EQ(Ogre::UTFString::utf32string(caption.asUTF32()).size(), c.characters);
+        EXPECT_EQ(log.containsText("Warning: caption of GUI element"), c.cut);
+    }
+}
+
+// Unloading the group of a font a text uses must leave a program that draws: the font reloads in
+// the next frame instead of failing inside the render.
+TEST_F(GuiElementsTest, UnloadingTheGroupOfAFontInUseLeavesTextsThatDraw) {
+    Zem::Layer* layer = load("unload", "t = gui.createText('TestFont') gui.setTextCaption(t, 'hello')");
+    Zem::unloadResourceGroup(Ogre::RGN_DEFAULT);
+    EXPECT_NO_THROW(renderFrame());
+    EXPECT_TRUE(Ogre::FontManager::getSingleton().getByName("TestFont")->isLoaded());
+    EXPECT_EQ(run(layer, "gui.setTextCaption(gui.createText('TestFont'), 'again')"), "");
+    EXPECT_NO_THROW(renderFrame());
 }
 
 // Width of a word as formatText measures it with the test font at 20 px.

@@ -68,6 +68,23 @@ TEST_F(GuiLibTest, ArgumentErrorsAreLuaErrors) {
     for (const char* call : calls) EXPECT_NE(run(layer, call).find("bad argument"), std::string::npos) << call;
 }
 
+TEST_F(GuiLibTest, NonFiniteNumbersAreRefused) {
+    const std::string material = ZemTest::colourMaterial("finite", 1, 0, 0);
+    Zem::Layer* layer =
+        load("finite", "nan, inf = 0/0, 1/0 p = gui.createPanel('" + material + "') t = gui.createText('TestFont')");
+    const char* calls[] = {
+        "gui.setPanelRect(p, nan, 0, 10, 10)",     "gui.setPanelRect(p, 0, 0, inf, 10)",
+        "gui.setTextRect(t, 0, -inf, 10, 10)",     "gui.setBorderPanelRect(p, 0, 0, 10, 1e39)",
+        "gui.setGUIPanelScroll(nan, 0)",           "gui.setGUIPanelScale(1, inf)",
+        "gui.setGUIPanelRotate(nan)",              "gui.setPanelUVCoords(p, 0, 0, nan, 1)",
+        "gui.setPanelTiling(p, 0, inf, 1)",        "gui.setTextFont(t, 'f', nan)",
+        "gui.formatText(t, 'x', inf)",             "gui.setTextSpaceWidth(t, nan)",
+        "gui.setBorderPanelBorderSize(p, 0, nan, 0, 0)",
+    };
+    for (const char* call : calls)
+        EXPECT_NE(run(layer, call).find("(finite number expected, got "), std::string::npos) << call;
+}
+
 TEST_F(GuiLibTest, ScriptsDriveStatesDialogsAndTheMouse) {
     Zem::Layer* layer = load("driver", "", 0, 0);
     EXPECT_EQ(eval(layer, "gui.saveState() .. ' ' .. gui.saveState()"), "0 1");

@@ -182,6 +182,9 @@ TEST(BackgroundUVs, CropCentresOneTexelPerPixelAndStretchOtherwise) {
         {-1, -1, false, {0, 0, 1, 1}},
         {1024, 1024, false, {0, 0, 1, 1}},
         {512, 256, false, {0, 0, 0.5f, 0.25f}},
+        // The extremes a script can pass: no margin arithmetic overflows.
+        {-2147483647 - 1, 100, true, {0, 0, -2147483648.0f / 1024, 100.0f / 1024}},
+        {2147483647, 600, true, {1073741423.0f / 1024, 0, 1073742224.0f / 1024, 600.0f / 1024}},
     };
     for (const Case& c : cases) {
         const Zem::BackgroundUVs uv = Zem::backgroundUVs(c.width, c.height, 1024, 1024, 800, 600, c.crop);

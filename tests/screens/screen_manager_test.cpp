@@ -2,6 +2,8 @@
 
 #include "probe.h"
 #include "screens_fixture.h"
+#include "script/core_events.h"
+#include "script/event_manager.h"
 
 namespace ZemTest {
 namespace {
@@ -49,6 +51,12 @@ TEST_F(ScreenManagerTest, InvalidPairsAreIgnored) {
     screens->deleteScreen(-5);
     frame();
     EXPECT_TRUE(trace().empty());
+    // A layer number out of range deletes nothing, least of all the whole screen.
+    load("kept", "", 2, 0);
+    screens->deleteLayer(2, -1);
+    screens->deleteLayer(2, 4);
+    frame();
+    EXPECT_NE(screens->layerAt(2, 0), nullptr);
     EXPECT_FALSE(screens->isVisible(7, 0));
     EXPECT_FALSE(screens->isScreenEnabled(6));
 }
@@ -75,8 +83,19 @@ TEST_F(ScreenManagerTest, AFailingScriptDoesNotStayAndIsNotRetried) {
     EXPECT_EQ(screens->layerAt(0, 0), nullptr);
     EXPECT_EQ(log.count("===== Loading broken"), 1u);
     EXPECT_EQ(trace(), Strings{"broken runs"});
-    EXPECT_FALSE(screens->loadLayerNow("missing", 0, 0));
-    EXPECT_EQ(screens->layerAt(0, 0), nullptr);
+    EXPECT_TRUE(log.contains("Error: Layer broken not loaded into screen 0, layer 0"));
+    // A script that does not exist is a failed load like any other: logged, sent, an empty slot.
+    int failedLoads = 0;
+    auto countLoad = [](int32_t, void*, void* count) {
+        ++*static_cast<int*>(count);
+        return false;
+    };
+    Zem::addEventCallback(Zem::EVENT_TYPE_LOAD_FAILED, countLoad, &failedLoads);
+    EXPECT_FALSE(screens->loadLayerNow("missing", 2, 1));
+    EXPECT_EQ(screens->layerAt(2, 1), nullptr);
+    EXPECT_EQ(failedLoads, 1);
+    EXPECT_TRUE(log.containsText("cannot open ")) << log.lines().back();
+    EXPECT_TRUE(log.contains("Error: Layer missing not loaded into screen 2, layer 1"));
 }
 
 TEST_F(ScreenManagerTest, TheDialogScreenTakesAllInput) {

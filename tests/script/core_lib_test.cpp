@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -207,24 +208,58 @@ TEST_F(CoreLibrary, TranslationsComeFromTheDictionary) {
     });
 }
 
-TEST_F(CoreLibrary, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {
-    ZemTest::TempDir bin;
-    const std::string record = bin.file("args.txt");
-    const std::string fake = bin.file("xdg-open");
-    ZemTest::writeFile(fake, "#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$1\"; } > '" + record + ".tmp'\nmv '" + record +
-                                 ".tmp' '" + record + "'\n");
-    chmod(fake.c_str(), 0755);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.path() + ":" + oldPath).c_str(), 1);
+// A stand-in for xdg-open first on PATH; every call appends its argument count and arguments.
+class FakeOpener {
+public:
+    FakeOpener() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        const std::string fake = bin_.file("xdg-open");
+        ZemTest::writeFile(fake, "#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$1\"; } >> '" + record() + "'\n");
+        chmod(fake.c_str(), 0755);
+        setenv("PATH", (bin_.path() + ":" + oldPath_).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", oldPath_.c_str(), 1); }
+    // What the handlers wrote, once it holds the lines (they run on their own; bounded, nothing timed).
+    std::string waitForLines(size_t lines) const {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) {
+            text = ZemTest::readFile(record());
+            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
+    }
 
+private:
+    std::string record() const { return bin_.file("args.txt"); }
+    ZemTest::TempDir bin_;
+    std::string oldPath_;
+};
+
+TEST_F(CoreLibrary, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {
+    FakeOpener opener;
     const std::string url = "https://example.invalid/a b?x=1;touch \"$HOME/pwned\"&y=`id`";
     ASSERT_EQ(run("core.openURL([[" + url + "]])"), "");
-    setenv("PATH", oldPath.c_str(), 1);
-    // The handler runs on its own; wait for what it wrote (bounded, nothing timed).
-    for (int i = 0; i < 1000 && ZemTest::readFile(record).empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(opener.waitForLines(2), "1\n" + url + "\n");
+}
+
+// Only URLs of the four schemes reach the handler; the rest would be options or paths to it.
+TEST_F(CoreLibrary, OpenURLRefusesWhatIsNoURLOfTheHandedOnSchemes) {
+    FakeOpener opener;
+    const std::vector<std::string> refused {
+        "--manual", "-h", "", "example.invalid/page", "relative:", "ftp://example.invalid/",
+        "javascript:alert(1)", "https:", "https://a\nb", "/etc/passwd",
+    };
+    for (const std::string& url : refused) {
+        EXPECT_EQ(run("core.openURL([[" + url + "]])"), "");
+        EXPECT_TRUE(log.contains("Error: Refused to open " + url + ": not an http, https, mailto or file URL")) << url;
     }
-    EXPECT_EQ(ZemTest::readFile(record), "1\n" + url + "\n");
+    for (const char* url : {"HTTP://example.invalid/", "mailto:cook@example.invalid", "file:///tmp/menu.pdf"})
+        EXPECT_EQ(run(std::string("core.openURL('") + url + "')"), "");
+    // Appended in the order the handlers ran, which is not fixed; none of the refused is there.
+    const std::string record = opener.waitForLines(6);
+    for (const char* url : {"HTTP://example.invalid/", "mailto:cook@example.invalid", "file:///tmp/menu.pdf"})
+        EXPECT_NE(record.find(std::string("1\n") + url + "\n"), std::string::npos) << record;
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 6) << record;
 }
 
 TEST_F(CoreLibrary, OpenURLWithoutAHandlerIsLogged) {

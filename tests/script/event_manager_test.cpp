@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,29 @@ TEST_F(EventBus, NestedSendCompletesFirstAndPurgeWaitsForTheOuterDelivery) {
     EXPECT_EQ(calls, (std::vector<std::string>{"outer:6", "inner:7", "count7=0", "outerLast:6"}));
     sendEvent(7);
     EXPECT_EQ(calls.size(), 4u);
+}
+
+// A handler that throws (a Lua error is a C++ exception here) must not leave the bus believing it
+// is still delivering: removals made before the throw are purged and later ones take effect at once.
+TEST_F(EventBus, ExceptionThroughANestedDeliveryLeavesTheBusUsable) {
+    Recorder* gone = nullptr;
+    Recorder thrower("throw", &calls, [&](int32_t) -> bool {
+        removeEventHandler(8, gone);
+        throw std::runtime_error("handler failed");
+    });
+    Recorder victim("victim", &calls);
+    gone = &victim;
+    Recorder outer("outer", &calls, [&](int32_t) { return sendEvent(9) == 0; });
+    addEventHandler(8, &victim);
+    addEventHandler(9, &thrower);
+    addEventHandler(7, &outer);
+    EXPECT_THROW(sendEvent(7), std::runtime_error);
+    EXPECT_EQ(eventManager()->handlerCount(8), 0u);
+    sendEvent(8);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer:7", "throw:9"}));
+    // Outside a delivery a removal erases at once (and reports false, as it always has).
+    EXPECT_FALSE(removeEventHandler(7, &outer));
+    EXPECT_EQ(eventManager()->handlerCount(7), 0u);
 }
 
 TEST_F(EventBus, ConsumingHandlerStopsItsListButNotTheWildcardList) {

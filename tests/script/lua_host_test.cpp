@@ -216,6 +216,39 @@ TEST_F(LuaHost, GlobalReadersGiveTheValueOrTheDefault) {
     }
 }
 
+// Content often makes _G strict; the host's reads and writes of globals must not run its metamethods
+// (outside a protected call they would panic). Run under lua_cpcall so a raised error shows as a status.
+TEST_F(LuaHost, AStrictGlobalTableNeverRaisesFromTheHost) {
+    ASSERT_EQ(run("startLayer = 4\n"
+                  "function fails() error('reported') end\n"
+                  "setmetatable(_G, {__index = function(_, n) error('undeclared global ' .. n, 2) end,\n"
+                  "                  __newindex = function(_, n) error('assignment to ' .. n, 2) end})"),
+              "");
+    writeContent("scripts/ok.lua", "return 1");
+    static ZemTest::LogCapture* logged = nullptr;
+    logged = &log;
+    const int status = lua_cpcall(L, [](lua_State* s) -> int {
+        EXPECT_EQ(getLuaGlobalString("plugins", "GL", s), "GL");
+        EXPECT_EQ(getLuaGlobalNumber("startLayer", 0, s), 4);
+        EXPECT_EQ(getLuaGlobalNumber("startGroup", 7, s), 7);
+        EXPECT_EQ(getLuaGlobalFloat("SPELL_SPEED_TIME", 2.5f, s), 2.5f);
+        EXPECT_FALSE(getLuaGlobalBool("fullScreen", false, s));
+        std::vector<std::string> out;
+        EXPECT_FALSE(getLuaTableStrings("plugins", out, s));
+        setLuaInteger(s, "ANSWER", 42);
+        setLuaString(s, "NAME", "x", "core");
+        EXPECT_TRUE(runScript("scripts/ok.lua", s));
+        lua_pushstring(s, "fails");
+        lua_rawget(s, LUA_GLOBALSINDEX);
+        EXPECT_FALSE(callLuaFunction(s, 0));
+        EXPECT_TRUE(logged->containsText("reported"));
+        return 0;
+    }, nullptr);
+    EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+    EXPECT_EQ(eval("rawget(_G, 'ANSWER')"), "42");
+    EXPECT_EQ(eval("core.NAME"), "x");
+}
+
 TEST_F(LuaHost, OptionalBooleanCountsOnlyRealBooleans) {
     lua_pushboolean(L, 0);
     lua_pushboolean(L, 1);

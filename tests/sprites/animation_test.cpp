@@ -175,6 +175,19 @@ TEST_F(SpriteTest, RepeatBoundsAreClamped) {
     }
 }
 
+// The widest span (0 .. INT_MAX) has 2^31 values; a start of the phase stays within its bounds.
+TEST_F(SpriteTest, RepeatsOfTheWidestSpanStayWithinTheBounds) {
+    Sprite* sprite = newSprite();
+    const int wide = sprite->addPhase("wide", 10, Sprite::CYCLE, nullptr, 0, 2147483647);
+    const int high = sprite->addPhase("high", 10, Sprite::CYCLE, nullptr, 2147483646, 2147483647);
+    for (int i = 0; i < 50; ++i) {
+        sprite->setRenderPhase(wide);
+        EXPECT_GE(sprite->repeats, 0);
+        sprite->setRenderPhase(high);
+        EXPECT_GE(sprite->repeats, 2147483646);
+    }
+}
+
 TEST_F(SpriteTest, FrameCoordinatesArePixelsOfTheTextureOrFractionsWhenNegative) {
     const std::string sheet = ZemTest::solidMaterial("Sheet256x128", 256, 128, ZemTest::kRed);
     Sprite* sprite = newSprite();

@@ -69,6 +69,23 @@ TEST_F(SpriteLuaTest, ArgumentsAreChecked) {
     EXPECT_FALSE(frame.flipY);
 }
 
+// NaN, the infinities and numbers beyond the float range never reach the engine's geometry.
+TEST_F(SpriteLuaTest, NonFiniteNumbersAreRefused) {
+    ASSERT_EQ(run("id = sprite.create() sprite.move(id, 1, 2, 3) nan, inf = 0/0, 1/0"), "");
+    const char* calls[] = {
+        "sprite.move(id, nan, 0, 0)",       "sprite.move(id, 0, -inf, 0)",    "sprite.move(id, 0, 0, 1e39)",
+        "sprite.scale(id, inf)",            "sprite.alpha(id, nan)",          "sprite.rotate(id, -inf)",
+        "sprite.speed(id, nan)",            "sprite.setPreScale(id, inf)",    "sprite.addPhase(id, 'p', nan, 0)",
+        "sprite.addFrame(id, 0, 'm', 0, 0, nan, 1, 0, 0)",
+    };
+    for (const char* call : calls) EXPECT_NE(run(call).find("(finite number expected, got "), std::string::npos) << call;
+    const Zem::Sprite* sprite = sprites->getSprite(1);
+    EXPECT_EQ(sprite->x, 1.0f);
+    EXPECT_EQ(sprite->y, 2.0f);
+    EXPECT_TRUE(sprite->phases.empty());
+    EXPECT_EQ(run("sprite.move(id, -3.4e38, 3.4e38, 0)"), "");  // the float range itself is accepted
+}
+
 TEST_F(SpriteLuaTest, PhaseStoresLoopsTagAndEndModeOnlyWhenItStarts) {
     ASSERT_EQ(run("id = sprite.create()\n"
                   "sprite.addPhase(id, 'a', 10, 0)\n"
@@ -142,6 +159,17 @@ TEST_F(SpriteLuaTest, MaterialFromBitmapShowsTheTexture) {
     EXPECT_FALSE(pass->getDepthWriteEnabled());
     EXPECT_FALSE(pass->getLightingEnabled());
     EXPECT_NE(run("graphics.materialFromBitmap('Test/Green8.tex', 'Made/Green', 'General')"), "");  // exists
+}
+
+// A texture name the engine refuses is a Lua error and leaves no half-made material behind, so the
+// name can still be made properly (and, under the leak check, no texture unit is lost).
+TEST_F(SpriteLuaTest, MaterialFromBitmapThatFailsLeavesNothingBehind) {
+    ZemTest::solidMaterial("Green8", 8, 4, ZemTest::kGreen);
+    EXPECT_EQ(run("graphics.materialFromBitmap('', 'Made/Late', 'General')"), "resource name must not be empty");
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().getByName("Made/Late", Ogre::RGN_AUTODETECT));
+    ASSERT_EQ(run("graphics.materialFromBitmap('Test/Green8.tex', 'Made/Late', 'General')"), "");
+    ASSERT_EQ(run("graphics.cacheMaterial('Made/Late')"), "");
+    EXPECT_EQ(eval("graphics.materialSize('Made/Late')"), "8, 4");
 }
 
 TEST_F(SpriteLuaTest, TextSizeMeasuresGlyphAspectsTimesTheFontSize) {

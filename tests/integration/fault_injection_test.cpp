@@ -1,0 +1,93 @@
+// Faults injected into the real executable through LD_PRELOAD (tests/preload): the crash path
+// must end the process with status 255, write its report and save "prefs.txt" where it can, and
+// never hang. The run timeout is what catches a hang.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/game_runner.h"
+
+using ZemTest::GameResult;
+using ZemTest::GameRunner;
+
+namespace {
+
+constexpr int kTimeoutSeconds = 30;
+
+const char* const kPreferences = R"(Preferences = { graphics = { fullScreen = false }, player = { name = "Ada" } }
+)";
+
+struct Crashed {
+    GameResult result;
+    std::string report;  // the one crash report's text
+};
+
+// Runs the game with the library preloaded; the test fails when it does not end in time.
+Crashed runWithFault(GameRunner& game, const char* library) {
+    game.setEnv("LD_PRELOAD", library);
+    Crashed crashed;
+    crashed.result = game.run({"--frames=100000"}, kTimeoutSeconds);
+    EXPECT_FALSE(crashed.result.timedOut) << "hung; log:\n" << game.logText();
+    EXPECT_EQ(crashed.result.exitStatus, 255) << crashed.result.err;
+    const std::vector<std::string> reports = game.crashReports();
+    EXPECT_EQ(reports.size(), 1u);
+    if (!reports.empty()) crashed.report = ZemTest::readFile(reports[0]);
+    return crashed;
+}
+
+void withMusic(GameRunner& game, const std::string& startScreen) {
+    std::filesystem::create_directories(game.contentDir() + "/media");
+    std::filesystem::copy_file(std::string(ZEM_BINARY_DIR) + "/game/media/music/menu_loop.ogg",
+                               game.contentDir() + "/media/loop.ogg");
+    game.writeContent("scripts/init.lua", kPreferences);
+    game.writeContent("scripts/startScreen.lua", startScreen);
+}
+
+// The music thread faults in its first decode, holding the music mutex: the main thread takes over
+// at its next frame, saves the preferences and ends the process (the managers' teardown would wait
+// for the parked thread).
+TEST(FaultInjection, FaultOnTheMusicThreadIsTakenOverByTheMainThread) {
+    GameRunner game;
+    withMusic(game, "core.log('music starts')\naudio.playMusic('loop.ogg')\n");
+    const Crashed crashed = runWithFault(game, ZEM_PRELOAD_MUSIC_FAULT);
+    EXPECT_NE(crashed.report.find("Signal: 11 "), std::string::npos) << crashed.report;
+    EXPECT_NE(crashed.report.find("music starts\n"), std::string::npos) << crashed.report;
+    EXPECT_NE(game.logText().find("Crash on another thread (SIGSEGV"), std::string::npos) << game.logText();
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
+    EXPECT_NE(crashed.result.err.find("A severe error has happened !"), std::string::npos) << crashed.result.err;
+}
+
+// The main thread waits for the faulted music thread (stopMusic joins it) and never comes back:
+// the faulting thread ends the process after a few seconds with the report alone.
+TEST(FaultInjection, UnreachableMainThreadLeavesTheReportAlone) {
+    GameRunner game;
+    withMusic(game, "audio.playMusic('loop.ogg')\naudio.stopMusic()\n");
+    const Crashed crashed = runWithFault(game, ZEM_PRELOAD_MUSIC_FAULT);
+    EXPECT_NE(crashed.report.find("Signal: 11 "), std::string::npos) << crashed.report;
+    EXPECT_NE(crashed.result.err.find("the main thread did not take over the crash"), std::string::npos)
+        << crashed.result.err;
+    EXPECT_EQ(game.userFile("prefs.txt"), "");
+}
+
+// abort() inside a log line, while the log holds its lock: the crash path reads the recent lines
+// from the copy kept for it and logs to standard error, and the whole shutdown still runs.
+TEST(FaultInjection, AbortWhileALogLineIsWrittenStillSavesThePreferences) {
+    GameRunner game;
+    game.writeContent("scripts/init.lua", kPreferences);
+    game.writeContent("scripts/startScreen.lua",
+                      "local frames = 0\n"
+                      "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
+                      "    frames = frames + 1\n"
+                      "    core.log('frame ' .. frames)\n"
+                      "end)\n");
+    // Start-up writes about 240 lines; the 300th open falls in the frames.
+    game.setEnv("ZEM_ABORT_AT_LOG_OPEN", "300");
+    const Crashed crashed = runWithFault(game, ZEM_PRELOAD_LOG_OPEN_ABORT);
+    EXPECT_NE(crashed.report.find("Signal: 6 "), std::string::npos) << crashed.report;
+    EXPECT_NE(crashed.report.find("\nframe 1"), std::string::npos) << crashed.report;
+    EXPECT_NE(crashed.result.err.find("Writing user file"), std::string::npos) << crashed.result.err;
+    EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
+}
+
+}  // namespace
