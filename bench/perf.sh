@@ -11,7 +11,8 @@
 #   - the sprite benchmark (bench/sprites/run.sh) in the release build with one Lua array per
 #     field and in build/ with one Lua table per sprite.
 # Usage: bench/perf.sh     env: ROUNDS=2 (repeats, alternating ours and the peer's), FRAMES=600
-#        (measured frames of the sprite cases), SECTIONS="micro cap startup memory sprites"
+#        (measured frames of the sprite cases), SECTIONS="micro cap startup memory sprites",
+#        SKIP_BUILD=1 (use both builds as they are)
 # Needs Xvfb; installs Debian's love package when missing (as bench/sprites/run.sh does).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,11 +28,13 @@ echo "== build"
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_BUILD_TESTS=OFF \
-    -DZEM_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$root/build-release" -j 4 --target gravelight content >/dev/null
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build "$root/build" -j 4 --target gravelight content bench_events bench_frame_updates >/dev/null
+if [ -z "$SKIP_BUILD" ]; then
+  cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_BUILD_TESTS=OFF \
+      -DZEM_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build "$root/build-release" -j 4 --target gravelight content >/dev/null
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build "$root/build" -j 4 --target gravelight content bench_events bench_frame_updates >/dev/null
+fi
 
 W=$(mktemp -d)
 trap 'rm -rf "$W"' EXIT
@@ -82,7 +85,8 @@ if [[ " $sections " == *" cap "* ]]; then
       long=$("${XVFB[@]}" bash -c "$(declare -f run_frames); W=$W root=$root exe=$exe run_frames $((rate * 6))")
       read -r ss cs <<<"$short"
       read -r sl cl <<<"$long"
-      fps="$fps $(awk -v f=$((rate * 6 - 1)) -v s="$sl" 'BEGIN { printf "%.2f", f / s }')"
+      # N frames: the first stamp follows the first frame's pacing, the last frame ends unpaced.
+      fps="$fps $(awk -v f=$((rate * 6 - 2)) -v s="$sl" 'BEGIN { printf "%.2f", f / s }')"
       cpu="$cpu $(awk -v a="$ss" -v b="$sl" -v c="$cs" -v d="$cl" 'BEGIN { printf "%.3f", (d - c) / (b - a) }')"
     done
     echo "cap=$rate fps=$(echo $fps | tr ' ' '\n' | median) (runs $(echo $fps | tr ' ' '\n' | spread)) cpu_s_per_s=$(echo $cpu | tr ' ' '\n' | median) (runs $(echo $cpu | tr ' ' '\n' | spread))"
