@@ -5,22 +5,28 @@
 # ratio of the median frame times (ours / peer's with --nosleep; below 1 means ours is faster).
 # Usage: bench/sprites/run.sh
 #   env: FRAMES=600 (measured frames), ROUNDS=2 (A B pairs per case), CASES="idle 1000 5000 20000",
-#        BUILD_DIR=build-release, LOVE_DIR=<repo>/../shared/bench/love
+#        BUILD_DIR=build-release, LOVE_DIR=<repo>/../shared/bench/love,
+#        LAYOUT=arrays (one Lua array per field) or tables (one Lua table per sprite),
+#        SKIP_BUILD=1 (use BUILD_DIR as it is built, e.g. the build tools/run.sh makes)
 # Installs Debian's love package with apt-get when it is missing.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${BUILD_DIR:-build-release}
 case $build in /*) ;; *) build=$root/$build ;; esac
+# The peer's benchmark: shared/bench/love beside the checkout or beside its parent (a worktree).
 love_dir=${LOVE_DIR:-$root/../shared/bench/love}
+[ -n "$LOVE_DIR" ] || [ -f "$love_dir/main.lua" ] || love_dir=$root/../../shared/bench/love
 
 if [ -z "$SB_INNER" ]; then
   if ! command -v love >/dev/null; then
     apt-get install -y love >/dev/null || { echo "love is missing and could not be installed" >&2; exit 1; }
   fi
   [ -f "$love_dir/main.lua" ] || { echo "no peer benchmark at $love_dir" >&2; exit 1; }
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_BUILD_TESTS=OFF -DZEM_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j 4 --target gravelight content >/dev/null
+  if [ -z "$SKIP_BUILD" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_BUILD_TESTS=OFF -DZEM_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" -j 4 --target gravelight content >/dev/null
+  fi
   S=$(mktemp -d)
   trap 'rm -rf "$S"' EXIT
   mkdir -p "$S/cache" "$S/data" "$S/config" "$S/state" "$S/game/scripts" "$S/game/scriptLib"
@@ -38,7 +44,9 @@ R=${ROUNDS:-2}
 ours() {  # $1: idle or a sprite count
   local idle=false n=$1
   [ "$1" = idle ] && idle=true n=0
-  printf 'return { sprites = %d, frames = %d, idle = %s }\n' "$n" "$F" "$idle" > "$SB_WORK/game/scripts/bench_config.lua"
+  local tables=false
+  [ "${LAYOUT:-arrays}" = tables ] && tables=true
+  printf 'return { sprites = %d, frames = %d, idle = %s, tables = %s }\n' "$n" "$F" "$idle" "$tables" > "$SB_WORK/game/scripts/bench_config.lua"
   (cd "$SB_WORK/game" && "$SB_EXE" 2>/dev/null | grep '^mode=' | sed 's/^/ours /')
 }
 peer() {

@@ -195,6 +195,13 @@ DisplayResult createDisplay(Ogre::Root& root, const std::string& title, const st
     if (renderers.empty()) return DisplayResult::NoRenderSystem;
     Ogre::RenderSystem* renderSystem = renderers.front();
     root.setRenderSystem(renderSystem);
+    // Nothing renders to textures, and choosing frame-buffer objects would have the render system
+    // try every pixel format with them at start-up.
+    try {
+        renderSystem->setConfigOption("RTT Preferred Mode", "Copy");
+    } catch (const Ogre::Exception&) {
+        // a render system without the option
+    }
     root.initialise(false);
 
     const VideoModeChoice choice = selectVideoMode(resolution, forced, supportedModes(*renderSystem));
@@ -237,6 +244,9 @@ DisplayResult createDisplay(Ogre::Root& root, const std::string& title, const st
     d.mainCamera = createCamera(*d.mainScene, "MainCamera");
     d.mainViewport = d.renderWindow->addViewport(d.mainCamera, 1);
     d.mainViewport->setBackgroundColour(black);
+    // Nothing in the main scene tests or writes depth (sprites, overlays and layer backgrounds
+    // draw with the depth check off), so clearing the depth buffer would be work for nothing.
+    d.mainViewport->setClearEveryFrame(true, Ogre::FBT_COLOUR);
 
     d.backgroundScene = createSceneManager(root);
     d.backgroundScene->setAmbientLight(white);
@@ -288,6 +298,8 @@ void showSplash() {
         rectangle->setRenderQueueGroup(Ogre::RENDER_QUEUE_BACKGROUND);
         rectangle->setMaterial(splash);
         splash->load();
+        splash->setDepthCheckEnabled(false);  // the main viewport does not clear depth
+        splash->setDepthWriteEnabled(false);
         Ogre::Technique* technique = splash->getNumTechniques() ? splash->getTechnique(0) : nullptr;
         Ogre::Pass* pass = technique && technique->getNumPasses() ? technique->getPass(0) : nullptr;
         if (pass && pass->getNumTextureUnitStates() > 0) {

@@ -4,6 +4,7 @@
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/app_state.h"
@@ -53,6 +54,15 @@ struct Framework {
 Framework& framework() {
     static Framework f;
     return f;
+}
+
+// Set during static initialisation, before main: the start of the program as far as it can see.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+// With --trace=startup: the milliseconds since the program started, at each start-up step.
+void stamp(const char* step) {
+    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kProgramStart;
+    traceFormat("startup", "Startup %.1f ms: %s", since.count(), step);
 }
 
 void installPlugins(Ogre::Root& root) {
@@ -136,6 +146,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     f.root = new Ogre::Root("", "", "");
     logFormat("Log file is at %s", logPath.c_str());
 
+    stamp("log and engine root");
     // 3. Folders.
     app.mediaDir = findFolder(mediaDir);
     app.scriptsDir = findFolder(scriptsDir);
@@ -143,6 +154,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     // Saves that a kill interrupted left their temporary files behind.
     removeStaleSaveFiles();
 
+    stamp("folders");
     // 4. Event bus and the Lua event filters.
     createEventManager();
     clearLuaEventFilters();
@@ -151,12 +163,15 @@ bool initFramework(const std::string& title, const std::string& company, const s
     installFrameworkLibraries();
     setMainLuaState(createLuaState());
 
+    stamp("main Lua state");
     // 6.-7. Languages, the chosen language and its dictionary.
     startLocalization();
 
+    stamp("languages");
     // 8. The start-up script (it creates Preferences and restores "prefs.txt").
     runScript(joinPath(app.scriptsDir, initScript));
 
+    stamp("start-up script");
     // 9. The media folder.
     addMediaDir("");
 
@@ -171,9 +186,11 @@ bool initFramework(const std::string& title, const std::string& company, const s
     const std::string plugins = getLuaGlobalString("plugins", "RenderSystem_GL,Plugin_OctreeSceneManager");
     (void)plugins;
 
+    stamp("preferences");
     // 12. Engine plug-ins.
     installPlugins(*f.root);
 
+    stamp("plug-ins");
     // 13. Window, scene managers, cameras and viewports.
     const std::string windowTitle = getLuaGlobalString("title", app.company);
     switch (createDisplay(*f.root, windowTitle, resolution, forced)) {
@@ -183,6 +200,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     case DisplayResult::DriverDeclined: logMessage("Driver warning declined"); return false;
     }
 
+    stamp("window");
     // 14. Main camera.
     setupMainCamera();
 
@@ -192,9 +210,11 @@ bool initFramework(const std::string& title, const std::string& company, const s
     // 16. Render targets.
     f.root->getRenderSystem()->_initRenderTargets();
 
+    stamp("full screen and render targets");
     // 17. Splash.
     showSplash();
 
+    stamp("splash");
     // 18. Resource groups.
     try {
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
@@ -202,6 +222,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
         logFormat("Error: %s", e.getDescription().c_str());
     }
 
+    stamp("resource groups");
     // 19. Managers, in this order: OgreEventListener, SpriteManager, ScreenManager,
     // WINEventHandler, AudioManager.
     f.frameListener = new OgreEventListener();
@@ -217,8 +238,10 @@ bool initFramework(const std::string& title, const std::string& company, const s
         delete f.input;  // input could not start
         f.input = nullptr;
     }
+    stamp("managers");
     f.audio = new AudioManager();
     f.audio->initialize();
+    stamp("audio");
     startAuthorTools();
     return true;
 }
@@ -235,17 +258,20 @@ void prepareRun() {
         const int startGroup = getLuaGlobalNumber("startGroup", 0);
         screens->loadLayerNow(startScreen, startGroup, startLayer);
     }
+    stamp("start screen");
 }
 
 void runFrameLoop() {
     Framework& f = framework();
     if (!f.root || !f.frameListener || frameLimit() == 0) return;
     if (frameLimit() > 0) f.frameListener->setFrameLimit(frameLimit());
-    for (;;) {
+    for (bool first = true;; first = false) {
         // Between frames the main thread holds no lock: the place to take over a fault elsewhere.
         Platform::takeOverPendingCrash();
         pumpWindowMessages();
-        if (!f.root->renderOneFrame()) break;
+        const bool more = f.root->renderOneFrame();
+        if (first) stamp("first frame");
+        if (!more) break;
     }
 }
 
@@ -257,6 +283,7 @@ void shutdownFramework() {
         f.destroyGame = nullptr;
         destroy();
     }
+    stamp("shutdown: game");
     // 2. Preferences.
     savePreferencesFile();
     // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
@@ -264,6 +291,7 @@ void shutdownFramework() {
     stopAuthorTools();
     delete f.audio;
     f.audio = nullptr;
+    stamp("shutdown: audio");
     setWinEventHandler(nullptr);
     delete f.input;
     f.input = nullptr;
@@ -274,6 +302,7 @@ void shutdownFramework() {
     setOgreEventListener(nullptr);
     delete f.frameListener;
     f.frameListener = nullptr;
+    stamp("shutdown: managers");
     // 4. Lua event filters and the event bus.
     clearLuaEventFilters();
     destroyEventManager();
@@ -290,6 +319,7 @@ void shutdownFramework() {
         f.root = nullptr;
         closeWindow();
     }
+    stamp("shutdown: engine");
 }
 
 void exitFramework() { appState().quit = 1; }

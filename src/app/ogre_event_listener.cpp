@@ -27,24 +27,27 @@ double steadySeconds() {
 }
 }  // namespace
 
-void FramePacer::pace(float frameDuration) {
-    if (frameDuration <= 0.00001f) return;
-    const double now = clock_();
-    if (!stamped_) {
-        stamped_ = true;
-        last_ = now;
+void FramePacer::pace(double frameDuration) {
+    if (frameDuration <= 0.00001) {
+        scheduled_ = false;
         return;
     }
-    const double elapsed = now - last_;
-    last_ = now;
-    if (elapsed > 0.0001 && elapsed < frameDuration) sleep_(static_cast<int>((frameDuration - elapsed) * 1000.0));
+    const double now = clock_();
+    const double target = frameEnd_ + frameDuration;
+    if (!scheduled_ || now - target > frameDuration) {
+        scheduled_ = true;
+        frameEnd_ = now;
+        return;
+    }
+    if (now < target) sleep_(target - now);
+    frameEnd_ = target;
 }
 
 OgreEventListener* ogreEventListener() { return current(); }
 void setOgreEventListener(OgreEventListener* listener) { current() = listener; }
 
 OgreEventListener::OgreEventListener()
-    : pacer_(steadySeconds, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {
+    : pacer_(steadySeconds, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {
     logMessage("*** Starting Ogre Event System ***");
     // Window notifications come from the window's event routing (win_event_handler), which
     // delivers them to the listener of the main window.

@@ -9,20 +9,23 @@
 
 namespace Zem {
 
-// Caps the frame rate: at the end of every frame it sleeps for what is left of the frame
-// duration. The time stamp is taken before the sleep, so the next frame's elapsed time holds it.
+// Caps the frame rate. Frames are scheduled on a fixed grid of the frame duration: at the end of
+// every frame it sleeps until the frame's scheduled end, so a sleep that wakes early or late is
+// made up by the next frame instead of adding up. A frame that ends more than one frame duration
+// behind its schedule (a stall, a loading step) starts a new schedule rather than rushing frames.
 class FramePacer {
 public:
-    using Clock = std::function<double()>;          // seconds
-    using Sleeper = std::function<void(int milliseconds)>;
+    using Clock = std::function<double()>;  // seconds
+    using Sleeper = std::function<void(double seconds)>;
     FramePacer(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleep_(std::move(sleeper)) {}
-    void pace(float frameDuration);
+    // A duration of at most 10 µs switches pacing off (the clock is not read).
+    void pace(double frameDuration);
 
 private:
     Clock clock_;
     Sleeper sleep_;
-    bool stamped_ = false;
-    double last_ = 0;
+    bool scheduled_ = false;
+    double frameEnd_ = 0;  // scheduled end of the last frame
 };
 
 class OgreEventListener : public Ogre::FrameListener, public OgreBites::WindowEventListener {

@@ -74,6 +74,8 @@ bool Layer::load(int screen, int layer, const std::string& scriptPath) {
         logFormat("Error: Zem::Layer::load: no Lua state for %s", scriptPath.c_str());
         return false;
     }
+    pushMessageHandler(lua_);
+    messageHandlerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
     registerLibrary(lua_, guiLibrary, this);
     for (const LibraryDescriptor* library : layerLibraries()) registerLibrary(lua_, *library, this);
     overlayId_ = createLayerOverlay();
@@ -171,15 +173,20 @@ void Layer::callHandler(int functionRef, int32_t elementId, int32_t eventId, voi
     lua_settop(L, top);
 }
 
+int Layer::pushErrorHandler() {
+    lua_rawgeti(lua_, LUA_REGISTRYINDEX, messageHandlerRef_);
+    return lua_gettop(lua_);
+}
+
 void Layer::dispatch(int32_t eventId, void* data) {
+    auto first = handlers_.lower_bound({eventId, -1});
+    if (first == handlers_.end() || first->first.eventId != eventId) return;
     // An id that is neither a layer event nor filtered is never handed to scripts.
     if (!isScreenRouted(eventId) && !findFilter(eventId)) return;
     lua_State* L = lua_;
-    pushTraceback(L);
-    const int errorHandler = lua_gettop(L);
+    const int errorHandler = pushErrorHandler();
     ++dispatchDepth_;
-    for (auto entry = handlers_.lower_bound({eventId, -1}); entry != handlers_.end() && entry->first.eventId == eventId;
-         ++entry) {
+    for (auto entry = first; entry != handlers_.end() && entry->first.eventId == eventId; ++entry) {
         if (entry->second == LUA_NOREF) continue;
         callHandler(entry->second, entry->first.elementId, eventId, data, errorHandler);
     }
@@ -196,8 +203,7 @@ void Layer::dispatchMouse(int32_t eventId, void* data) {
     const auto* position = static_cast<const MouseMoveData*>(data);  // both records start with x, y
     const int hit = hitTest(position->x, position->y);
     lua_State* L = lua_;
-    pushTraceback(L);
-    const int errorHandler = lua_gettop(L);
+    const int errorHandler = pushErrorHandler();
     if (hit != -1) {
         auto found = handlers_.find({eventId, hit});
         if (found != handlers_.end() && found->second != LUA_NOREF) {
@@ -270,6 +276,9 @@ void Layer::setBackground(const std::string& material, int width, int height, bo
     if (!scene) throw GuiError("No scene to draw the background in");
 
     found->load();
+    // Drawn in order behind everything else; the main viewport does not clear depth.
+    found->setDepthCheckEnabled(false);
+    found->setDepthWriteEnabled(false);
     float tw = 0;
     float th = 0;
     Ogre::Technique* technique = found->getBestTechnique() ? found->getBestTechnique() : found->getTechnique(0);

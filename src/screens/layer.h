@@ -79,8 +79,11 @@ private:
     int pushEventArguments(int32_t eventId, void* data);
     void callHandler(int functionRef, int32_t elementId, int32_t eventId, void* data, int errorHandler);
     void destroyBackground();
+    // Pushes the state's message handler (kept by reference) and gives its stack index.
+    int pushErrorHandler();
 
     lua_State* lua_ = nullptr;
+    int messageHandlerRef_ = LUA_NOREF;
     Ogre::SceneNode* background_ = nullptr;
     Ogre::Rectangle2D* backgroundRect_ = nullptr;
     int overlayId_ = -1;

@@ -68,7 +68,17 @@ struct EndDialogData {
 // Ids the screen manager routes to the layers itself; layers never subscribe to them on the bus.
 constexpr int32_t kFrameworkRoutedIds[] = {-1, -2, -6, -7, -100, -101, -102, -103, -104};
 constexpr int32_t kInputRoutedIds[] = {-3, -4, -10, -11, -12};
-bool isScreenRouted(int32_t eventId);
-bool isInputRouted(int32_t eventId);
+// Inline: a layer asks for every event it dispatches.
+constexpr bool isInputRouted(int32_t eventId) {
+    for (int32_t id : kInputRoutedIds)
+        if (id == eventId) return true;
+    return false;
+}
+constexpr bool isScreenRouted(int32_t eventId) {
+    if (isInputRouted(eventId)) return true;
+    for (int32_t id : kFrameworkRoutedIds)
+        if (id == eventId) return true;
+    return false;
+}
 
 }  // namespace Zem

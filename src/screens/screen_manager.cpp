@@ -32,14 +32,6 @@ float engineSeconds() {
 
 }  // namespace
 
-bool isInputRouted(int32_t eventId) {
-    return std::find(std::begin(kInputRoutedIds), std::end(kInputRoutedIds), eventId) != std::end(kInputRoutedIds);
-}
-bool isScreenRouted(int32_t eventId) {
-    return isInputRouted(eventId) || std::find(std::begin(kFrameworkRoutedIds), std::end(kFrameworkRoutedIds),
-                                               eventId) != std::end(kFrameworkRoutedIds);
-}
-
 int ScreenManager::slotIndex(int screen, int layer) {
     if (screen < -2 || screen > 5 || layer < 0 || layer > 3) return -1;
     return screen >= 0 ? screen * 4 + layer : 32 + screen * 4 + layer;

@@ -48,8 +48,43 @@ void setConstant(lua_State* L, const char* name, const char* table, Push push) {
     lua_pop(L, 1);
 }
 
-// Message handler used when a script has replaced debug.traceback: keeps the error as it is.
-int keepError(lua_State* L) { return 1; }
+// The message handler of every protected call from the host: debug.traceback as it is when the
+// error happens (read raw; from level 2, the function that raised the error, as when
+// debug.traceback itself is the handler), or the error as it is when a script has replaced it.
+int tracebackHandler(lua_State* L) {
+    pushRawGlobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_pushliteral(L, "traceback");
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushinteger(L, 2);
+            lua_call(L, 2, 1);
+            return 1;
+        }
+    }
+    lua_settop(L, 1);
+    return 1;
+}
+
+char messageHandlerKey;
+
+}  // namespace
+
+// One C function per state, kept in the registry: frequent protected calls (every event handler)
+// neither look up names nor make a closure.
+void pushMessageHandler(lua_State* L) {
+    lua_pushlightuserdata(L, &messageHandlerKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isfunction(L, -1)) return;
+    lua_pop(L, 1);
+    lua_pushcfunction(L, tracebackHandler);
+    lua_pushlightuserdata(L, &messageHandlerKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+namespace {
 
 std::string errorText(lua_State* L, int index) {
     size_t length = 0;
@@ -89,18 +124,6 @@ std::string patternsFor(const std::string& folder) {
 void pushRawGlobal(lua_State* L, const char* name) {
     lua_pushstring(L, name);
     lua_rawget(L, LUA_GLOBALSINDEX);
-}
-
-void pushTraceback(lua_State* L) {
-    pushRawGlobal(L, "debug");
-    if (lua_istable(L, -1)) {
-        lua_pushliteral(L, "traceback");
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-        if (lua_isfunction(L, -1)) return;
-    }
-    lua_pop(L, 1);
-    lua_pushcfunction(L, keepError);
 }
 
 void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries) { baseLibraries() = std::move(libraries); }
@@ -188,7 +211,7 @@ bool runScript(const std::string& path, lua_State* L) {
     std::string error;
     if (L) {
         const int base = lua_gettop(L);
-        pushTraceback(L);
+        pushMessageHandler(L);
         int status = luaL_loadfile(L, file.c_str());
         if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, base + 1);
         if (status == 0) {
@@ -216,7 +239,7 @@ std::string findScript(const std::string& name) {
 
 bool callLuaFunction(lua_State* L, int nargs, int nresults) {
     const int functionIndex = lua_gettop(L) - nargs;
-    pushTraceback(L);
+    pushMessageHandler(L);
     lua_insert(L, functionIndex);
     const int status = lua_pcall(L, nargs, nresults, functionIndex);
     if (status != 0) {
@@ -299,7 +322,7 @@ int32_t getLuaLength(const std::string& expression, lua_State* L) {
     if (!L) return 0;
     const int base = lua_gettop(L);
     const std::string chunk = "return #" + expression;
-    pushTraceback(L);
+    pushMessageHandler(L);
     int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str());
     if (status == 0) status = lua_pcall(L, 0, 1, base + 1);
     int32_t length = 0;

@@ -34,9 +34,6 @@ void registerLibrary(lua_State* L, const LibraryDescriptor& descriptor, void* up
 
 // Pushes the global without running a metatable of the global table (scripts may make it strict).
 void pushRawGlobal(lua_State* L, const char* name);
-// Pushes debug.traceback (read raw), or a handler that keeps the error as it is when a script has
-// replaced it: the message handler of every protected call from the host.
-void pushTraceback(lua_State* L);
 
 // Sets table.name (or the global name when table is null) to the value, raw.
 void setLuaInteger(lua_State* L, const char* name, int32_t value, const char* table = nullptr);
@@ -58,6 +55,10 @@ void setMainLuaState(lua_State* L);
 // Loads and runs a script file with debug.traceback as message handler. A failure is logged and
 // reported as EVENT_TYPE_LOAD_FAILED {path, error text, 0}; the caller carries on.
 bool runScript(const std::string& path, lua_State* L = nullptr);
+
+// Pushes the message handler of protected calls from the host: it adds debug.traceback's
+// traceback to the error (when a script has removed debug.traceback, the error stays as it is).
+void pushMessageHandler(lua_State* L);
 
 // The script-library folder's file when it exists, else the scripts folder's (existing or not).
 std::string findScript(const std::string& name);

@@ -20,6 +20,20 @@ float toFraction(float value, float size) { return value < 0 ? -value : value / 
 
 Sprite::~Sprite() = default;
 
+const std::vector<Sprite::Phase>& Sprite::Phases::list() const {
+    static const std::vector<Phase> none;
+    return shared_ ? *shared_ : none;
+}
+
+std::vector<Sprite::Phase>& Sprite::Phases::own() {
+    if (!shared_) {
+        shared_ = std::make_shared<std::vector<Phase>>();
+    } else if (shared_.use_count() > 1) {
+        shared_ = std::make_shared<std::vector<Phase>>(*shared_);
+    }
+    return *shared_;
+}
+
 int Sprite::addPhase(const char* name, float fps, int mode, const char* next, int minRepeats, int maxRepeats) {
     if (!name) return -1;
     if (minRepeats < 0) minRepeats = 0;
@@ -34,7 +48,7 @@ int Sprite::addPhase(const char* name, float fps, int mode, const char* next, in
     added.maxRepeats = maxRepeats;
     const int found = findPhase(name);
     if (found >= 0) {
-        phases[static_cast<size_t>(found)] = std::move(added);
+        phases.edit(static_cast<size_t>(found)) = std::move(added);
         return found;
     }
     phases.push_back(std::move(added));
@@ -57,7 +71,7 @@ void Sprite::addFrame(int phaseIndex, const char* material, float fx, float fy, 
     frame.pivotY = toFraction(py, height);
     frame.flipX = flipX;
     frame.flipY = flipY;
-    phases[static_cast<size_t>(phaseIndex)].frames.push_back(std::move(frame));
+    phases.edit(static_cast<size_t>(phaseIndex)).frames.push_back(std::move(frame));
 }
 
 int Sprite::findPhase(const char* spec) const {

@@ -3,6 +3,7 @@
 // and back, chained to one another by `next` links, drawn as a textured quad. Sprites are made and
 // owned by the SpriteManager; scripts reach them by id. Times are sprite-clock seconds.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,25 @@ public:
         int mode = CYCLE;      // any value but CYCLE plays forwards and back
         std::string next;      // alternatives split at ';' or ','; empty: back to the main phase
         int minRepeats = 0, maxRepeats = 1;
+    };
+
+    // The phases. A clone shares them with its original until either changes its own (clones
+    // of one template are the common case, and their frames are the bulk of a sprite's memory).
+    class Phases {
+    public:
+        size_t size() const { return list().size(); }
+        bool empty() const { return list().empty(); }
+        const Phase& operator[](size_t index) const { return list()[index]; }
+        std::vector<Phase>::const_iterator begin() const { return list().begin(); }
+        std::vector<Phase>::const_iterator end() const { return list().end(); }
+        // The phase to change, made this sprite's own first.
+        Phase& edit(size_t index) { return own()[index]; }
+        void push_back(Phase phase) { own().push_back(std::move(phase)); }
+
+    private:
+        const std::vector<Phase>& list() const;
+        std::vector<Phase>& own();
+        std::shared_ptr<std::vector<Phase>> shared_;
     };
 
     // Where and how the sprite was last drawn (the quad in local pixels, y up, and its placement).
@@ -95,7 +115,7 @@ public:
     // loops queues the tag with the manager.
     const Frame* currentFrame(float now);
 
-    std::vector<Phase> phases;
+    Phases phases;
     bool visible = false;
     float x = 0, y = 0, z = 0;
     float scale = 1;

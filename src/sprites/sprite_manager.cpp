@@ -69,6 +69,17 @@ bool firstTextureSize(const Ogre::MaterialPtr& material, float& width, float& he
     return true;
 }
 
+// A texture without mipmaps sampled with a mipmap filter makes the rasterizer work out a level
+// of detail for every pixel only to pick level 0; plain linear (or point) filtering draws the same.
+void dropUnusedMipFilter(Ogre::Pass& pass) {
+    for (unsigned short i = 0; i < pass.getNumTextureUnitStates(); ++i) {
+        Ogre::TextureUnitState* unit = pass.getTextureUnitState(i);
+        const Ogre::TexturePtr& texture = unit->_getTexturePtr(0);
+        if (!texture || !texture->isLoaded() || texture->getNumMipmaps() != 0) continue;
+        unit->setTextureFiltering(Ogre::FT_MIP, Ogre::FO_NONE);
+    }
+}
+
 // Ascending order of the float, as unsigned bits.
 uint32_t orderedBits(float value) {
     uint32_t bits;
@@ -297,6 +308,7 @@ SpriteManager::MaterialSlot* SpriteManager::resolve(int index) {
             pass->setLightingEnabled(false);
             pass->setTransparentSortingEnabled(true);
             pass->setSceneBlending(Ogre::SBF_SOURCE_ALPHA, Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
+            dropUnusedMipFilter(*pass);
         }
         slot.material = material;
         slot.drawn = material;

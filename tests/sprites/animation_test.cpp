@@ -288,6 +288,21 @@ TEST_F(SpriteTest, CloneCopiesPhasesPreScaleAndRateOnly) {
     EXPECT_FALSE(copy->visible);
     EXPECT_EQ(copy->phase, -1);
     EXPECT_EQ(copy->x, 0);
+
+    // The copies are shared until one side changes its own: then the other keeps what it had.
+    EXPECT_EQ(&copy->phases[0], &sprite->phases[0]);
+    copy->addFrame(0, "Test/none", -0.5f, -0.5f, -0.5f, -0.5f, 0, 0, false, false);
+    copy->addPhase("B", 10, Sprite::CYCLE, nullptr, 1, 1);
+    EXPECT_EQ(sprite->phases.size(), 1u);
+    EXPECT_EQ(sprite->phases[0].frames.size(), 3u);
+    EXPECT_EQ(copy->phases[0].frames.size(), 4u);
+    sprite->phases.edit(0).frames[0].flipX = true;
+    EXPECT_FALSE(copy->phases[0].frames[0].flipX);
+    Sprite* second = sprite->clone();
+    sprite->addPhase("A", 5, Sprite::CYCLE, nullptr, 1, 1);  // replaces the phase of that name
+    EXPECT_EQ(second->phases[0].fps, 10);
+    EXPECT_TRUE(second->phases[0].frames[0].flipX);
+    EXPECT_TRUE(sprite->phases[0].frames.empty());
 }
 
 // Chains whose phases drew zero repeats: refused with the warning and the tag sent at once; a

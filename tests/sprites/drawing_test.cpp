@@ -73,12 +73,12 @@ TEST_P(Drawing, PositiveRotationTurnsClockwiseAndFlipsMirror) {
     EXPECT_EQ(turned.at(160 - 16, 120 - 16), kBlue);
 
     sprite->setRotation(0);
-    sprite->phases[0].frames[0].flipX = true;
+    sprite->phases.edit(0).frames[0].flipX = true;
     EXPECT_EQ(draw().at(160 - 16, 120 - 16), kGreen);
-    sprite->phases[0].frames[0].flipX = false;
-    sprite->phases[0].frames[0].flipY = true;
+    sprite->phases.edit(0).frames[0].flipX = false;
+    sprite->phases.edit(0).frames[0].flipY = true;
     EXPECT_EQ(draw().at(160 - 16, 120 - 16), kBlue);
-    sprite->phases[0].frames[0].flipY = false;
+    sprite->phases.edit(0).frames[0].flipY = false;
     sprite->setScale(0.5f);
     sprite->setPreScale(3);  // 1.5 in all: 96 x 96 around the anchor
     EXPECT_EQ(draw().bounds(kRed), (std::vector<int>{160 - 48, 120 - 48, 159, 119}));
@@ -162,7 +162,7 @@ Picture drawScene(SpriteTest& test, Zem::SpriteManager& manager) {
         sprite->setPosition(p.x, p.y, p.z);
         sprite->setScale(p.scale);
         sprite->setRotation(p.rotation);
-        sprite->phases[0].frames[0].flipX = p.flipX;
+        sprite->phases.edit(0).frames[0].flipX = p.flipX;
     }
     return Picture({});
 }

@@ -3,15 +3,18 @@
 -- 0..1, rotation and scale 0.25..1, moved, turned and re-depthed every frame through sprite.move
 -- and sprite.rotate; the sprite manager plays the frames at 10 per second and draws them back to
 -- front. 60 warm-up frames, then F measured frames, one result line on standard output:
--- mode= loop= sprites= frames= size= mean_ms= median_ms= p95_ms= fps= update_ms= draw_ms=
+-- mode= layout= sprites= frames= size= mean_ms= median_ms= p95_ms= fps= update_ms= draw_ms=
 -- (update_ms: time in this script's frame handler; draw_ms: the rest of the frame.)
--- The run script writes the options into bench_config.lua: {sprites = N, frames = F, idle = bool}.
+-- The run script writes the options into bench_config.lua: {sprites = N, frames = F, idle = bool,
+-- tables = bool}. With tables, every sprite is one Lua table {id, x, y, z, r, vx, vy, vz, vr} and
+-- the loop calls sprite.move and sprite.rotate through the library table, as content is written.
 local opt = require("bench_config")
 local WARMUP, ANIM_FPS, FW = 60, 10, 64
 local W, H = gui.screenWidth, gui.screenHeight
 -- One array per field (faster to reach than a table per sprite in plain Lua 5.1).
 local ids, xs, ys, zs, rs, vxs, vys, vzs, vrs = {}, {}, {}, {}, {}, {}, {}, {}, {}
 local count = 0
+local objects = {}
 local times, nframe, tprev = {}, 0, nil
 local tupd = 0
 local reported = false
@@ -36,9 +39,12 @@ local function makeSprites(n)
         sprite.move(id, xs[i], ys[i], zs[i])
         sprite.rotate(id, rs[i])
         sprite.show(id, true)
+        objects[i] = {id = id, x = xs[i], y = ys[i], z = zs[i], r = rs[i], vx = vxs[i], vy = vys[i], vz = vzs[i], vr = vrs[i]}
     end
     count = n
     sprite.delete(template)
+    -- With one table per sprite the arrays are not kept (they would only add to the memory).
+    if opt.tables then xs, ys, zs, rs, vxs, vys, vzs, vrs, ids = {}, {}, {}, {}, {}, {}, {}, {}, {} end
 end
 
 local function report()
@@ -47,8 +53,8 @@ local function report()
     for i = 1, n do sum = sum + times[i] end
     local med = n % 2 == 1 and times[(n + 1) / 2] or (times[n / 2] + times[n / 2 + 1]) / 2
     local p95 = times[math.max(1, math.ceil(0.95 * n))]
-    print(string.format("mode=%s loop=%s sprites=%d frames=%d size=%dx%d mean_ms=%.3f median_ms=%.3f p95_ms=%.3f fps=%.1f update_ms=%.3f draw_ms=%.3f",
-        opt.idle and "idle" or "sprites", "nosleep", opt.idle and 0 or count, n, W, H,
+    print(string.format("mode=%s layout=%s sprites=%d frames=%d size=%dx%d mean_ms=%.3f median_ms=%.3f p95_ms=%.3f fps=%.1f update_ms=%.3f draw_ms=%.3f",
+        opt.idle and "idle" or "sprites", opt.tables and "tables" or "arrays", opt.idle and 0 or count, n, W, H,
         sum / n * 1000, med * 1000, p95 * 1000, n / sum, tupd / n * 1000, (sum - tupd) / n * 1000))
 end
 
@@ -68,6 +74,19 @@ gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id, time, delta)
     end
     if opt.idle then return end
     local dt = min(delta, 0.1)
+    if opt.tables then
+        for i = 1, count do
+            local s = objects[i]
+            s.x, s.y, s.z, s.r = s.x + s.vx * dt, s.y + s.vy * dt, s.z + s.vz * dt, s.r + s.vr * dt
+            if s.x < 0 or s.x > W then s.vx = -s.vx end
+            if s.y < 0 or s.y > H then s.vy = -s.vy end
+            if s.z < 0 or s.z > 1 then s.vz = -s.vz end
+            sprite.move(s.id, s.x, s.y, s.z)
+            sprite.rotate(s.id, s.r)
+        end
+        if nframe > WARMUP then tupd = tupd + getTime() - now end
+        return
+    end
     for i = 1, count do
         local x, y, z = xs[i] + vxs[i] * dt, ys[i] + vys[i] * dt, zs[i] + vzs[i] * dt
         local r = rs[i] + vrs[i] * dt
