@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display.h"
@@ -44,25 +45,50 @@ void readAutomationOptions() {
 
 long frameLimit() { return options().frames; }
 
-void writeScreenshot() {
-    Options& o = options();
-    if (o.screenshot.empty() || o.screenshotWritten) return;
-    o.screenshotWritten = true;
+namespace {
+void writeWindowTo(const std::string& path) {
     Ogre::RenderWindow* window = display().renderWindow;
     if (!window) {
-        logFormat("Error: No window for the screenshot %s", o.screenshot.c_str());
+        logFormat("Error: No window for the screenshot %s", path.c_str());
         return;
     }
     try {
         // Drawn again into the back buffer and read from there, so what is written is exactly
         // this frame whatever the swap left behind.
         window->update(false);
-        window->writeContentsToFile(o.screenshot);
+        window->writeContentsToFile(path);
         window->swapBuffers();
-        logFormat("Screenshot written to %s", o.screenshot.c_str());
+        logFormat("Screenshot written to %s", path.c_str());
     } catch (const Ogre::Exception& e) {
-        logFormat("Error: Failed to write the screenshot %s: %s", o.screenshot.c_str(), e.getDescription().c_str());
+        logFormat("Error: Failed to write the screenshot %s: %s", path.c_str(), e.getDescription().c_str());
     }
+}
+std::vector<std::string>& requestedScreenshots() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+}  // namespace
+
+void writeScreenshot() {
+    Options& o = options();
+    if (o.screenshot.empty() || o.screenshotWritten) return;
+    o.screenshotWritten = true;
+    writeWindowTo(o.screenshot);
+}
+
+void requestScreenshot(const std::string& path) {
+    if (path.empty()) {
+        logMessage("Error: A screenshot needs a file name");
+        return;
+    }
+    requestedScreenshots().push_back(path);
+}
+
+void writeRequestedScreenshots() {
+    // Taken out first: writing may not add requests, but a request must never be written twice.
+    std::vector<std::string> paths;
+    paths.swap(requestedScreenshots());
+    for (const std::string& path : paths) writeWindowTo(path);
 }
 
 }  // namespace Zem

@@ -3,6 +3,8 @@
 // --frames=N ends the run after N frames (0: right after start-up, before the first frame),
 // --screenshot=PATH writes the window's contents to PATH at that moment, --unattended=1 answers
 // every message box with its default (as ZEM_UNATTENDED=1 does, and as happens without a display).
+#include <string>
+
 namespace Zem {
 
 // Reads the options from the command line.
@@ -11,5 +13,9 @@ void readAutomationOptions();
 long frameLimit();
 // Writes the screenshot when --screenshot was given (once); logs where it went.
 void writeScreenshot();
+// A screenshot asked for by a script (core.requestScreenshot): written at the end of the current
+// frame, after it was drawn, so it shows what the script has just set up.
+void requestScreenshot(const std::string& path);
+void writeRequestedScreenshots();
 
 }  // namespace Zem
