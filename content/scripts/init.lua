@@ -16,11 +16,19 @@ Preferences = {
         effectVolume = 1.0,
     },
     core = {
-        _escapeQuits = true,
+        -- Escape is the game's: it pauses a level and asks before quitting on the start screen.
+        _escapeQuits = false,
         _spaceMarksLog = false,
     },
     player = {
         name = "",
+    },
+    -- What the level layers tell each other during a run (never saved).
+    level = {
+        _templates = false,        -- the guest templates are in the game
+        _endCode = 0,              -- how the last level ended, for its result dialog
+        _autoplay = false,         -- the last level was played by the computer
+        _startedFromOption = false,  -- --level=R-N has been followed
     },
 }
 

@@ -76,9 +76,36 @@ function widgets.button(caption, x, y, width, height, action, parent)
     return button
 end
 
+-- The hover look of the button under the mouse as it stands now (the mouse need not move).
+function widgets.refreshHover()
+    local x, y = gui.getMousePos()
+    hover(buttons[gui.getButtonAt(x, y)])
+end
+
+-- Opens a dialog. While it is open this layer gets no mouse moves, so its hover look goes now,
+-- and comes back (under the mouse as it is then) when the dialog ends.
+function widgets.startDialog(name)
+    hover(nil)
+    for _, button in pairs(buttons) do
+        button.pressed = false
+        setLook(button, "Gui/Button")
+    end
+    gui.startDialog(name)
+end
+
 -- Hover looks follow the mouse; releasing the button elsewhere cancels a press. Layer-wide
 -- handlers get -1 as element id, so they ask for the element under the mouse themselves.
+-- A layer has one handler per event, so a layer that wants to hear of its dialog's end gives its
+-- function here (called with the result and the text) instead of attaching one of its own.
+local dialogEnded = nil
+function widgets.onDialogEnd(action) dialogEnded = action end
+
 function widgets.trackMouse()
+    widgets.refreshHover()
+    gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text)
+        widgets.refreshHover()
+        if dialogEnded then dialogEnded(result, text) end
+    end)
     gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id, x, y) hover(buttons[gui.getButtonAt(x, y)]) end)
     gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, buttonsNow)
         if not core.bitTest(buttonsNow, 0) then
