@@ -1,5 +1,5 @@
-// Pictures of the bundled demo level: the restaurant floor (the level's backdrop), the people
-// (customers in five colours and the waiter, three frames each), the tables with their chairs and
+// Pictures of the bundled levels: the two restaurants' floors (the levels' backdrops), the people
+// (seven kinds of guests and the waiter, three frames each), the tables with their chairs and
 // a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo), and three
 // sounds (the pick-up bell, coins, Rollo's leap), as PNG and WAV files in <media>/level/.
 // Usage: gen_level_art <media folder>
@@ -13,111 +13,30 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "media_output.h"
-#include "png_writer.h"
 #include "wav_writer.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using namespace Canvas;
 
-struct Colour {
-    double r, g, b, a = 1;
+// --- The floors: 1024 x 768, the levels' backdrops --------------------------------------------------
+// Both restaurants put the kitchen counter, the queue, the door and Rollo's basket in the same
+// places (the level scripts' layouts rely on them); only the materials and colours differ.
+
+struct FloorStyle {
+    Colour wallA, wallB, wallTrim, tileFace, tileSeam;
+    Colour orderTop, orderFront, pickupTop, pickupFront;
+    Colour carpetEdge, carpet, carpetPattern, rail, railKnob, mat, matLine, band, bandLine;
 };
 
-Colour shade(const Colour& c, double f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Colour mix(const Colour& a, const Colour& b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-struct Image {
-    int width, height;
-    std::vector<double> px;  // straight RGBA, 0..1
-    Image(int w, int h) : width(w), height(h), px(static_cast<size_t>(w) * h * 4, 0.0) {}
-
-    // Paints c over the pixel with the given coverage (source-over, straight alpha).
-    void blend(int x, int y, const Colour& c, double coverage) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return;
-        const double sa = std::clamp(c.a * coverage, 0.0, 1.0);
-        if (sa <= 0) return;
-        double* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-        const double da = p[3];
-        const double oa = sa + da * (1 - sa);
-        for (int k = 0; k < 3; ++k) {
-            const double s = k == 0 ? c.r : k == 1 ? c.g : c.b;
-            p[k] = oa > 0 ? (s * sa + p[k] * da * (1 - sa)) / oa : 0;
-        }
-        p[3] = oa;
-    }
-};
-
-// Coverage of a pixel by a shape whose signed distance (pixels, negative inside) is d.
-double cover(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
-
-// Fills the shape given by a signed distance function over the box (x0, y0) .. (x1, y1).
-void fill(Image& im, int x0, int y0, int x1, int y1, const Colour& c, const std::function<double(double, double)>& sdf) {
-    for (int y = std::max(0, y0); y < std::min(im.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(im.width, x1); ++x) im.blend(x, y, c, cover(sdf(x + 0.5, y + 0.5)));
-}
-
-void circle(Image& im, double cx, double cy, double r, const Colour& c) {
-    fill(im, int(cx - r - 2), int(cy - r - 2), int(cx + r + 3), int(cy + r + 3), c,
-         [=](double x, double y) { return std::hypot(x - cx, y - cy) - r; });
-}
-
-void ellipse(Image& im, double cx, double cy, double rx, double ry, const Colour& c) {
-    fill(im, int(cx - rx - 2), int(cy - ry - 2), int(cx + rx + 3), int(cy + ry + 3), c, [=](double x, double y) {
-        const double k = std::hypot((x - cx) / rx, (y - cy) / ry);
-        return (k - 1) * std::min(rx, ry);
-    });
-}
-
-// A rectangle with rounded corners (radius r) from (x0, y0) to (x1, y1).
-void roundRect(Image& im, double x0, double y0, double x1, double y1, double r, const Colour& c) {
-    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
-    fill(im, int(x0 - 1), int(y0 - 1), int(x1 + 2), int(y1 + 2), c, [=](double x, double y) {
-        const double qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
-        return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
-    });
-}
-
-// A line of width w from (ax, ay) to (bx, by) with round ends.
-void line(Image& im, double ax, double ay, double bx, double by, double w, const Colour& c) {
-    fill(im, int(std::min(ax, bx) - w - 2), int(std::min(ay, by) - w - 2), int(std::max(ax, bx) + w + 3),
-         int(std::max(ay, by) + w + 3), c, [=](double x, double y) {
-             const double dx = bx - ax, dy = by - ay;
-             const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy + 1e-9), 0.0, 1.0);
-             return std::hypot(x - ax - t * dx, y - ay - t * dy) - w / 2;
-         });
-}
-
-// Writes the canvas as a PNG file, each channel rounded to a byte.
-bool writePicture(const std::string& path, const Image& image) {
-    PngWriter::RgbaImage bytes(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const double* p = &image.px[(static_cast<size_t>(y) * image.width + x) * 4];
-            bytes.set(x, y, p[0], p[1], p[2], p[3]);
-        }
-    return PngWriter::writePng(path, bytes);
-}
-
-// A small deterministic noise for wood grain and tiles.
-double hash(int x, int y) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
-}
-
-// --- The floor: 1024 x 768, the level's backdrop -----------------------------------------------------
-
-Image floorPicture() {
-    Image im(1024, 768);
+// Wooden planks 28 pixels high, ends staggered from row to row.
+void planks(Image& im) {
     const Colour wood{0.62, 0.42, 0.24};
-    // Planks 28 pixels high, ends staggered from row to row.
-    for (int y = 0; y < 768; ++y) {
+    for (int y = 0; y < im.height; ++y) {
         const int row = y / 28;
-        for (int x = 0; x < 1024; ++x) {
+        for (int x = 0; x < im.width; ++x) {
             const int offset = (row * 173) % 240;
             const int plank = (x + offset) / 240;
             const double tone = 0.86 + 0.16 * hash(plank, row) + 0.04 * std::sin((x + offset) * 0.09 + row);
@@ -126,104 +45,312 @@ Image floorPicture() {
             im.blend(x, y, c, 1);
         }
     }
-    // The back wall with the kitchen: striped wallpaper and a tiled kitchen behind the counter.
-    for (int y = 44; y < 170; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            const bool stripe = (x / 16) % 2 == 0;
-            im.blend(x, y, stripe ? Colour{0.45, 0.16, 0.14} : Colour{0.40, 0.13, 0.12}, 1);
+}
+
+// Grey-blue flagstones of two sizes in rows, each stone its own shade, with mottling and dark grout.
+void flagstones(Image& im) {
+    const Colour stone{0.56, 0.58, 0.60}, warm{0.62, 0.57, 0.50}, grout{0.24, 0.24, 0.26};
+    for (int y = 0; y < im.height; ++y) {
+        const int row = y / 64;
+        const int ry = y % 64;
+        for (int x = 0; x < im.width; ++x) {
+            const int width = row % 2 ? 96 : 64;
+            const int offset = (row * 37) % width;
+            const int column = (x + offset) / width;
+            const int rx = (x + offset) % width;
+            const double h = hash(column, row);
+            const double speck = 0.05 * (hash(x / 4, y / 4) - 0.5) + 0.05 * std::sin(x * 0.13 + y * 0.07 + h * 9);
+            Colour c = shade(mix(stone, warm, h * 0.6), 0.84 + 0.2 * h + speck);
+            const int edge = std::min({rx, width - 1 - rx, ry, 63 - ry});
+            if (edge < 2) c = grout;
+            else if (edge < 4) c = shade(c, 0.82);  // bevelled rim
+            im.blend(x, y, c, 1);
         }
+    }
+}
+
+// Rough-cut stones of uneven lengths in courses, each its own shade, in dark mortar.
+void rubbleWall(Image& im, const Colour& light, const Colour& dark) {
+    for (int course = 0; course * 21 < 126; ++course) {
+        const int y0 = 44 + course * 21;
+        for (int x0 = -int(hash(course, 7) * 40), k = 0; x0 < 1024; ++k) {
+            const int length = 34 + int(hash(k, course) * 40);
+            const Colour c = mix(light, dark, hash(k, course + 50) * 0.8);
+            roundRect(im, x0 + 1.5, y0 + 1.5, x0 + length - 1.5, y0 + 20, 4, c);
+            roundRect(im, x0 + 3, y0 + 2.5, x0 + length - 4, y0 + 6, 2, {1, 1, 1, 0.12});  // the lit upper face
+            x0 += length;
+        }
+    }
+}
+
+Image floorPicture(const FloorStyle& s, bool stone) {
+    Image im(1024, 768);
+    if (stone) flagstones(im);
+    else planks(im);
+    // The back wall with the kitchen: the wall covering and a tiled kitchen behind the counter.
+    for (int y = 44; y < 170; ++y)
+        for (int x = 0; x < 1024; ++x) im.blend(x, y, stone ? shade(s.wallB, 0.45) : (x / 16) % 2 == 0 ? s.wallA : s.wallB, 1);
+    if (stone) rubbleWall(im, s.wallA, s.wallB);
     for (int y = 44; y < 120; ++y)
         for (int x = 540; x < 1014; ++x) {
             const bool seam = (x - 540) % 24 == 0 || (y - 44) % 24 == 0;
-            im.blend(x, y, seam ? Colour{0.70, 0.72, 0.70} : Colour{0.88, 0.90, 0.86}, 1);
+            Colour c = seam ? s.tileSeam : s.tileFace;
+            if (stone && !seam && ((x - 540) / 24 + (y - 44) / 24) % 2) c = shade(s.tileFace, 0.8);
+            im.blend(x, y, c, 1);
         }
     // Wainscot along the bottom of the wall.
     for (int y = 160; y < 176; ++y)
-        for (int x = 0; x < 540; ++x) im.blend(x, y, y < 164 ? Colour{0.35, 0.22, 0.12} : Colour{0.28, 0.17, 0.09}, 1);
+        for (int x = 0; x < 540; ++x) im.blend(x, y, y < 164 ? s.wallTrim : shade(s.wallTrim, 0.8), 1);
     // The stove and a shelf with pots in the kitchen.
     roundRect(im, 600, 58, 720, 118, 6, {0.22, 0.22, 0.24});
     for (int k = 0; k < 3; ++k) circle(im, 620 + k * 40, 72, 10, {0.12, 0.12, 0.12});
     roundRect(im, 780, 62, 990, 70, 2, {0.45, 0.30, 0.18});
-    for (int k = 0; k < 5; ++k) roundRect(im, 792 + k * 40, 44 + 4, 816 + k * 40, 62, 4, {0.72, 0.45, 0.2});
-    // The counter: the order window on the left (wood), the pick-up counter on the right (steel under
-    // warming lamps).
-    roundRect(im, 540, 112, 760, 166, 6, {0.50, 0.32, 0.18});
-    roundRect(im, 540, 112, 760, 126, 6, {0.66, 0.46, 0.28});
-    roundRect(im, 772, 112, 1014, 166, 6, {0.55, 0.57, 0.60});
-    roundRect(im, 772, 112, 1014, 126, 6, {0.80, 0.82, 0.85});
+    const Colour pot = stone ? Colour{0.45, 0.55, 0.62} : Colour{0.72, 0.45, 0.2};
+    for (int k = 0; k < 5; ++k) roundRect(im, 792 + k * 40, 44 + 4, 816 + k * 40, 62, 4, pot);
+    // The counter: the order window on the left, the pick-up counter on the right under warming lamps.
+    roundRect(im, 540, 112, 760, 166, 6, s.orderFront);
+    roundRect(im, 540, 112, 760, 126, 6, s.orderTop);
+    roundRect(im, 772, 112, 1014, 166, 6, s.pickupFront);
+    roundRect(im, 772, 112, 1014, 126, 6, s.pickupTop);
     for (int k = 0; k < 3; ++k) {
         const double cx = 820 + k * 75;
         ellipse(im, cx, 104, 24, 8, {1.0, 0.55, 0.15, 0.35});
         roundRect(im, cx - 14, 92, cx + 14, 100, 3, {0.25, 0.25, 0.28});
     }
-    // The queue carpet on the left with a brass rail between its two lanes.
-    roundRect(im, 14, 196, 270, 664, 10, {0.55, 0.10, 0.12});
-    roundRect(im, 22, 204, 262, 656, 8, {0.68, 0.16, 0.16});
+    // The queue carpet on the left with a rail between its two lanes.
+    roundRect(im, 14, 196, 270, 664, 10, s.carpetEdge);
+    roundRect(im, 22, 204, 262, 656, 8, s.carpet);
     for (int y = 204; y < 656; y += 2)
         for (int x = 22; x < 262; ++x)
-            if ((x + y) % 24 < 2) im.blend(x, y, {0.80, 0.62, 0.25}, 0.25);
-    line(im, 142, 210, 142, 650, 4, {0.85, 0.68, 0.25});
-    for (int k = 0; k < 5; ++k) circle(im, 142, 214 + k * 108, 6, {0.95, 0.80, 0.35});
+            if ((stone ? (x / 20 + y / 20) % 2 == 0 && (x % 20 < 2 || y % 20 < 2) : (x + y) % 24 < 2))
+                im.blend(x, y, s.carpetPattern, 0.3);
+    line(im, 142, 210, 142, 650, 4, s.rail);
+    for (int k = 0; k < 5; ++k) circle(im, 142, 214 + k * 108, 6, s.railKnob);
     // The door: a doormat at the bottom left where guests come in and leave.
-    roundRect(im, 24, 700, 164, 768, 6, {0.20, 0.25, 0.20});
-    for (int y = 706; y < 768; y += 6) line(im, 32, y, 156, y, 1.5, {0.30, 0.36, 0.28});
+    roundRect(im, 24, 700, 164, 768, 6, s.mat);
+    for (int y = 706; y < 768; y += 6) line(im, 32, y, 156, y, 1.5, s.matLine);
     // Rollo's basket in the bottom right corner.
     ellipse(im, 950, 712, 56, 30, {0.45, 0.28, 0.12});
-    ellipse(im, 950, 706, 46, 22, {0.85, 0.75, 0.55});
+    ellipse(im, 950, 706, 46, 22, stone ? Colour{0.55, 0.70, 0.80} : Colour{0.85, 0.75, 0.55});
     // The band behind the score line.
     for (int y = 0; y < 44; ++y)
-        for (int x = 0; x < 1024; ++x) im.blend(x, y, mix({0.16, 0.10, 0.08}, {0.24, 0.15, 0.10}, y / 44.0), 1);
-    for (int x = 0; x < 1024; ++x) im.blend(x, 44, {0.85, 0.62, 0.25}, 1);
+        for (int x = 0; x < 1024; ++x) im.blend(x, y, mix(s.band, shade(s.band, 1.5), y / 44.0), 1);
+    for (int x = 0; x < 1024; ++x) im.blend(x, 44, s.bandLine, 1);
     return im;
 }
 
+// The diner: wooden floor, red striped wallpaper, a red carpet with a brass rail.
+const FloorStyle kDiner = {{0.45, 0.16, 0.14}, {0.40, 0.13, 0.12}, {0.35, 0.22, 0.12}, {0.88, 0.90, 0.86},
+                           {0.70, 0.72, 0.70}, {0.66, 0.46, 0.28}, {0.50, 0.32, 0.18}, {0.80, 0.82, 0.85},
+                           {0.55, 0.57, 0.60}, {0.55, 0.10, 0.12}, {0.68, 0.16, 0.16}, {0.80, 0.62, 0.25},
+                           {0.85, 0.68, 0.25}, {0.95, 0.80, 0.35}, {0.20, 0.25, 0.20}, {0.30, 0.36, 0.28},
+                           {0.16, 0.10, 0.08}, {0.85, 0.62, 0.25}};
+// The second restaurant: flagstones, ochre stone walls, blue and white kitchen tiles, a marble and
+// copper counter, a green carpet with an iron rail.
+const FloorStyle kCellar = {{0.78, 0.62, 0.38}, {0.62, 0.46, 0.28}, {0.30, 0.32, 0.36}, {0.86, 0.90, 0.96},
+                            {0.25, 0.38, 0.62}, {0.90, 0.89, 0.86}, {0.62, 0.62, 0.64}, {0.86, 0.56, 0.34},
+                            {0.62, 0.36, 0.20}, {0.10, 0.30, 0.20}, {0.16, 0.44, 0.30}, {0.85, 0.85, 0.60},
+                            {0.20, 0.20, 0.22}, {0.40, 0.40, 0.44}, {0.35, 0.22, 0.16}, {0.45, 0.30, 0.22},
+                            {0.08, 0.12, 0.16}, {0.55, 0.75, 0.85}};
+
 // --- People: 32 x 48 frames, pivot at (16, 46) --------------------------------------------------------
+// Each kind of guest has its own build and height and something to know it by at a glance (a cap
+// and backpack, a briefcase, a walking stick, crossed arms, a balloon, a notebook), not only its
+// colours.
+
+enum class Hair { shortCut, messy, slick, bun, bald, pigtails, none };
+enum class Hat { none, cap, beret };
+enum class Holds { nothing, backpack, briefcase, stick, crossedArms, balloon, notebook };
 
 struct Look {
     Colour shirt, hair, legs;
-    bool waiter;
+    double top;       // y of the top of the head
+    double head;      // head radius
+    double halfWidth; // of the body
+    double legLength;
+    Hair hairStyle;
+    Hat hat = Hat::none;
+    Holds holds = Holds::nothing;
+    bool skirt = false, glasses = false, moustache = false, frown = false, waiter = false, coat = false;
+    Colour extra{0.5, 0.5, 0.5};  // hat, bag, tie, balloon or notebook cover
 };
 
 // frame 0 standing, 1 and 2 walking (legs apart one way and the other).
-void person(Image& im, int ox, int oy, const Look& look, int frame) {
-    const Colour skin{0.96, 0.80, 0.64};
-    ellipse(im, ox + 16, oy + 45, 11, 3, {0, 0, 0, 0.3});
+void person(Image& im, int ox, int oy, const Look& k, int frame) {
+    const Colour skin{0.96, 0.80, 0.64}, ink{0.1, 0.1, 0.1};
+    const double cx = ox + 16, feet = oy + 44;
+    const double headY = oy + k.top + k.head;
+    const double torsoTop = headY + k.head - 1.5, legTop = feet - k.legLength, torsoBottom = legTop + 3;
+    const double w = k.halfWidth;
     const double swing = frame == 0 ? 0 : frame == 1 ? 3 : -3;
-    line(im, ox + 12, oy + 34, ox + 12 - swing, oy + 44, 5, look.legs);
-    line(im, ox + 20, oy + 34, ox + 20 + swing, oy + 44, 5, look.legs);
-    // Arms swing against the legs.
-    line(im, ox + 7, oy + 21, ox + 6 + swing * 0.7, oy + 33, 4, shade(look.shirt, 0.8));
-    line(im, ox + 25, oy + 21, ox + 26 - swing * 0.7, oy + 33, 4, shade(look.shirt, 0.8));
-    roundRect(im, ox + 8, oy + 17, ox + 24, oy + 37, 5, look.shirt);
-    if (look.waiter) {
-        roundRect(im, ox + 10, oy + 19, ox + 22, oy + 37, 3, {0.1, 0.1, 0.12});
-        roundRect(im, ox + 14, oy + 19, ox + 18, oy + 37, 1, {0.96, 0.96, 0.96});
-        ellipse(im, ox + 16, oy + 19, 4, 2, {0.75, 0.1, 0.1});
-    } else {
-        roundRect(im, ox + 8, oy + 17, ox + 24, oy + 22, 3, shade(look.shirt, 1.15));
+    ellipse(im, cx, oy + 44.5, w + 3, 2.5, {0, 0, 0, 0.3});
+    if (k.holds == Holds::backpack)  // the pack shows on both sides behind the body
+        roundRect(im, cx - w - 3, torsoTop + 1, cx + w + 3, torsoBottom - 4, 4, k.extra);
+    if (k.holds == Holds::balloon) {
+        line(im, cx + w + 2, torsoTop + 12, ox + 25.5, oy + 13.5, 1, {0.3, 0.3, 0.3});
+        ellipse(im, ox + 25.5, oy + 8.5 + (frame == 2 ? 1 : 0), 4.5, 5.5, k.extra);
+        circle(im, ox + 24, oy + 6.5, 1.3, {1, 1, 1, 0.6});
     }
-    circle(im, ox + 16, oy + 11, 7.5, skin);
-    // Hair on top, eyes below it.
-    fill(im, ox + 6, oy + 1, ox + 27, oy + 12, look.hair, [=](double x, double y) {
-        const double d = std::hypot(x - (ox + 16), y - (oy + 10.5)) - 8;
-        return std::max(d, (y - (oy + 8.5)));
-    });
-    circle(im, ox + 13, oy + 12, 1.2, {0.1, 0.1, 0.1});
-    circle(im, ox + 19, oy + 12, 1.2, {0.1, 0.1, 0.1});
+    line(im, cx - 4, legTop, cx - 4 - swing, feet, 5, k.legs);
+    line(im, cx + 4, legTop, cx + 4 + swing, feet, 5, k.legs);
+    line(im, cx - 4 - swing - 1, feet, cx - 4 - swing + 1, feet, 4, shade(k.legs, 0.5));
+    line(im, cx + 4 + swing - 1, feet, cx + 4 + swing + 1, feet, 4, shade(k.legs, 0.5));
+    const Colour sleeve = shade(k.shirt, 0.8);
+    const double armTop = torsoTop + 4, handY = std::min(torsoBottom - 2, armTop + 12);
+    // Arms swing against the legs, unless the hand holds something.
+    const bool leftHeld = k.holds == Holds::notebook || k.holds == Holds::crossedArms;
+    const bool rightHeld = k.holds != Holds::nothing && k.holds != Holds::backpack;
+    if (!leftHeld) line(im, cx - w + 1, armTop, cx - w + swing * 0.7, handY, 4, sleeve);
+    if (!rightHeld) line(im, cx + w - 1, armTop, cx + w - swing * 0.7, handY, 4, sleeve);
+    if (k.skirt) {  // a dress widening to the knees
+        polygon(im, {{cx - w + 1, torsoTop + 2}, {cx + w - 1, torsoTop + 2}, {cx + w + 3, feet - 3}, {cx - w - 3, feet - 3}},
+                k.shirt);
+    } else if (k.coat) {
+        roundRect(im, cx - w, torsoTop, cx + w, feet - 4, 4, k.shirt);
+        line(im, cx, torsoTop + 4, cx, feet - 5, 1, shade(k.shirt, 0.7));
+    } else {
+        roundRect(im, cx - w, torsoTop, cx + w, torsoBottom, 5, k.shirt);
+        roundRect(im, cx - w, torsoTop, cx + w, torsoTop + 5, 3, shade(k.shirt, 1.15));
+    }
+    if (k.waiter) {
+        roundRect(im, cx - 6, torsoTop + 2, cx + 6, torsoBottom, 3, {0.1, 0.1, 0.12});
+        roundRect(im, cx - 2, torsoTop + 2, cx + 2, torsoBottom, 1, {0.96, 0.96, 0.96});
+        ellipse(im, cx, torsoTop + 2, 4, 2, {0.75, 0.1, 0.1});
+    }
+    switch (k.holds) {
+    case Holds::backpack:
+        line(im, cx - w + 3, torsoTop + 1, cx - w + 3, torsoBottom - 5, 2, shade(k.extra, 0.7));
+        line(im, cx + w - 3, torsoTop + 1, cx + w - 3, torsoBottom - 5, 2, shade(k.extra, 0.7));
+        break;
+    case Holds::briefcase: {  // a white shirt and tie under the jacket, the case in the right hand
+        polygon(im, {{cx - 3, torsoTop}, {cx + 3, torsoTop}, {cx, torsoTop + 8}}, {0.95, 0.95, 0.95});
+        line(im, cx, torsoTop + 1, cx, torsoTop + 9, 2, k.extra);
+        const double sway = -swing * 0.4;
+        line(im, cx + w - 1, armTop, cx + w + 1 + sway, handY, 4, sleeve);
+        roundRect(im, cx + w - 4 + sway, handY, cx + w + 5 + sway, handY + 8, 1.5, {0.45, 0.28, 0.12});
+        line(im, cx + w - 1 + sway, handY, cx + w + 2 + sway, handY, 1.5, {0.3, 0.18, 0.08});
+        break;
+    }
+    case Holds::stick:
+        line(im, cx + w - 1, armTop, cx + w + 3, handY, 4, sleeve);
+        line(im, cx + w + 3, handY - 2, cx + w + 4 + swing * 0.3, feet, 2, {0.40, 0.25, 0.12});
+        line(im, cx + w + 1, handY - 2, cx + w + 4, handY - 2, 2, {0.40, 0.25, 0.12});
+        break;
+    case Holds::crossedArms:
+        line(im, cx - w + 1, armTop, cx - w + 2, armTop + 7, 4, sleeve);
+        line(im, cx + w - 1, armTop, cx + w - 2, armTop + 7, 4, sleeve);
+        line(im, cx - w + 2, armTop + 7, cx + w - 3, armTop + 5, 4.5, shade(k.shirt, 0.7));
+        line(im, cx + w - 2, armTop + 8, cx - w + 3, armTop + 6, 4.5, shade(k.shirt, 0.85));
+        break;
+    case Holds::balloon:
+        line(im, cx + w - 1, armTop, cx + w + 2, torsoTop + 12, 3.5, sleeve);
+        break;
+    case Holds::notebook:  // held open at the chest, a pen in the other hand
+        line(im, cx - w + 1, armTop, cx - 3, armTop + 7, 4, sleeve);
+        line(im, cx + w - 1, armTop, cx + 3, armTop + 8, 4, sleeve);
+        roundRect(im, cx - 7, armTop + 2, cx + 3, armTop + 12, 1, k.extra);
+        roundRect(im, cx - 6, armTop + 3, cx + 2, armTop + 11, 0.5, {0.97, 0.96, 0.9});
+        for (int l = 0; l < 3; ++l) line(im, cx - 5, armTop + 5 + l * 2, cx + 1, armTop + 5 + l * 2, 0.8, {0.4, 0.4, 0.5});
+        line(im, cx + 3, armTop + 8, cx + 6, armTop + 3, 1.5, {0.15, 0.15, 0.2});
+        break;
+    default:
+        break;
+    }
+    if (k.coat) ellipse(im, cx, torsoTop + 1, w - 1, 2.5, k.extra);  // a scarf
+    // The head, hair or hat, and the face.
+    circle(im, cx, headY, k.head, skin);
+    const double r = k.head + 0.5;
+    auto cap = [&](double below, const Colour& c) {  // the part of a circle above a line
+        fill(im, int(cx - r - 3), int(headY - r - 3), int(cx + r + 3), int(headY + 2), c, [=](double x, double y) {
+            return std::max(std::hypot(x - cx, y - headY + 0.5) - r, y - (headY - below));
+        });
+    };
+    switch (k.hairStyle) {
+    case Hair::shortCut: cap(2.5, k.hair); break;
+    case Hair::messy:
+        cap(2, k.hair);
+        for (int t = -2; t <= 2; ++t) circle(im, cx + t * 3, headY - r + 1 + (t % 2 ? 1 : 0), 2.2, k.hair);
+        break;
+    case Hair::slick:
+        cap(3, k.hair);
+        line(im, cx - 2, headY - r + 1, cx - 3, headY - 3, 1, shade(k.hair, 1.8));  // the parting
+        break;
+    case Hair::bun:
+        cap(2, k.hair);
+        circle(im, cx, headY - r - 1, 3.5, k.hair);
+        break;
+    case Hair::bald:  // a fringe over the ears only
+        circle(im, cx - r + 1, headY - 1, 2.5, k.hair);
+        circle(im, cx + r - 1, headY - 1, 2.5, k.hair);
+        circle(im, cx - 2, headY - r + 3, 1.5, {1, 1, 1, 0.5});  // a shine on the scalp
+        break;
+    case Hair::pigtails:
+        cap(2, k.hair);
+        circle(im, cx - r - 1.5, headY, 2.8, k.hair);
+        circle(im, cx + r + 1.5, headY, 2.8, k.hair);
+        break;
+    case Hair::none: break;
+    }
+    if (k.hat == Hat::cap) {
+        cap(3.5, k.extra);
+        line(im, cx + 2, headY - 3.5, cx + r + 4, headY - 3.5, 2.5, shade(k.extra, 0.8));
+    } else if (k.hat == Hat::beret) {
+        ellipse(im, cx - 1, headY - r + 1.5, r + 2.5, 3.2, k.extra);
+        circle(im, cx - 1, headY - r - 0.5, 1.2, k.extra);
+    }
+    const double eyes = headY + 1;
+    circle(im, cx - 3, eyes, 1.2, ink);
+    circle(im, cx + 3, eyes, 1.2, ink);
+    if (k.glasses) {
+        ring(im, cx - 3, eyes, 2.4, 0.9, {0.15, 0.15, 0.15});
+        ring(im, cx + 3, eyes, 2.4, 0.9, {0.15, 0.15, 0.15});
+    }
+    if (k.frown) {
+        line(im, cx - 5, eyes - 3.5, cx - 1.5, eyes - 2, 1.5, shade(k.hair, 0.6));
+        line(im, cx + 5, eyes - 3.5, cx + 1.5, eyes - 2, 1.5, shade(k.hair, 0.6));
+        circle(im, cx - 5, eyes + 2.5, 1.5, {0.95, 0.45, 0.4, 0.5});
+        circle(im, cx + 5, eyes + 2.5, 1.5, {0.95, 0.45, 0.4, 0.5});
+    }
+    if (k.moustache) {
+        line(im, cx - 3.5, eyes + 3.5, cx - 0.5, eyes + 3, 2, k.hair);
+        line(im, cx + 3.5, eyes + 3.5, cx + 0.5, eyes + 3, 2, k.hair);
+    }
 }
 
 Image peopleSheet() {
     Image im(128, 512);
-    const Look looks[] = {
-        {{0.25, 0.45, 0.85}, {0.35, 0.22, 0.12}, {0.2, 0.22, 0.35}, false},  // regular
-        {{0.30, 0.70, 0.35}, {0.85, 0.65, 0.25}, {0.25, 0.30, 0.55}, false}, // student
-        {{0.50, 0.38, 0.72}, {0.15, 0.12, 0.10}, {0.18, 0.18, 0.2}, false},  // business
-        {{0.92, 0.55, 0.68}, {0.85, 0.85, 0.88}, {0.45, 0.35, 0.4}, false},  // granny
-        {{0.82, 0.20, 0.18}, {0.25, 0.18, 0.12}, {0.3, 0.2, 0.15}, false},   // grump
-        {{0.97, 0.97, 0.97}, {0.12, 0.10, 0.08}, {0.12, 0.12, 0.14}, true},  // waiter
-    };
-    for (int row = 0; row < 6; ++row)
-        for (int f = 0; f < 3; ++f) person(im, f * 32, row * 48, looks[row], f);
+    const Colour brown{0.35, 0.22, 0.12};
+    Look regular{{0.25, 0.45, 0.85}, brown, {0.2, 0.22, 0.35}, 5.5, 7.5, 8, 10, Hair::shortCut};
+    Look student{{0.30, 0.70, 0.35}, {0.85, 0.65, 0.25}, {0.25, 0.30, 0.55}, 4, 7.5, 6.5, 11, Hair::messy};
+    student.hat = Hat::cap;
+    student.holds = Holds::backpack;
+    student.extra = {0.95, 0.55, 0.15};
+    Look business{{0.30, 0.30, 0.36}, {0.15, 0.12, 0.10}, {0.22, 0.22, 0.26}, 2.5, 7, 8, 11.5, Hair::slick};
+    business.holds = Holds::briefcase;
+    business.extra = {0.75, 0.12, 0.15};
+    Look granny{{0.92, 0.55, 0.68}, {0.88, 0.88, 0.92}, {0.55, 0.45, 0.5}, 9, 7.5, 8.5, 7, Hair::bun};
+    granny.holds = Holds::stick;
+    granny.skirt = granny.glasses = true;
+    Look grump{{0.82, 0.20, 0.18}, {0.45, 0.40, 0.36}, {0.3, 0.2, 0.15}, 4, 8, 10, 9, Hair::bald};
+    grump.holds = Holds::crossedArms;
+    grump.frown = grump.moustache = true;
+    Look waiter{{0.97, 0.97, 0.97}, {0.12, 0.10, 0.08}, {0.12, 0.12, 0.14}, 3.5, 7.5, 8, 10, Hair::shortCut};
+    waiter.waiter = true;
+    Look child{{1.0, 0.80, 0.15}, {0.60, 0.30, 0.12}, {0.20, 0.45, 0.80}, 17, 6.5, 5.5, 8, Hair::pigtails};
+    child.holds = Holds::balloon;
+    child.extra = {0.95, 0.25, 0.30};
+    Look critic{{0.28, 0.24, 0.30}, {0.25, 0.20, 0.18}, {0.15, 0.15, 0.18}, 3.5, 6.5, 6.5, 13, Hair::shortCut};
+    critic.hat = Hat::beret;
+    critic.holds = Holds::notebook;
+    critic.glasses = critic.coat = true;
+    critic.extra = {0.55, 0.10, 0.30};
+    const Look looks[] = {regular, student, business, granny, grump, waiter, child, critic};
+    for (int row = 0; row < 8; ++row)
+        for (int f = 0; f < 3; ++f) {
+            Image cell(32, 48);
+            person(cell, 0, 0, looks[row], f);
+            paste(im, cell, f * 32, row * 48);
+        }
     return im;
 }
 
@@ -494,7 +621,8 @@ int main(int argc, char** argv) {
     std::filesystem::path level;
     if (const int failure = MediaOutput::prepareFolder(argc, argv, "level", level)) return failure;
     const std::string folder = level.string() + "/";
-    bool ok = writePicture(folder + "level_floor.png", floorPicture());
+    bool ok = writePicture(folder + "level_floor.png", floorPicture(kDiner, false));
+    ok = writePicture(folder + "level_floor2.png", floorPicture(kCellar, true)) && ok;
     ok = writePicture(folder + "level_people.png", peopleSheet()) && ok;
     ok = writePicture(folder + "level_tables.png", tableSheet()) && ok;
     ok = writePicture(folder + "level_items.png", itemSheet()) && ok;

@@ -1,6 +1,11 @@
-// Writes the bundled menu music, synthesised and encoded as Ogg Vorbis: <media>/music/menu_loop.ogg,
-// four bars (ten seconds) of pad chords, a plucked arpeggio and a bass line. Notes that ring past
-// the end continue at the start, so the file loops without a seam.
+// Writes the bundled music, synthesised and encoded as Ogg Vorbis, in <media>/music/:
+//   menu_loop.ogg     four slow bars (ten seconds, 96 beats a minute, A minor) of pad chords, a
+//                     plucked arpeggio and a bass line
+//   restaurant_1.ogg  the diner: eight bright bars in C major at 132 beats a minute, walking bass,
+//                     piano off-beats, a whistled tune and a light drum kit
+//   restaurant_2.ogg  the cellar: sixteen bars of a quick waltz in D minor, oom-pah-pah bass and
+//                     reed chords under a reed tune, with a tambourine
+// Notes that ring past the end continue at the start, so each file loops without a seam.
 //   gen_music <media folder>
 #include <vorbis/vorbisenc.h>
 
@@ -8,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,17 +22,15 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kBeat = 0.625;  // 96 beats per minute
-constexpr int kBars = 4;
-constexpr double kBar = 4 * kBeat;
-constexpr size_t kFrames = static_cast<size_t>(kBars * kBar * kRate);
 
 double midiFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Stereo, wrapping around the loop.
 struct Track {
-    std::vector<double> left = std::vector<double>(kFrames, 0.0);
-    std::vector<double> right = std::vector<double>(kFrames, 0.0);
+    explicit Track(double seconds) : frames(static_cast<size_t>(seconds * kRate)), left(frames, 0.0), right(frames, 0.0) {}
+
+    size_t frames;
+    std::vector<double> left, right;
 
     template <typename Voice>
     void add(double start, double seconds, double pan, Voice voice) {
@@ -36,7 +40,7 @@ struct Track {
         const double gainRight = std::sin((pan + 1.0) * M_PI / 4.0);
         for (size_t i = 0; i < count; ++i) {
             const double value = voice(double(i) / kRate, seconds);
-            const size_t at = (first + i) % kFrames;
+            const size_t at = (first + i) % frames;
             left[at] += gainLeft * value;
             right[at] += gainRight * value;
         }
@@ -66,12 +70,26 @@ double bass(double frequency, double t, double length) {
     return 0.22 * attack * end * std::exp(-t * 2.2) * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
 }
 
-Track compose() {
+// Scales the track so that its loudest sample is at 0.8.
+void normalise(Track& track) {
+    double peak = 0.0;
+    for (size_t i = 0; i < track.frames; ++i) peak = std::max({peak, std::fabs(track.left[i]), std::fabs(track.right[i])});
+    const double scale = peak > 0.0 ? 0.8 / peak : 1.0;
+    for (size_t i = 0; i < track.frames; ++i) {
+        track.left[i] *= scale;
+        track.right[i] *= scale;
+    }
+}
+
+Track menuLoop() {
+    constexpr double kBeat = 0.625;  // 96 beats per minute
+    constexpr int kBars = 4;
+    constexpr double kBar = 4 * kBeat;
     // A minor, F major, C major, G major.
     const int chords[kBars][3] = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62}};
     const int roots[kBars] = {45, 41, 48, 43};
     const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
-    Track track;
+    Track track(kBars * kBar);
     for (int bar = 0; bar < kBars; ++bar) {
         const double start = bar * kBar;
         for (int note : chords[bar]) {
@@ -88,17 +106,153 @@ Track compose() {
             track.add(start + beat * kBeat, 1.1, 0.0, [f](double t, double len) { return bass(f, t, len); });
         }
     }
-    double peak = 0.0;
-    for (size_t i = 0; i < kFrames; ++i) peak = std::max({peak, std::fabs(track.left[i]), std::fabs(track.right[i])});
-    const double scale = peak > 0.0 ? 0.8 / peak : 1.0;
-    for (size_t i = 0; i < kFrames; ++i) {
-        track.left[i] *= scale;
-        track.right[i] *= scale;
-    }
+    normalise(track);
     return track;
 }
 
-bool writeOgg(const std::string& path, const Track& track) {
+// --- Voices of the restaurant tunes ------------------------------------------------------------------
+
+// A soft electric piano: a sine with a bell-like attack.
+double keys(double frequency, double t, double length) {
+    const double attack = std::min(1.0, t / 0.003);
+    const double end = std::min(1.0, (length - t) / 0.03);
+    const double phase = 2.0 * M_PI * frequency * t;
+    const double bell = 0.9 * std::exp(-t * 12.0) * std::sin(2.0 * phase);
+    return 0.09 * attack * end * std::exp(-t * 3.0) * std::sin(phase + bell);
+}
+
+// A whistled lead: a near-sine with vibrato that swells in.
+double whistle(double frequency, double t, double length) {
+    const double attack = std::min(1.0, t / 0.03);
+    const double end = std::min(1.0, (length - t) / 0.04);
+    const double vibrato = 1.0 + 0.006 * std::sin(2.0 * M_PI * 5.5 * t) * std::min(1.0, t / 0.15);
+    const double phase = 2.0 * M_PI * frequency * vibrato * t;
+    return 0.13 * attack * end * std::exp(-t * 1.2) * (std::sin(phase) + 0.12 * std::sin(3.0 * phase));
+}
+
+// A reed (an accordion's voice): two slightly detuned reeds beating, rich in harmonics.
+double reed(double frequency, double t, double length) {
+    const double attack = std::min(1.0, t / 0.025);
+    const double end = std::min(1.0, (length - t) / 0.03);
+    double v = 0.0;
+    for (double detune : {1.0, 1.0035}) {
+        const double phase = 2.0 * M_PI * frequency * detune * t;
+        v += std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.35 * std::sin(3.0 * phase) + 0.15 * std::sin(5.0 * phase);
+    }
+    return 0.05 * attack * end * v;
+}
+
+// Drums from noise, the same on every build.
+struct Drums {
+    std::mt19937 random{96};
+    std::uniform_real_distribution<double> white{-1.0, 1.0};
+
+    double kick(double t, double length) {
+        const double end = std::min(1.0, (length - t) / 0.01);
+        const double phase = 2.0 * M_PI * (45.0 * t + 105.0 * (1.0 - std::exp(-t * 30.0)) / 30.0);
+        return 0.35 * end * std::exp(-t * 11.0) * std::sin(phase);
+    }
+    double snare(double t, double length) {
+        const double end = std::min(1.0, (length - t) / 0.01);
+        return end * (0.10 * std::exp(-t * 22.0) * white(random) +
+                      0.08 * std::exp(-t * 30.0) * std::sin(2.0 * M_PI * 190.0 * t));
+    }
+    // Bright noise: the difference of two white samples leaves the highs.
+    double hat(double t, double length) {
+        const double end = std::min(1.0, (length - t) / 0.005);
+        const double a = white(random), b = white(random);
+        return 0.035 * end * std::exp(-t * 55.0) * (a - b);
+    }
+    double jingle(double t, double length) {  // a tambourine: shaken noise with a metallic ring
+        const double end = std::min(1.0, (length - t) / 0.01);
+        const double shake = 0.6 + 0.4 * std::sin(2.0 * M_PI * 28.0 * t);
+        return end * std::exp(-t * 14.0) * shake * (0.03 * (white(random) - white(random)) +
+                                                     0.012 * std::sin(2.0 * M_PI * 6200.0 * t));
+    }
+};
+
+// A tune as one note (MIDI) or rest (-1) per step; each note lasts until the next one, at most
+// `hold` steps.
+template <typename Voice>
+void addTune(Track& track, const std::vector<int>& tune, double step, double pan, int hold, Voice voice) {
+    for (size_t i = 0; i < tune.size(); ++i) {
+        if (tune[i] < 0) continue;
+        size_t next = i + 1;
+        while (next < tune.size() && tune[next] < 0 && int(next - i) < hold) ++next;
+        const double f = midiFrequency(tune[i]);
+        track.add(i * step, (next - i) * step * 0.95, pan, [f, voice](double t, double len) { return voice(f, t, len); });
+    }
+}
+
+Track restaurantOne() {
+    constexpr double kBeat = 60.0 / 132.0;
+    constexpr int kBars = 8;
+    // C, A minor, F, G, C, A minor, D minor 7, G 7.
+    const std::vector<std::vector<int>> chords = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65},     {59, 62, 67},
+                                                  {60, 64, 67}, {57, 60, 64}, {57, 60, 62, 65}, {59, 62, 65, 67}};
+    const int walk[kBars][4] = {{48, 52, 55, 57}, {45, 48, 52, 55}, {41, 45, 48, 50}, {43, 47, 50, 53},
+                                {48, 52, 55, 57}, {45, 48, 52, 53}, {50, 53, 57, 55}, {43, 47, 50, 53}};
+    const std::vector<int> tune = {
+        76, 79, 81, 79, 76, 74, 72, 74,  76, -1, 72, -1, 69, -1, 72, 76,  77, 81, 84, 81, 77, 81, 79, 77,
+        74, -1, 79, -1, 83, -1, 86, -1,  76, 79, 81, 79, 76, 74, 72, 74,  76, -1, 72, -1, 69, -1, 76, 79,
+        81, 79, 77, 76, 74, 77, 81, 84,  83, -1, 79, -1, 74, -1, -1, -1};
+    Track track(kBars * 4 * kBeat);
+    Drums drums;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double start = bar * 4 * kBeat;
+        for (int beat = 0; beat < 4; ++beat) {
+            const double f = midiFrequency(walk[bar][beat]);
+            track.add(start + beat * kBeat, kBeat * 0.9, 0.0, [f](double t, double len) { return bass(f, t, len); });
+            // Piano chords on the off-beats, a little swung.
+            for (int note : chords[bar]) {
+                const double g = midiFrequency(note);
+                track.add(start + (beat + 0.58) * kBeat, kBeat * 0.35, 0.3, [g](double t, double len) { return keys(g, t, len); });
+            }
+            auto& d = drums;
+            if (beat % 2 == 0) track.add(start + beat * kBeat, 0.3, 0.0, [&d](double t, double len) { return d.kick(t, len); });
+            else track.add(start + beat * kBeat, 0.2, 0.1, [&d](double t, double len) { return d.snare(t, len); });
+            for (double off : {0.0, 0.62})
+                track.add(start + (beat + off) * kBeat, 0.08, -0.3, [&d](double t, double len) { return d.hat(t, len); });
+        }
+    }
+    addTune(track, tune, kBeat / 2, -0.15, 3, whistle);
+    normalise(track);
+    return track;
+}
+
+Track restaurantTwo() {
+    constexpr double kBeat = 60.0 / 176.0;  // three beats a bar
+    constexpr int kBars = 16;
+    const std::vector<int> dm = {62, 65, 69}, gm = {62, 67, 70}, a7 = {61, 64, 67}, bb = {62, 65, 70};
+    const std::vector<int>* chords[kBars] = {&dm, &dm, &gm, &gm, &a7, &a7, &dm, &dm,
+                                             &dm, &dm, &gm, &gm, &bb, &a7, &dm, &dm};
+    const int roots[kBars] = {38, 45, 43, 50, 45, 40, 38, 45, 38, 45, 43, 50, 46, 45, 38, 45};
+    const std::vector<int> tune = {
+        69, -1, 74, -1, 77, 76,  74, -1, 69, -1, 65, -1,  67, -1, 70, -1, 74, 72,  70, 69, 67, -1, -1, -1,
+        64, -1, 69, -1, 73, 76,  79, 77, 76, -1, 73, -1,  74, -1, 77, -1, 81, 79,  77, 76, 74, -1, -1, -1,
+        69, -1, 74, -1, 77, 76,  74, 76, 77, -1, 74, -1,  79, -1, 77, -1, 74, -1,  70, 72, 74, -1, 70, -1,
+        77, -1, 74, -1, 70, -1,  69, -1, 73, -1, 76, 79,  77, 76, 74, -1, 69, -1,  74, -1, -1, -1, -1, -1};
+    Track track(kBars * 3 * kBeat);
+    Drums drums;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double start = bar * 3 * kBeat;
+        const double f = midiFrequency(roots[bar]);
+        track.add(start, kBeat * 0.9, 0.0, [f](double t, double len) { return bass(f, t, len); });
+        for (int beat : {1, 2})
+            for (int note : *chords[bar]) {
+                const double g = midiFrequency(note - 12);
+                track.add(start + beat * kBeat, kBeat * 0.45, 0.35, [g](double t, double len) { return 0.7 * reed(g, t, len); });
+            }
+        auto& d = drums;
+        track.add(start, 0.25, -0.4, [&d](double t, double len) { return d.jingle(t, len); });
+        track.add(start + 1.5 * kBeat, 0.12, -0.4, [&d](double t, double len) { return 0.5 * d.jingle(t, len); });
+    }
+    addTune(track, tune, kBeat / 2, -0.2, 4, reed);
+    normalise(track);
+    return track;
+}
+
+bool writeOgg(const std::string& path, const std::string& title, const Track& track) {
     std::FILE* file = MediaOutput::openFile(path);
     if (!file) return false;
     vorbis_info info;
@@ -110,7 +264,7 @@ bool writeOgg(const std::string& path, const Track& track) {
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "TITLE", "Menu loop");
+    vorbis_comment_add_tag(&comment, "TITLE", title.c_str());
     vorbis_dsp_state dsp;
     vorbis_analysis_init(&dsp, &info);
     vorbis_block block;
@@ -145,8 +299,8 @@ bool writeOgg(const std::string& path, const Track& track) {
         }
     };
     constexpr size_t kStep = 4096;
-    for (size_t start = 0; start < kFrames; start += kStep) {
-        const size_t count = std::min(kStep, kFrames - start);
+    for (size_t start = 0; start < track.frames; start += kStep) {
+        const size_t count = std::min(kStep, track.frames - start);
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
         for (size_t i = 0; i < count; ++i) {
             buffer[0][i] = static_cast<float>(track.left[start + i]);
@@ -172,5 +326,8 @@ bool writeOgg(const std::string& path, const Track& track) {
 int main(int argc, char** argv) {
     std::filesystem::path folder;
     if (const int failure = MediaOutput::prepareFolder(argc, argv, "music", folder)) return failure;
-    return writeOgg((folder / "menu_loop.ogg").string(), compose()) ? 0 : 1;
+    bool ok = writeOgg((folder / "menu_loop.ogg").string(), "Menu loop", menuLoop());
+    ok = writeOgg((folder / "restaurant_1.ogg").string(), "The diner", restaurantOne()) && ok;
+    ok = writeOgg((folder / "restaurant_2.ogg").string(), "The cellar", restaurantTwo()) && ok;
+    return ok ? 0 : 1;
 }

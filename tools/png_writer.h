@@ -1,6 +1,6 @@
-// PNG files for the picture generators: 8-bit RGBA or RGB, rows unfiltered in a zlib stream of
-// stored deflate blocks, so no compression library is needed. Header-only: each generator is its
-// own program.
+// PNG files for the picture generators: 8-bit RGBA or RGB, rows unfiltered in one zlib stream
+// (compressed: the flat colours of generated pictures shrink to a fraction). Header-only: each
+// generator is its own program.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "media_output.h"
 
@@ -50,21 +52,6 @@ enum class Channels { rgb = 3, rgba = 4 };
 
 namespace detail {
 
-inline uint32_t crc32(const uint8_t* data, size_t size) {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(256);
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
 inline void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -74,31 +61,15 @@ inline void chunk(std::vector<uint8_t>& png, const char* type, const std::vector
     const size_t start = png.size();
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
-    put32(png, crc32(png.data() + start, png.size() - start));
+    put32(png, static_cast<uint32_t>(::crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
 }
 
-// The zlib stream of `raw` in stored blocks of at most 65535 bytes each.
-inline std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        const size_t length = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + length == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(length));
-        z.push_back(static_cast<uint8_t>(length >> 8));
-        z.push_back(static_cast<uint8_t>(~length));
-        z.push_back(static_cast<uint8_t>(~length >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + length));
-        pos += length;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;  // Adler-32
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
+// The zlib stream of `raw`; empty if zlib fails.
+inline std::vector<uint8_t> zlibStream(const std::vector<uint8_t>& raw) {
+    uLongf size = compressBound(raw.size());
+    std::vector<uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), raw.size(), 6) != Z_OK) return {};
+    z.resize(size);
     return z;
 }
 
@@ -121,9 +92,11 @@ inline std::vector<uint8_t> encodePng(int width, int height, Channels channels, 
     detail::put32(header, static_cast<uint32_t>(height));
     // 8 bits per channel, colour type, deflate, adaptive filtering, no interlace
     header.insert(header.end(), {8, static_cast<uint8_t>(channels == Channels::rgba ? 6 : 2), 0, 0, 0});
+    const std::vector<uint8_t> data = detail::zlibStream(raw);
+    if (data.empty()) return {};
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     detail::chunk(png, "IHDR", header);
-    detail::chunk(png, "IDAT", detail::storedZlib(raw));
+    detail::chunk(png, "IDAT", data);
     detail::chunk(png, "IEND", {});
     return png;
 }

@@ -1,5 +1,13 @@
 // The sounds and music that the build generates for the bundled content.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
 
 #include "audio/audio_lib.h"
 #include "audio/wav_reader.h"
@@ -24,6 +32,62 @@ TEST(BundledMedia, ButtonSoundsAreShortMonoPcm) {
         EXPECT_GT(sound.data.size(), 1000u);
         EXPECT_LT(sound.data.size(), 22050u);  // under half a second
     }
+}
+
+// The level's effects: what a player hears while playing, so each must be there, brief, audible
+// and below full scale, and no two the same.
+TEST(BundledMedia, LevelSoundsAreShortAudibleUnclippedAndDistinct) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const char* name : {"seat", "order", "serve", "pay", "clean", "walkout", "fight", "spell", "murga", "win",
+                             "lose", "bell", "coin", "leap"}) {
+        SCOPED_TRACE(name);
+        WavSound sound;
+        ASSERT_TRUE(readWAVFile(kMedia + "/level/level_" + name + ".wav", sound));
+        EXPECT_EQ(sound.channels, 1);
+        EXPECT_EQ(sound.bitsPerSample, 16);
+        EXPECT_EQ(sound.sampleRate, 22050);
+        const double seconds = sound.data.size() / 2.0 / sound.sampleRate;
+        EXPECT_GT(seconds, 0.15);
+        EXPECT_LT(seconds, 2.0);
+        int peak = 0;
+        for (size_t i = 0; i + 1 < sound.data.size(); i += 2)
+            peak = std::max(peak, std::abs(int(int16_t(uint16_t(sound.data[i] | sound.data[i + 1] << 8)))));
+        EXPECT_GT(peak, 8000);
+        EXPECT_LT(peak, 32000);
+        EXPECT_TRUE(seen.insert(sound.data).second) << "the same samples as another sound";
+    }
+}
+
+// The restaurants' loops: stereo, some seconds long, not silent, and of other lengths (tempo and
+// bars) than each other and the menu's.
+TEST(BundledMedia, RestaurantMusicIsItsOwnLoop) {
+    std::vector<double> lengths;
+    for (const char* name : {"menu_loop", "restaurant_1", "restaurant_2"}) {
+        SCOPED_TRACE(name);
+        OggVorbis_File file;
+        ASSERT_EQ(ov_fopen((kMedia + "/music/" + name + ".ogg").c_str(), &file), 0);
+        EXPECT_EQ(ov_info(&file, -1)->channels, 2);
+        lengths.push_back(ov_time_total(&file, -1));
+        EXPECT_GT(lengths.back(), 8.0);
+        EXPECT_LT(lengths.back(), 30.0);
+        char buffer[4096];
+        int section = 0, peak = 0;
+        for (long total = 0; total < 44100 * 4 * 2;) {  // the first two seconds
+            const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+            ASSERT_GT(got, 0);
+            for (long i = 0; i + 1 < got; i += 2) {
+                int16_t sample;
+                std::memcpy(&sample, buffer + i, 2);
+                peak = std::max(peak, std::abs(int(sample)));
+            }
+            total += got;
+        }
+        EXPECT_GT(peak, 6000);
+        ov_clear(&file);
+    }
+    EXPECT_GT(std::abs(lengths[1] - lengths[0]), 1.0);
+    EXPECT_GT(std::abs(lengths[2] - lengths[0]), 1.0);
+    EXPECT_GT(std::abs(lengths[2] - lengths[1]), 1.0);
 }
 
 class BundledMediaPlayback : public AudioManagerTest {};

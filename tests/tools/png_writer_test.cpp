@@ -1,7 +1,6 @@
 // The generators' PNG writer, read back with zlib, and the generators failing on a failed write.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,54 +9,12 @@
 #include <vector>
 
 #include "../../tools/png_writer.h"
+#include "png_reading.h"
 #include "support/test_support.h"
 
 namespace {
 
-uint32_t be32(const std::string& s, size_t at) {
-    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
-           uint32_t(uint8_t(s[at + 3]));
-}
-
-struct DecodedPng {
-    uint32_t width = 0, height = 0;
-    int colourType = -1;
-    std::vector<uint8_t> raw;  // the inflated image data: filter bytes and pixels
-};
-
-// Walks the chunks, checking each CRC, and inflates the image data.
-DecodedPng decode(const std::string& file) {
-    DecodedPng png;
-    const std::string signature = "\x89PNG\r\n\x1a\n";
-    EXPECT_EQ(file.substr(0, 8), signature);
-    std::string idat;
-    std::vector<std::string> types;
-    for (size_t at = 8; at + 12 <= file.size();) {
-        const uint32_t length = be32(file, at);
-        const std::string type = file.substr(at + 4, 4);
-        EXPECT_LE(at + 12 + length, file.size()) << type;
-        const auto* body = reinterpret_cast<const Bytef*>(file.data() + at + 4);
-        EXPECT_EQ(be32(file, at + 8 + length), uint32_t(crc32(0, body, 4 + length))) << type;
-        const std::string data = file.substr(at + 8, length);
-        if (type == "IHDR") {
-            EXPECT_EQ(length, 13u);
-            png.width = be32(data, 0);
-            png.height = be32(data, 4);
-            EXPECT_EQ(data[8], 8);  // bits per channel
-            png.colourType = data[9];
-            EXPECT_EQ(data.substr(10), std::string(3, '\0'));
-        }
-        if (type == "IDAT") idat += data;
-        types.push_back(type);
-        at += 12 + length;
-    }
-    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    png.raw.resize(idat.size() + 1);
-    uLongf size = png.raw.size();
-    EXPECT_EQ(uncompress(png.raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
-    png.raw.resize(size);
-    return png;
-}
+using namespace PngReading;
 
 // Pixels where every byte depends on its position, so a shifted or lost byte shows.
 std::vector<uint8_t> pattern(size_t size) {
@@ -71,8 +28,7 @@ TEST(PngWriter, WritesPicturesThatReadBackToTheirPixels) {
         int width, height;
         PngWriter::Channels channels;
     };
-    // Stored blocks hold 65535 bytes: image data of one byte, of exactly one block, of one more
-    // than a block and of several blocks.
+    // Image data of a few bytes to several times zlib's 64 KiB window, RGBA and RGB.
     const Case cases[] = {{1, 1, PngWriter::Channels::rgba},    {5461, 3, PngWriter::Channels::rgba},
                           {1456, 15, PngWriter::Channels::rgb}, {21845, 1, PngWriter::Channels::rgb},
                           {300, 200, PngWriter::Channels::rgba}, {7, 3, PngWriter::Channels::rgb}};
@@ -137,9 +93,11 @@ TEST(MediaGenerators, FailWhenAFileCannotBeWritten) {
         const char* generator;
         const char* blocked;
     };
-    const Case cases[] = {{"gen_gui", "gui/menu_frame.png"},        {"gen_gui", "cursor.png"},
-                          {"gen_splash", "splash/splash.png"},      {"gen_level_art", "level/level_items.png"},
-                          {"gen_level_art", "level/level_coin.wav"}, {"gen_sprites", "sprites/sprite_coin.png"}};
+    const Case cases[] = {{"gen_gui", "gui/menu_frame.png"},           {"gen_gui", "cursor.png"},
+                          {"gen_splash", "splash/splash.png"},         {"gen_level_art", "level/level_items.png"},
+                          {"gen_level_art", "level/level_coin.wav"},    {"gen_level_art", "level/level_floor2.png"},
+                          {"gen_sprites", "sprites/sprite_coin.png"},   {"gen_level_sheets", "level/level_murga.png"},
+                          {"gen_level_sounds", "level/level_fight.wav"}, {"gen_music", "music/restaurant_2.ogg"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.generator) + " " + c.blocked);
         ZemTest::TempDir media;
@@ -155,7 +113,8 @@ TEST(MediaGenerators, FailWhenAFileCannotBeWritten) {
 }
 
 TEST(MediaGenerators, RefuseAWrongCommandLine) {
-    for (const char* generator : {"gen_gui", "gen_splash", "gen_level_art", "gen_sprites"}) {
+    for (const char* generator : {"gen_gui", "gen_splash", "gen_level_art", "gen_sprites", "gen_level_sheets",
+                                  "gen_level_sounds", "gen_sounds", "gen_music"}) {
         const std::string command = std::string(ZEM_BINARY_DIR) + "/tools/" + generator + " 2> /dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
