@@ -315,7 +315,7 @@ function Player:useSpells(view, late)
             if calm(q.front) then
                 local fits = false
                 for _, t in ipairs(view.tables) do fits = fits or (isFree(t) and t.capacity >= q.front.size) end
-                if need("raincheck", q.count >= 4 and not fits) and (not fits or late) and q.count >= 2 then
+                if need("raincheck", q.count >= 4 and not fits) then
                     return self:castAt("raincheck", "q" .. q.id .. "f")
                 end
             end

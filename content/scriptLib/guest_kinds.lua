@@ -15,10 +15,11 @@ local kinds = {
     {name = "zombie", row = 0, grab = "level.grab.zombie", times = {60, 60, 60, 60, 30, 100, 4, 6}},
 }
 
--- Who cannot stand whom at the next table (template, disliked template, attraction).
+-- Who cannot stand whom at the next table (template, disliked template, attraction): a guest
+-- loses ten times the sum in satisfaction at once and again every grace time, and one who runs out
+-- of patience next to a guest it dislikes starts a fight.
 kinds.attractions = {
-    {"grump", "student", -0.5}, {"grump", "child", -0.6}, {"critic", "child", -0.4},
-    {"business", "student", -0.3},
+    {"grump", "student", -3}, {"grump", "child", -3}, {"critic", "child", -2.5}, {"business", "student", -1.5},
 }
 
 function kinds.find(name)

@@ -2,7 +2,7 @@
 return {
     restaurant = 1, number = 1,
     title = "level.1.1.title",
-    targetScore = 1100,
+    targetScore = 1900,
     totalTime = 120,
     spells = {},
     tables = {
@@ -14,6 +14,6 @@ return {
     bookings = {
         {"regular", 2, 2, 1}, {"granny", 1, 6, 2}, {"student", 3, 14, 1}, {"business", 2, 22, 2},
         {"regular", 4, 30, 1}, {"student", 2, 40, 2}, {"granny", 2, 50, 1}, {"business", 5, 60, 2},
-        {"regular", 1, 70, 1}, {"student", 4, 80, 2}, {"regular", 3, 90, 1}, {"granny", 2, 98, 2},
+        {"regular", 1, 70, 1}, {"student", 4, 80, 2}, {"grump", 1, 90, 1}, {"granny", 2, 98, 2},
     },
 }

@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 2,
     title = "level.1.2.title",
-    targetScore = 1400,
+    targetScore = 2300,
     totalTime = 140,
     spells = {"patience"},
     tables = {

@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 3,
     title = "level.1.3.title",
-    targetScore = 1700,
+    targetScore = 2400,
     lives = 3,
     spells = {"patience", "speed"},
     tables = {
@@ -14,8 +14,8 @@ return {
     neighbours = {{1, 2}, {2, 3}, {4, 5}, {1, 4}, {2, 4}, {3, 5}},
     bookings = {
         {"regular", 2, 2, 1}, {"student", 2, 4, 2}, {"business", 3, 9, 1}, {"granny", 1, 14, 2},
-        {"grump", 1, 19, 1}, {"regular", 4, 24, 2}, {"student", 2, 30, 1}, {"business", 2, 35, 2},
+        {"grump", 1, 19, 1}, {"grump", 2, 24, 2}, {"student", 2, 30, 1}, {"business", 2, 35, 2},
         {"regular", 5, 41, 1}, {"granny", 2, 47, 2}, {"student", 3, 53, 1}, {"grump", 2, 59, 2},
-        {"regular", 1, 65, 1}, {"business", 4, 71, 2}, {"student", 2, 77, 1}, {"regular", 2, 84, 2},
+        {"grump", 1, 65, 1}, {"business", 4, 71, 2}, {"student", 2, 77, 1}, {"regular", 2, 84, 2},
     },
 }

@@ -827,7 +827,7 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, function(id)
     drawGroupEffect(g)
 end)
 
-local leftCount = 0
+local gone, goneCount = {}, 0   -- customers the level reported gone (game event "left")
 local checkLivesEnd
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, function(id)
     local g = groups[id]
@@ -847,8 +847,6 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, function(id)
         showGroup(g, false)
         sprite.show(g.icon, false)
         send(client.EVENT_TYPE_LEVEL_CUSTOMER_LEFT, id)
-        leftCount = leftCount + 1
-        checkLivesEnd()
     end)
 end)
 
@@ -883,7 +881,8 @@ on(client.EVENT_TYPE_LEVEL_CLEAN_TABLE, function(tableId)
     play("clean")
     after(dur(1.5), function() send(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, tableId) end)
 end)
-on(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, function() checkLivesEnd() end)
+-- Scripts hear the cleaning before the level does: look again on the next frame.
+on(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, function() after(0, function() checkLivesEnd() end) end)
 
 on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
     local x, y = width / 2, 60
@@ -908,6 +907,11 @@ local GAME_EVENT_SOUNDS = {
 }
 on(client.EVENT_TYPE_LEVEL_GAME_EVENT, function(code, id)
     core.log("level: event " .. code .. " " .. id)
+    if code == client.GAME_EVENT_CUSTOMER_LEFT and not gone[id] then
+        gone[id] = true
+        goneCount = goneCount + 1
+        after(0, function() checkLivesEnd() end)
+    end
     if GAME_EVENT_SOUNDS[code] then play(GAME_EVENT_SOUNDS[code]) end
 end)
 
@@ -1062,7 +1066,7 @@ on(client.EVENT_TYPE_LEVEL_ENDED, finish)
 -- are left: the evening is over when every booked group has gone and every table is clean.
 function checkLivesEnd()
     if not config.lives or ended then return end
-    if leftCount < booked then return end
+    if goneCount < booked then return end
     for id in pairs(tables) do
         local _, seated, _, _, customer, render = client.getTableState(id)
         if customer ~= -1 or render ~= client.TABLE_RENDER_EMPTY then return end
