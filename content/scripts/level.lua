@@ -576,8 +576,8 @@ do
 end
 local murgaWalker = walker(murga, config.murgaDoor.x, config.murgaDoor.y, Z_MURGA)
 murgaWalker.noWalkPhase = true
-local murgaClock = widgets.label("", "Gui/Text", config.murgaSpot.x, config.murgaSpot.y - 130, 80, 30)
-gui.setTextColor(murgaClock, 0xFFFF6040)
+local murgaClock = widgets.label("", "Gui/Text", config.murgaSpot.x, config.murgaSpot.y - 118, 80, 30)
+gui.setTextColor(murgaClock, 0xFFFFE040)
 
 local selectArrow = itemSprite({"arrow"}, 0.5)
 

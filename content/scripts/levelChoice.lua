@@ -12,17 +12,6 @@ require("menu_sounds").menuMusic()
 local title = widgets.label(T("choice.title"), "Gui/Title", width / 2, 40, width / 2, 70)
 gui.setTextGradient(title, 0xFFFFE9A8, 0xFFE08A2C)
 
-local sprites = {}
-local function icon(cell, x, y, scale)
-    local id = sprite.create()
-    local phase = sprite.addPhase(id, "still", 1, sprite.CYCLE)
-    sprite.addFrame(id, phase, "Level/Ui", cell * 64, 0, 64, 64, 32, 32)
-    sprite.move(id, x, y, 5)
-    sprite.scale(id, scale)
-    sprite.show(id, true)
-    sprites[#sprites + 1] = id
-end
-
 local columnWidth, buttonWidth, buttonHeight = 460, 380, 58
 for column, restaurant in ipairs(levels.restaurants) do
     local centre = width / 2 + (column - 1.5) * columnWidth
@@ -42,14 +31,14 @@ for column, restaurant in ipairs(levels.restaurants) do
                 end)
                 local board = {client.getLevelScore(entry.restaurant, entry.number)}
                 local stars = board[3] or 0
-                for s = 1, 3 do icon(s <= stars and 3 or 2, x + 40 + (s - 1) * 26, y + buttonHeight + 12, 0.4) end
+                for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, x + 28 + (s - 1) * 26, y + buttonHeight + 1, 24) end
             else
                 local face = gui.createPanel("Gui/Button")
                 gui.setPanelRect(face, x, y, buttonWidth, buttonHeight)
                 local label = widgets.label(caption, "Gui/Text", buttonWidth / 2, (buttonHeight - 26) / 2,
                                             buttonWidth / 2, 26, face)
-                gui.setTextColor(label, 0xFF8A7F70)
-                icon(4, x + buttonWidth - 28, y + buttonHeight / 2, 0.55)
+                gui.setTextColor(label, 0xFF5A3A22)
+                widgets.uiIcon(4, buttonWidth - 50, (buttonHeight - 36) / 2, 36, face)
             end
             row = row + 1
         end
@@ -67,9 +56,3 @@ gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
     if key == 27 then gui.loadLayer("startScreen", 0, 0) end
 end)
 
-gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function(_, screen, layer)
-    if screen == gui.screenIndex and layer == gui.layerIndex then
-        for _, id in ipairs(sprites) do sprite.delete(id) end
-        sprites = {}
-    end
-end)

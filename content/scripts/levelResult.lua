@@ -40,7 +40,7 @@ if won then
     end
 end
 
-local boxWidth, boxHeight = 600, 520
+local boxWidth, boxHeight = 700, 520
 local box = widgets.dialog(won and "result.title.won" or "result.title.lost", reason, boxWidth, boxHeight)
 
 -- The sum, one line each, numbers right-aligned in their own column.
@@ -54,33 +54,20 @@ local rows = {
 }
 for i, row in ipairs(rows) do
     local y = 150 + (i - 1) * 34
-    local name = widgets.label(row[1], "Gui/Small", 120, y, 260, 26, box, -1)
-    local value = widgets.label(row[2], "Gui/Small", boxWidth - 120, y, 160, 26, box, 1)
+    local name = widgets.label(row[1], "Gui/Small", 170, y, 300, 26, box, -1)
+    local value = widgets.label(row[2], "Gui/Small", boxWidth - 170, y, 160, 26, box, 1)
     local colour = (i == 4) and (won and 0xFF90FF90 or 0xFFFF8070) or 0xFFE8DCC8
     gui.setTextColor(name, colour)
     gui.setTextColor(value, colour)
 end
 
-local sprites = {}
-for s = 1, 3 do
-    local id = sprite.create()
-    local phase = sprite.addPhase(id, "still", 1, sprite.CYCLE)
-    sprite.addFrame(id, phase, "Level/Ui", (s <= stars and 3 or 2) * 64, 0, 64, 64, 32, 32)
-    sprite.move(id, gui.screenWidth / 2 + (s - 2) * 70, (gui.screenHeight - boxHeight) / 2 + 384, 100)
-    sprite.show(id, true)
-    sprites[s] = id
-end
-gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function(_, screen, layer)
-    if screen == gui.screenIndex and layer == gui.layerIndex then
-        for _, id in ipairs(sprites) do sprite.delete(id) end
-    end
-end)
+for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 360, 64, box) end
 
 local buttons = {}
 if won and levels.series[index + 1] then buttons[#buttons + 1] = {"level.next", "next"} end
 buttons[#buttons + 1] = {"level.retry", "retry"}
 buttons[#buttons + 1] = {"level.result.menu", "menu"}
-local buttonWidth, gap = 176, 12
+local buttonWidth, gap = 212, 12
 local left = (boxWidth - #buttons * buttonWidth - (#buttons - 1) * gap) / 2
 for i, b in ipairs(buttons) do
     widgets.button(T(b[1]), left + (i - 1) * (buttonWidth + gap), boxHeight - 84, buttonWidth, 56, function()
@@ -89,6 +76,9 @@ for i, b in ipairs(buttons) do
 end
 core.log("level result: score " .. score .. " of " .. config.targetScore .. (won and " won" or " lost") ..
          ", " .. stars .. " stars, cash " .. cash .. ", " .. reason)
+
+local shots = levels.shotFolder()
+if shots ~= "" then core.requestScreenshot(shots .. "/result.png") end
 
 if preferences.readPref("level._autoplay") == true then
     local shown, done = 0, false

@@ -120,6 +120,15 @@ function widgets.trackMouse()
     end)
 end
 
+-- An icon of the level's interface sheet (Level/Ui: eight 64-pixel cells in a row — pause, play,
+-- star empty, star full, lock, heart, coin, arrow) as a panel, so that it shows above other panels.
+function widgets.uiIcon(cell, x, y, size, parent)
+    local id = gui.createPanel("Level/Ui", parent or -1)
+    gui.setPanelRect(id, x, y, size, size)
+    gui.setPanelUVCoords(id, cell / 8, 0, (cell + 1) / 8, 1)
+    return id
+end
+
 -- A framed box (border panel) centred on the screen, with its fill and frame pieces.
 function widgets.frame(width, height, parent)
     local box = gui.createBorderPanel("Gui/DialogFill", "Gui/DialogFrame", parent or -1)
