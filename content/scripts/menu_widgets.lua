@@ -162,4 +162,22 @@ function widgets.dialog(titleKey, textKey, width, height)
     return box
 end
 
+-- A dialog that asks: Yes ends it with (1, "yes") after running yes (if given), No and Escape
+-- with (0, "no").
+function widgets.confirm(titleKey, textKey, width, height, yes)
+    local box = widgets.dialog(titleKey, textKey, width, height)
+    local buttonWidth = math.min(200, width / 2 - 40)
+    widgets.button(widgets.text("dialog.yes"), width / 2 - buttonWidth - 12, height - 88, buttonWidth, 56, function()
+        gui.endDialog(1, "yes")
+        if yes then yes() end
+    end, box)
+    widgets.button(widgets.text("dialog.no"), width / 2 + 12, height - 88, buttonWidth, 56, function()
+        gui.endDialog(0, "no")
+    end, box)
+    gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
+        if key == 27 then gui.endDialog(0, "no") end
+    end)
+    return box
+end
+
 return widgets

@@ -98,6 +98,16 @@ bool won(const Ending& e) {
     return e.code == 1 || (e.code == 0 && e.score >= e.target);
 }
 
+// The run ended cleanly with a winning code.
+::testing::AssertionResult wonCleanly(const Played& p) {
+    ::testing::AssertionResult clean = ranCleanly(p);
+    if (!clean) return clean;
+    const Ending e = endingOf(p.log);
+    if (!e.found) return ::testing::AssertionFailure() << "no end logged\n" << p.log;
+    if (!won(e)) return ::testing::AssertionFailure() << "code " << e.code << ", score " << e.score << " of " << e.target;
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult aPicture(const std::string& path) {
     if (!std::filesystem::exists(path)) return ::testing::AssertionFailure() << path << " not written";
     const Ogre::Image image = ZemTest::loadScreenshot(path);
@@ -111,10 +121,7 @@ class FirstLevel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FirstLevel, TheAutoplayWinsIt) {
     const Played p = play(GetParam(), "1");
-    ASSERT_TRUE(ranCleanly(p));
-    const Ending e = endingOf(p.log);
-    ASSERT_TRUE(e.found) << p.log;
-    EXPECT_TRUE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    ASSERT_TRUE(wonCleanly(p));
     EXPECT_NE(p.log.find("won, "), std::string::npos) << "the result dialog does not call it won";
     EXPECT_TRUE(aPicture(p.shots + "/start.png"));
 }
@@ -138,10 +145,7 @@ void expectEverySpellCast(const Played& p) {
 
 TEST(GameLevels, TheMurgaComesIsAnsweredAndLeaves) {
     const Played p = play("1-4", "1");
-    ASSERT_TRUE(ranCleanly(p));
-    const Ending e = endingOf(p.log);
-    ASSERT_TRUE(e.found) << p.log;
-    EXPECT_TRUE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    ASSERT_TRUE(wonCleanly(p));
     // It enters, lands (the level marks the tables), is answered with the cure and ends: it
     // either leaves beaten (4) or strikes (3), then the attack is over (0).
     for (const char* state : {"level: murga state 1", "level: murga state 2", "level: murga state 0"}) {
@@ -156,10 +160,7 @@ TEST(GameLevels, TheMurgaComesIsAnsweredAndLeaves) {
 
 TEST(GameLevels, EverySpellOfTheFinaleIsCast) {
     const Played p = play("2-4", "1");
-    ASSERT_TRUE(ranCleanly(p));
-    const Ending e = endingOf(p.log);
-    ASSERT_TRUE(e.found) << p.log;
-    EXPECT_TRUE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    ASSERT_TRUE(wonCleanly(p));
     EXPECT_EQ(spellsOffered(p.log).size(), 5u);
     expectEverySpellCast(p);
 }
