@@ -80,6 +80,55 @@ function levels.open(index)
     return entry.number == 1 or levels.won(index - 1)
 end
 
+-- What is wrong with a level's data, as messages (none for a good level): the level script logs
+-- them, and the tests check the whole series with it.
+function levels.problems(level)
+    local kinds = require("guest_kinds")
+    local found = {}
+    local function problem(text) found[#found + 1] = text end
+    local entry = levels.series[level.index]
+    if not entry or entry.restaurant ~= level.restaurant or entry.number ~= level.number then
+        problem("its restaurant and number differ from its place in the series")
+    end
+    if type(level.targetScore) ~= "number" or level.targetScore <= 0 then problem("no target score") end
+    if (level.totalTime == nil) == (level.lives == nil) then problem("needs either a shift length or lives") end
+    local tables, biggest = {}, 0
+    for i, t in ipairs(level.tables or {}) do
+        if type(t.id) ~= "number" or t.id < 1 or t.id > 9 or tables[t.id] then problem("table " .. i .. " needs an id 1..9 of its own") end
+        if t.capacity ~= 2 and t.capacity ~= 4 and t.capacity ~= 6 then problem("table " .. tostring(t.id) .. " seats 2, 4 or 6") end
+        if t.x < 330 or t.x > 960 or t.y < 300 or t.y > 620 then problem("table " .. tostring(t.id) .. " stands off the floor") end
+        for id, other in pairs(tables) do
+            if math.abs(other.x - t.x) < 150 and math.abs(other.y - t.y) < 150 then
+                problem("tables " .. id .. " and " .. tostring(t.id) .. " overlap")
+            end
+        end
+        tables[t.id or i] = t
+        biggest = math.max(biggest, t.capacity or 0)
+    end
+    if #(level.tables or {}) == 0 then problem("no tables") end
+    for _, n in ipairs(level.neighbours or {}) do
+        if not tables[n[1]] or not tables[n[2]] then problem("neighbours " .. tostring(n[1]) .. "-" .. tostring(n[2]) .. " name a missing table") end
+    end
+    local queues, booked = {}, {}
+    for _, q in ipairs(level.queues or {}) do queues[q.id] = true end
+    for i, b in ipairs(level.bookings or {}) do
+        if not kinds.find(b[1]) then problem("booking " .. i .. " has the unknown kind " .. tostring(b[1])) end
+        if type(b[2]) ~= "number" or b[2] < 1 or b[2] > biggest then problem("booking " .. i .. " fits no table") end
+        if type(b[3]) ~= "number" or b[3] < 0 then problem("booking " .. i .. " has no arrival time") end
+        if not queues[b[4]] then problem("booking " .. i .. " names a missing queue") end
+        booked[b[1]] = true
+    end
+    local spellNames = {}
+    for _, name in ipairs(levels.spellOrder) do spellNames[name] = true end
+    for _, name in ipairs(level.spells or {}) do
+        if not spellNames[name] then problem("unknown spell " .. tostring(name)) end
+    end
+    for _, m in ipairs(level.murga or {}) do
+        if not booked[m.type] then problem("the Murga comes for " .. tostring(m.type) .. ", who is not booked") end
+    end
+    return found
+end
+
 -- Stars for a score: one for reaching the target, two from 125 %, three from 150 %.
 function levels.stars(score, target)
     if score < target then return 0 end

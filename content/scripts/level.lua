@@ -12,6 +12,9 @@ local autoplay = require("autoplay")
 local T = widgets.text
 
 local config = levels.load(levels.current()) or levels.load(1)
+for _, text in ipairs(levels.problems(config)) do
+    core.log("Error: level " .. config.restaurant .. "-" .. config.number .. ": " .. text)
+end
 local SCALE = levels.timeScale()
 local function dur(seconds) return seconds * SCALE end
 local function spd(pixelsPerSecond) return pixelsPerSecond / SCALE end
