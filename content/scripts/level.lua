@@ -643,7 +643,8 @@ end
 local castCount = {}
 local function castSpell(name)
     local state = client.getSpellState(name)
-    if state ~= client.SPELL_IDLE then return false end
+    -- While the Murga is here every click belongs to the cure: no spell could get its target.
+    if state ~= client.SPELL_IDLE or client.getSpellState("murga") == client.SPELL_ACTIVE then return false end
     client.addSpellTask(name)
     play("spell")
     castCount[name] = (castCount[name] or 0) + 1
