@@ -276,18 +276,6 @@ function Player:useSpells(view, late)
         end
         if target and need("patience", worst < 45) then return self:castAt("patience", target) end
     end
-    -- Speed when the waiter has a lot to do.
-    if self:available("speed") then
-        local jobs = 0
-        for _, t in ipairs(view.tables) do
-            local r = t.render
-            if r == client.TABLE_RENDER_MENUS or r == client.TABLE_RENDER_TABLE_NUMBER or
-               r == client.TABLE_RENDER_EMPTY_PLATES or r == client.TABLE_RENDER_DIRTY then
-                jobs = jobs + 1
-            end
-        end
-        if need("speed", jobs >= 4) and jobs >= 2 then return self:castAt("speed") end
-    end
     -- Zombify a guest who cannot stand a neighbour: a zombie minds nobody.
     if self:available("zombify") then
         for _, t in ipairs(view.tables) do
@@ -321,6 +309,18 @@ function Player:useSpells(view, late)
             end
         end
     end
+    -- Speed when the waiter has a lot to do (last: it is ready most often).
+    if self:available("speed") then
+        local jobs = 0
+        for _, t in ipairs(view.tables) do
+            local r = t.render
+            if r == client.TABLE_RENDER_MENUS or r == client.TABLE_RENDER_TABLE_NUMBER or
+               r == client.TABLE_RENDER_EMPTY_PLATES or r == client.TABLE_RENDER_DIRTY then
+                jobs = jobs + 1
+            end
+        end
+        if need("speed", jobs >= 4) and jobs >= 2 then return self:castAt("speed") end
+    end
     return false
 end
 
@@ -336,10 +336,11 @@ function Player:step(now)
             -- Rollo is on his way; the rest of the restaurant still needs the player.
         end
     end
-    self:seat(view)
+    -- A spell cast takes the next click as its target, so seating and casting never share a frame.
+    if self:seat(view) then return end
     if not self.careless then
         local shift = self.config.totalTime or 100
-        local late = (now - self.started) > shift * self.context.scale * 0.35
+        local late = (now - self.started) > shift * self.context.scale * 0.2
         if self:useSpells(view, late) then return end
     end
     if view.busy then return end
