@@ -841,12 +841,8 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, function(id)
     drawGroupEffect(g)
     local _, satisfaction = client.getCustomerState(id)
     if (satisfaction or 0) <= 0 then play("walkout") end
-    local wasVisible = g.visible
+    -- A fight's attacker was hidden in the dust cloud: it reappears where it sat.
     showGroup(g, true)
-    if not wasVisible then
-        local x, y = config.door.x, config.door.y - 80
-        for _, m in ipairs(g.members) do place(m, x, y) end
-    end
     walkGroup(g, clusterAt(g.size, config.door.x, config.door.y), LEAVE_SPEED, function()
         showGroup(g, false)
         sprite.show(g.icon, false)
@@ -975,6 +971,22 @@ on(client.EVENT_TYPE_LEVEL_SPELL, function(name, action, a, b, flag)
     elseif name == "raincheck" then
         local q = queueDef(b)
         if q then flash("raincheck", q.x, q.front - 40, 1.2) end
+        -- The group sent away walks out of the door; it comes in again when it arrives anew.
+        local function queued(id)
+            for i = 1, client.getQueueCount(b) do
+                if client.getQueueCustomer(b, i) == id then return true end
+            end
+            return false
+        end
+        for id, g in pairs(groups) do
+            local _, _, _, _, tableId, queueId = client.getCustomerState(id)
+            if g.visible and not g.leaving and tableId == -1 and queueId == b and not queued(id) then
+                hidePatience(g)
+                walkGroup(g, clusterAt(g.size, config.door.x, config.door.y), WALK_SPEED, function()
+                    if not queued(id) then showGroup(g, false) end
+                end)
+            end
+        end
     elseif name == "zombify" then
         if tables[a] then flash("zombify", tables[a].def.x, tables[a].def.y, 1.8) end
     elseif name == "tableswap" then
