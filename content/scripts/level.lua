@@ -63,7 +63,11 @@ local function runTimers()
     for _, t in ipairs(due) do t.action() end
 end
 
-local function send(id, ...) core.sendEvent(id, ...) end
+-- The layer's answers to the level (animation ends). None once the evening is over, so that the
+-- score the result shows is the one the evening ended with.
+local function send(id, ...)
+    if not ended then core.sendEvent(id, ...) end
+end
 
 -- The level's own sounds (media/level), loaded on first use; one that cannot be loaded stays silent.
 local soundIds = {}
