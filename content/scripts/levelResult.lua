@@ -47,7 +47,7 @@ local box = widgets.dialog(won and "result.title.won" or "result.title.lost", re
 local rows = {
     {T("result.service"), "+" .. round(service)},
     {T("result.bonus"), "+" .. bonus},
-    {T("result.penalty"), "-" .. round(penalty)},
+    {T("result.penalty"), round(penalty) > 0 and "-" .. round(penalty) or "0"},
     {T("hud.score"), tostring(score)},
     {T("hud.goal"), tostring(config.targetScore)},
     {T("hud.cash"), "+" .. cash},
