@@ -329,6 +329,9 @@ function Player:step(now)
     if self.frames < self.readyAt then return end
     self.readyAt = self.frames + THINK_FRAMES
     self.started = self.started or now
+    if self.releaseAt and self.frames >= self.releaseAt then
+        self.avoid, self.releaseAt = {}, nil
+    end
     local view = self:look()
     if not self.careless then
         if self:answerMurga(view) then return end
@@ -358,9 +361,6 @@ function Player:step(now)
         end
     else
         self.repeats = {code = code, count = 1}
-    end
-    if self.releaseAt and self.frames >= self.releaseAt then
-        self.avoid, self.releaseAt = {}, nil
     end
     self:click(code)
 end
