@@ -18,7 +18,8 @@ Preferences = {
     -- Values the menu layers hand to one another (never saved).
     _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0},
     core = {
-        _escapeQuits = true,
+        -- Escape is the game's: it pauses a level and asks before quitting on the start screen.
+        _escapeQuits = false,
         _spaceMarksLog = false,
         -- Players see a short note when a script fails; --dev=1 shows the errors in full.
         _friendlyErrors = true,
@@ -26,6 +27,13 @@ Preferences = {
     player = {
         name = "",
         slot = 0,   -- the save slot played last; 0 for none
+    },
+    -- What the level layers tell each other during a run (never saved).
+    level = {
+        _templates = false,        -- the guest templates are in the game
+        _endCode = 0,              -- how the last level ended, for its result dialog
+        _autoplay = false,         -- the last level was played by the computer
+        _startedFromOption = false,  -- --level=R-N has been followed
     },
 }
 

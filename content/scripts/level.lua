@@ -1,28 +1,61 @@
--- The demo level: one evening at the diner. The layer builds the level through the client library,
--- draws it with sprites (guests, waiter, tables, plates, icons, Rollo), turns the player's clicks
--- into place codes and answers the level's events once their animations have played.
+-- A level: one evening in one of the restaurants. The layer plays whichever level of the series the
+-- game names as current (client.getCurrentLevel, data in scriptLib/level_R_N.lua): it builds the
+-- level through the client library, draws it with sprites (guests, waiter, tables, plates, icons,
+-- Rollo, the Murga, spell effects), turns the player's clicks into place codes and answers the
+-- level's events once their animations have played.
 local widgets = require("menu_widgets")
 local sounds = require("menu_sounds")
-local config = require("level_config")
+local levels = require("levels")
+local kinds = require("guest_kinds")
+local paths = require("level_paths")
+local autoplay = require("autoplay")
 local T = widgets.text
 
+local config = levels.load(levels.current()) or levels.load(1)
+for _, text in ipairs(levels.problems(config)) do
+    core.log("Error: level " .. config.restaurant .. "-" .. config.number .. ": " .. text)
+end
+local SCALE = levels.timeScale()
+local function dur(seconds) return seconds * SCALE end
+local function spd(pixelsPerSecond) return pixelsPerSecond / SCALE end
+local playMode = levels.autoplay()
+local player = nil   -- the autoplay, when the run was started with it
+local shotFolder = levels.shotFolder()
+
 -- Tuning read by the game when the level starts running (the layer is screen 0, layer 0).
-MAX_QUEUE_LENGTH = config.queueLength
+MAX_QUEUE_LENGTH = 5
+SPELL_SPEED_TIME = dur(10)
+SPELL_SPEED_FAST = spd(1000)
+SPELL_COOLDOWN_PATIENCE = dur(20)
+SPELL_COOLDOWN_RAINCHECK = dur(20)
+SPELL_COOLDOWN_SPEED = dur(25)
+SPELL_COOLDOWN_TABLESWAP = dur(20)
+SPELL_COOLDOWN_ZOMBIFY = dur(25)
+MURGA_TIMEOUT = dur(14)
+local COOLDOWNS = {
+    patience = SPELL_COOLDOWN_PATIENCE, raincheck = SPELL_COOLDOWN_RAINCHECK, speed = SPELL_COOLDOWN_SPEED,
+    tableswap = SPELL_COOLDOWN_TABLESWAP, zombify = SPELL_COOLDOWN_ZOMBIFY,
+}
 
-local WALK_SPEED, LEAVE_SPEED = 260, 220
+local WALK_SPEED, LEAVE_SPEED, ROLLO_SPEED, MURGA_SPEED = spd(260), spd(220), spd(700), spd(160)
 local PERSON_SCALE = 1.15
-local Z_RING, Z_TABLE, Z_PEOPLE, Z_PLATES, Z_WAITER, Z_ROLLO, Z_CLOUD, Z_ICONS = 1, 10, 20, 30, 40, 50, 55, 60
+local Z_RING, Z_TABLE, Z_PEOPLE, Z_PLATES, Z_WAITER, Z_ROLLO, Z_CLOUD, Z_ICONS, Z_MURGA, Z_BAR =
+    1, 10, 20, 30, 40, 50, 55, 60, 70, 80
 
-gui.setBackground("Level/Floor")
+gui.setBackground(config.floor)
 
 -- --- Time and deferred work ------------------------------------------------------------------------
 
+-- The layer's own clock: seconds of play since the layer started, standing still while the pause
+-- dialog is open. (Frame times count from the program's start, so a timer set at load time
+-- against them would be due at once.)
 local now = 0
+local paused = false
+local ended = false
 local timers = {}
 local function after(seconds, action) timers[#timers + 1] = {at = now + seconds, action = action} end
 local function runTimers()
-    local due = {}
-    local keep = {}
+    local due, keep = {}, {}
     for _, t in ipairs(timers) do
         if t.at <= now then due[#due + 1] = t else keep[#keep + 1] = t end
     end
@@ -30,13 +63,21 @@ local function runTimers()
     for _, t in ipairs(due) do t.action() end
 end
 
-local function send(id, ...) core.sendEvent(id, ...) end
+-- The layer's answers to the level (animation ends). None once the evening is over, so that the
+-- score the result shows is the one the evening ended with.
+local function send(id, ...)
+    if not ended then core.sendEvent(id, ...) end
+end
 
 -- The level's own sounds (media/level), loaded on first use; one that cannot be loaded stays silent.
 local soundIds = {}
 local function play(name)
     if soundIds[name] == nil then soundIds[name] = audio.createSound("level/level_" .. name .. ".wav") end
     if soundIds[name] ~= 0 then audio.playSound(soundIds[name]) end
+end
+
+local function screenshot(name)
+    if shotFolder ~= "" then core.requestScreenshot(shotFolder .. "/" .. name .. ".png") end
 end
 
 -- --- Sprites ----------------------------------------------------------------------------------------
@@ -66,7 +107,7 @@ local ITEM_CELLS = {
     shield = {6, 1}, arrow = {7, 1},
     s0 = {1, 3}, s1 = {2, 3}, s2 = {3, 3}, s3 = {4, 3}, s4 = {5, 3}, s5 = {6, 3},
 }
-local function itemSprite(names, scale, z)
+local function itemSprite(names, scale)
     local cells = {}
     for _, name in ipairs(names) do
         local c = ITEM_CELLS[name]
@@ -82,16 +123,43 @@ local function personSprite(row)
     local id = newSprite()
     local idle = sprite.addPhase(id, "idle", 1, sprite.CYCLE)
     sprite.addFrame(id, idle, "Level/People", 0, row * 48, 32, 48, 16, 46)
-    local walk = sprite.addPhase(id, "walk", 6, sprite.CYCLE)
+    local walk = sprite.addPhase(id, "walk", 6 / SCALE, sprite.CYCLE)
     sprite.addFrame(id, walk, "Level/People", 32, row * 48, 32, 48, 16, 46)
     sprite.addFrame(id, walk, "Level/People", 64, row * 48, 32, 48, 16, 46)
     sprite.scale(id, PERSON_SCALE)
     return id
 end
 
--- --- Things that walk ---------------------------------------------------------------------------------
+-- A two-frame effect of the effects sheet (column), or the selectable ring (column 7).
+local EFFECT = {speed = 0, zombify = 1, patience = 2, raincheck = 3, tableswap = 4, frightened = 5, cured = 6,
+                ring = 7}
+local function effectSprite(name, scale)
+    local id = newSprite()
+    local phase = sprite.addPhase(id, "play", 4, sprite.CYCLE)
+    for row = 0, 1 do sprite.addFrame(id, phase, "Level/Effects", EFFECT[name] * 64, row * 64, 64, 64, 32, 32) end
+    sprite.scale(id, scale or 1)
+    return id
+end
 
--- A walker is a sprite at (x, y) that may be on its way to (tx, ty).
+-- An effect shown for a moment at a place.
+local function flash(name, x, y, scale)
+    local id = effectSprite(name, scale)
+    sprite.move(id, x, y, Z_ICONS + 2)
+    sprite.show(id, true)
+    after(dur(1.6), function() sprite.show(id, false) end)
+end
+
+local function uiSprite(names, scale)
+    local cells = {}
+    for i, name in ipairs(names) do cells[i] = {name[1], "Level/Ui", name[2] * 64, 0, 64, 64, 32, 32} end
+    local id = stillSprite(cells)
+    sprite.scale(id, scale)
+    return id
+end
+
+-- --- Things that walk -------------------------------------------------------------------------------
+
+-- A walker is a sprite at (x, y) that may be on its way along a route of waypoints.
 local walkers = {}
 local function walker(spriteId, x, y, z)
     local w = {sprite = spriteId, x = x, y = y, z = z or Z_PEOPLE}
@@ -101,61 +169,107 @@ local function walker(spriteId, x, y, z)
 end
 
 local function place(w, x, y)
-    w.x, w.y, w.target = x, y, nil
+    w.x, w.y, w.route = x, y, nil
     sprite.move(w.sprite, x, y, w.z + y / 100)
 end
 
+-- Walks w to (x, y) around the tables; speed is a number or a function giving the current speed
+-- (the waiter's changes with the speed spell while he walks).
 local function walkTo(w, x, y, speed, done)
-    w.target = {x = x, y = y, speed = speed, done = done}
+    w.route = paths.route(w.x, w.y, x, y)
+    w.speed, w.done = speed, done
     if not w.walking then
         w.walking = true
-        sprite.phase(w.sprite, "walk")
+        if not w.noWalkPhase then sprite.phase(w.sprite, "walk") end
     end
+end
+
+local function stepWalker(w, delta)
+    local budget = (type(w.speed) == "function" and w.speed() or w.speed) * delta
+    while w.route and budget > 0 do
+        local target = w.route[1]
+        local dx, dy = target[1] - w.x, target[2] - w.y
+        local distance = math.sqrt(dx * dx + dy * dy)
+        if distance <= budget then
+            budget = budget - distance
+            w.x, w.y = target[1], target[2]
+            table.remove(w.route, 1)
+            if #w.route == 0 then
+                w.route = nil
+                if w.walking then
+                    w.walking = false
+                    if not w.noWalkPhase then sprite.phase(w.sprite, "idle") end
+                end
+                local done = w.done
+                w.done = nil
+                if done then done() end
+            end
+        else
+            w.x, w.y = w.x + dx / distance * budget, w.y + dy / distance * budget
+            budget = 0
+        end
+    end
+    sprite.move(w.sprite, w.x, w.y - (w.hop and w.hop() or 0), w.z + w.y / 100)
 end
 
 local function stepWalkers(delta)
     for _, w in ipairs(walkers) do
-        local t = w.target
-        if t then
-            local dx, dy = t.x - w.x, t.y - w.y
-            local distance = math.sqrt(dx * dx + dy * dy)
-            local step = t.speed * delta
-            if distance <= step then
-                w.target = nil
-                place(w, t.x, t.y)
-                if w.walking then
-                    w.walking = false
-                    sprite.phase(w.sprite, "idle")
-                end
-                if t.done then t.done() end
-            else
-                w.x, w.y = w.x + dx / distance * step, w.y + dy / distance * step
-                sprite.move(w.sprite, w.x, w.y, w.z + w.y / 100)
-            end
-        end
+        if w.route then stepWalker(w, delta) end
     end
 end
 
--- --- The HUD ------------------------------------------------------------------------------------------
+-- --- The HUD ----------------------------------------------------------------------------------------
 
 local width = gui.screenWidth
 local scoreText = widgets.label("", "Gui/Small", 16, 11, 360, 24, -1, -1)
 gui.setTextColor(scoreText, 0xFFFFE9A8)
-local titleText = widgets.label(T("level.demo.title"), "Gui/Small", width / 2, 11, 300, 24)
+local titleText = widgets.label(T(config.title), "Gui/Small", width / 2, 11, 300, 24)
 gui.setTextColor(titleText, 0xFFF2D9B0)
-local timeText = widgets.label("", "Gui/Small", width - 200, 11, 184, 24, -1, -1)
+local timeText = widgets.label("", "Gui/Small", width - 250, 11, 184, 24, -1, -1)
 gui.setTextColor(timeText, 0xFFFFE9A8)
 local orderLabel = widgets.label(T("level.kitchen.order"), "Gui/Small", 650, 143, 110, 22)
 gui.setTextColor(orderLabel, 0xFFFFF3D6)
 local foodLabel = widgets.label(T("level.kitchen.food"), "Gui/Small", 893, 143, 120, 22)
 gui.setTextColor(foodLabel, 0xFF2A2A30)
 
-local hint = widgets.label("", "Gui/Small", 290, 682, 580, 84, -1, -1)
-gui.setTextColor(hint, 0xFFFFF3D6)
-gui.setTextCaption(hint, gui.formatText(hint, T("level.hint"), 580))
-after(25, function() gui.setTextCaption(hint, "") end)
+local PAUSE_BUTTON = {x = 996, y = 24, half = 20}
+local pauseButton = uiSprite({{"pause", 0}}, 0.62)
+sprite.move(pauseButton, PAUSE_BUTTON.x, PAUSE_BUTTON.y, Z_BAR)
+sprite.show(pauseButton, true)
 
-local shownScore, shownTime = nil, nil
+-- Lives, in the levels that count them: one heart each.
+local hearts = {}
+if config.lives then
+    for i = 1, config.lives do
+        hearts[i] = uiSprite({{"heart", 5}}, 0.42)
+        sprite.move(hearts[i], width - 240 + (i - 1) * 30, 24, Z_BAR)
+        sprite.show(hearts[i], true)
+    end
+end
+
+-- The hint of the evening: how to play on the first level, what is new on the others.
+local function hintKey()
+    if config.index == 1 then return "level.hint" end
+    local before = levels.load(config.index - 1)
+    local known = {}
+    for _, name in ipairs(before and before.restaurant == config.restaurant and before.spells or {}) do
+        known[name] = true
+    end
+    for _, name in ipairs(config.spells) do
+        if not known[name] then return "spell." .. name .. ".hint" end
+    end
+    if config.murga then return "level.murga.hint" end
+    if config.lives then return "level.lives.hint" end
+    if config.number == 1 then return "restaurant." .. config.restaurant .. ".hint" end
+end
+local hint = widgets.label("", "Gui/Small", 380, 682, 500, 84, -1, -1)
+gui.setTextColor(hint, 0xFFFFF3D6)
+if hintKey() then
+    gui.setTextCaption(hint, gui.formatText(hint, T(hintKey()), 500))
+    after(25, function() gui.setTextCaption(hint, "") end)
+end
+
+local shownScore, shownTime, shownLives = nil, nil, nil
 local function updateHud()
     local score = math.floor((client.getScores() or 0) + 0.5)
     if score ~= shownScore then
@@ -163,7 +277,16 @@ local function updateHud()
         gui.setTextCaption(scoreText, T("hud.score") .. ": " .. score .. "   " .. T("hud.goal") .. ": " ..
                            config.targetScore)
     end
-    local left = math.max(0, math.ceil(client.getGameTimeLeft() or 0))
+    if config.lives then
+        local lives = client.getLifes()
+        if lives ~= shownLives then
+            shownLives = lives
+            for i, heart in ipairs(hearts) do sprite.show(heart, i <= lives) end
+        end
+        return
+    end
+    -- The clock shows the shift as it would last at full length.
+    local left = math.max(0, math.ceil((client.getGameTimeLeft() or 0) / SCALE))
     if left ~= shownTime then
         shownTime = left
         gui.setTextCaption(timeText, T("hud.time") .. ": " .. string.format("%d:%02d", math.floor(left / 60), left % 60))
@@ -172,14 +295,15 @@ end
 
 -- Points rise from where they were earned and fade away.
 local floaters = {}
-local function floatText(text, x, y, colour)
+local function floatText(text, x, y, colour, boxWidth)
+    boxWidth = boxWidth or 120
     -- Texts earned at the same place at once stack downwards instead of covering each other.
     for _, f in ipairs(floaters) do
         if f.x == x and now - f.born < 0.5 and f.y >= y then y = f.y + 22 end
     end
-    local id = widgets.label(text, "Gui/Small", x, y, 120, 24)
+    local id = widgets.label(text, "Gui/Small", x, y, boxWidth, 24)
     gui.setTextColor(id, colour)
-    floaters[#floaters + 1] = {id = id, x = x, y = y, born = now, colour = colour}
+    floaters[#floaters + 1] = {id = id, x = x, y = y, born = now, colour = colour, width = boxWidth}
 end
 local function stepFloaters()
     local keep = {}
@@ -188,7 +312,7 @@ local function stepFloaters()
         if age > 1.4 then
             gui.deleteText(f.id)
         else
-            gui.setTextRect(f.id, f.x, f.y - age * 30, 120, 24)
+            gui.setTextRect(f.id, f.x, f.y - age * 30, f.width, 24)
             local alpha = math.floor(255 * math.min(1, (1.4 - age) / 0.5))
             gui.setTextColor(f.id, alpha * 0x1000000 + f.colour % 0x1000000)
             keep[#keep + 1] = f
@@ -197,25 +321,37 @@ local function stepFloaters()
     floaters = keep
 end
 
--- --- Tables ---------------------------------------------------------------------------------------------
+-- --- Tables -------------------------------------------------------------------------------------------
 
-local tables = {}    -- table id -> {def, sprite, ring, seatItems, centre}
+local SEATS = {
+    [2] = {{-46, 0}, {46, 0}},
+    [4] = {{-48, -17}, {48, -17}, {-48, 17}, {48, 17}},
+    [6] = {{-46, -34}, {46, -34}, {-46, 0}, {46, 0}, {-46, 34}, {46, 34}},
+}
+local TABLE_CELL = {[2] = 0, [4] = 1, [6] = 2}
+
+local tables = {}    -- table id -> {def, sprite, ring, seatItems, ...}
 for _, def in ipairs(config.tables) do
-    local cell = config.tableCell[def.capacity]
     local t = {def = def, seatItems = {}}
-    t.sprite = stillSprite({{"table", "Level/Tables", cell * 128, 0, 128, 128, 64, 64}})
+    t.sprite = stillSprite({{"table", "Level/Tables", TABLE_CELL[def.capacity] * 128, 0, 128, 128, 64, 64}})
     sprite.move(t.sprite, def.x, def.y, Z_TABLE)
     sprite.show(t.sprite, true)
     t.ring = stillSprite({{"ring", "Level/Tables", 384, 0, 128, 128, 64, 64}})
     sprite.move(t.ring, def.x, def.y, Z_RING)
     sprite.scale(t.ring, def.capacity == 6 and 1.25 or 1.05)
-    for i, seat in ipairs(config.seats[def.capacity]) do
+    t.target = effectSprite("ring", def.capacity == 6 and 2.4 or 2)
+    sprite.move(t.target, def.x, def.y, Z_RING + 1)
+    for i, seat in ipairs(SEATS[def.capacity]) do
         local s = itemSprite({"menu", "p4", "p3", "p2", "p1", "p0", "dirty"}, 0.5)
         sprite.move(s, def.x + (seat[1] < 0 and -17 or 17), def.y + seat[2], Z_PLATES)
         t.seatItems[i] = s
     end
     t.number = itemSprite({"number"}, 0.5)
     sprite.move(t.number, def.x, def.y, Z_PLATES + 1)
+    t.icon = itemSprite({"skull", "shield"}, 0.8)
+    sprite.move(t.icon, def.x, def.y - 10, Z_ICONS)
+    t.cured = effectSprite("cured", 1.2)
+    sprite.move(t.cured, def.x, def.y - 10, Z_ICONS + 1)
     t.sparkle = newSprite()
     local phase = sprite.addPhase(t.sparkle, "clean", 8, sprite.CYCLE)
     for f = 0, 3 do sprite.addFrame(t.sparkle, phase, "Level/Items", f * 64, 128, 64, 64, 32, 32) end
@@ -238,7 +374,7 @@ local PLATE_PHASES = {
 local function drawTable(id)
     local t = tables[id]
     if not t then return end
-    local _, seated, _, _, _, render = client.getTableState(id)
+    local _, seated, _, _, _, render, icon = client.getTableState(id)
     local phase = PLATE_PHASES[render]
     local count = seated
     if render == client.TABLE_RENDER_DIRTY or render == client.TABLE_RENDER_BEING_CLEANED then
@@ -257,6 +393,15 @@ local function drawTable(id)
         t.cleaning = false
         sprite.show(t.sparkle, false)
     end
+    if icon == client.TABLE_ICON_SKULL then sprite.phase(t.icon, "skull") end
+    if icon == client.TABLE_ICON_SHIELD then sprite.phase(t.icon, "shield") end
+    sprite.show(t.icon, icon ~= client.TABLE_ICON_NONE)
+    if icon == client.TABLE_ICON_SHIELD and t.shownIcon ~= icon then
+        sprite.show(t.cured, true)
+        play("clean")
+        after(dur(1.5), function() sprite.show(t.cured, false) end)
+    end
+    t.shownIcon = icon
 end
 
 local function tableSpot(id)
@@ -264,12 +409,9 @@ local function tableSpot(id)
     return def.x, def.y + (def.capacity == 6 and 92 or 78)
 end
 
--- --- Guests -------------------------------------------------------------------------------------------
+-- --- Guests -----------------------------------------------------------------------------------------
 
-local kinds = {}
-for _, kind in ipairs(config.guests) do kinds[kind.name] = kind end
-
-local groups = {}    -- customer id -> {id, kind, size, members, icon, leaving}
+local groups = {}    -- customer id -> {id, kind, size, members, icon, bar, effect, ...}
 
 local function queueDef(q)
     for _, def in ipairs(config.queues) do
@@ -296,6 +438,7 @@ local function walkGroup(g, spots, speed, done)
 end
 
 local function showGroup(g, on)
+    g.visible = on
     for _, m in ipairs(g.members) do sprite.show(m.sprite, on) end
 end
 
@@ -318,7 +461,7 @@ local function layoutQueue(q)
     if not def then return end
     for i = 1, client.getQueueCount(q) do
         local g = groups[client.getQueueCustomer(q, i)]
-        if g and not g.leaving then
+        if g and not g.leaving and g.visible then
             walkGroup(g, clusterAt(g.size, def.x, def.front + (i - 1) * def.step), WALK_SPEED)
         end
     end
@@ -337,18 +480,42 @@ local function showEmotion(g)
         sprite.phase(g.icon, phase)
         sprite.show(g.icon, true)
     end
-    after(1.2, function()
+    after(dur(1.2), function()
         if g.emotionSerial == serial then sprite.show(g.icon, false) end
         send(client.EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, g.id)
     end)
 end
 
--- --- The waiter, the kitchen and Rollo -----------------------------------------------------------------
+-- The lasting look of a group: frightened while the Murga is here, a green haze once zombified.
+local function drawGroupEffect(g)
+    local _, _, render, _, _, _, _, kind = client.getCustomerState(g.id)
+    local effect = nil
+    if render == client.RENDER_FRIGHTENED then effect = "frightened" elseif kind == "zombie" then effect = "zombify" end
+    if g.leaving or not g.visible then effect = nil end
+    if effect ~= g.effectName then
+        g.effectName = effect
+        if g.effect then sprite.show(g.effect, false) end
+        if effect then
+            g.effects = g.effects or {}
+            g.effects[effect] = g.effects[effect] or effectSprite(effect, effect == "zombify" and 1.4 or 0.8)
+            g.effect = g.effects[effect]
+            sprite.show(g.effect, true)
+        else
+            g.effect = nil
+        end
+    end
+end
+
+-- --- The waiter, the kitchen, Rollo and the Murga ----------------------------------------------------
 
 local kitchen = config.kitchen
 local waiter = walker(personSprite(5), kitchen.food.spotX, kitchen.food.spotY, Z_WAITER)
 sprite.show(waiter.sprite, true)
 local hands = {itemSprite({"order", "cloche"}, 0.42), itemSprite({"order", "cloche"}, 0.42)}
+local speedTrail = effectSprite("speed", 1)
+
+-- The waiter walks at the speed the level gives him (the speed spell and the shoes change it).
+local function waiterSpeed() return select(4, client.getWaiterState()) end
 
 local function spotOf(code)
     if code == "ko" then return kitchen.order.spotX, kitchen.order.spotY end
@@ -357,7 +524,8 @@ local function spotOf(code)
     if t and tables[tonumber(t)] then return tableSpot(tonumber(t)) end
 end
 
-local HAND_PHASES = {[client.WAITER_HAND_RENDER_ORDER] = "order", [client.WAITER_HAND_RENDER_CLOCHE] = "cloche"}
+local HAND_PHASES = {[client.WAITER_HAND_RENDER_ORDER] = "order", [client.WAITER_HAND_RENDER_CLOCHE] = "cloche",
+                     [client.WAITER_HAND_RENDER_CURE] = "cloche"}
 local function drawHands()
     local _, first, second = client.getWaiterState()
     for i, value in ipairs({first, second}) do
@@ -366,6 +534,9 @@ local function drawHands()
         sprite.show(hands[i], phase ~= nil)
         sprite.move(hands[i], waiter.x + (i == 1 and -17 or 17), waiter.y - 24, Z_WAITER + 9)
     end
+    local running = client.getSpellState("speed") == client.SPELL_ACTIVE
+    if running then sprite.move(speedTrail, waiter.x - 20, waiter.y - 26, Z_WAITER - 1) end
+    sprite.show(speedTrail, running)
 end
 
 local steam = newSprite()
@@ -391,48 +562,173 @@ local function drawCounter()
     end
 end
 
+-- Rollo runs along the aisles in long bounds.
 local rolloSprite = stillSprite({{"sleep", "Level/Items", 384, 128, 64, 64, 32, 48},
                                  {"jump", "Level/Items", 448, 128, 64, 64, 32, 48}})
 local rollo = walker(rolloSprite, config.rolloHome.x, config.rolloHome.y, Z_ROLLO)
+rollo.noWalkPhase = true
+rollo.hop = function() return rollo.route and math.abs(math.sin(now / SCALE * 9)) * 26 or 0 end
 sprite.show(rolloSprite, true)
 
--- Rollo leaps in an arc: the walker carries him along, the hop lifts him above the line.
-local rolloHop
-local function leap(x, y, done)
-    sprite.phase(rolloSprite, "jump")
-    local fromX, fromY = rollo.x, rollo.y
-    local distance = math.sqrt((x - fromX) ^ 2 + (y - fromY) ^ 2)
-    local duration = math.max(0.4, distance / 700)
-    rolloHop = {start = now, duration = duration, fromX = fromX, fromY = fromY, x = x, y = y, done = done}
-end
-local function stepRollo()
-    local hop = rolloHop
-    if not hop then return end
-    local t = math.min(1, (now - hop.start) / hop.duration)
-    local x = hop.fromX + (hop.x - hop.fromX) * t
-    local y = hop.fromY + (hop.y - hop.fromY) * t - math.sin(t * math.pi) * 120
-    place(rollo, x, y)
-    if t >= 1 then
-        rolloHop = nil
-        place(rollo, hop.x, hop.y)
-        hop.done()
+local murga = newSprite()
+do
+    local function phase(name, row, first)
+        local p = sprite.addPhase(murga, name, 3 / SCALE, sprite.CYCLE)
+        for f = 0, 1 do sprite.addFrame(murga, p, "Level/Murga", (first + f) * 96, row * 96, 96, 96, 48, 90) end
     end
+    phase("idle", 0, 0)
+    phase("walk", 0, 2)
+    phase("roar", 1, 0)
+    phase("leave", 1, 2)
 end
+local murgaWalker = walker(murga, config.murgaDoor.x, config.murgaDoor.y, Z_MURGA)
+murgaWalker.noWalkPhase = true
+local murgaClock = widgets.label("", "Gui/Text", config.murgaSpot.x, config.murgaSpot.y - 118, 80, 30)
+gui.setTextColor(murgaClock, 0xFFFFE040)
 
 local selectArrow = itemSprite({"arrow"}, 0.5)
 
--- --- Building the level --------------------------------------------------------------------------------
+-- --- Spells: the bar, targeting and effects ---------------------------------------------------------
 
-local target = config.targetScore
-local function buildLevel()
-    for _, kind in ipairs(config.guests) do
-        local t = kind.times
-        client.addCustomerTemplate(kind.name, kind.grab, "", t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8])
+local SPELL_COLUMN = {}
+for i, name in ipairs(levels.spellOrder) do SPELL_COLUMN[name] = i - 1 end
+local spellBar = {}   -- in bar order: {name, sprite, label, x, y}
+do
+    local x = 44
+    for _, name in ipairs(levels.spellOrder) do
+        for _, available in ipairs(config.spells) do
+            if available == name then
+                local column = SPELL_COLUMN[name]
+                local slot = {name = name, x = x, y = 728}
+                slot.sprite = stillSprite({{"ready", "Level/Spells", column * 64, 0, 64, 64, 32, 32},
+                                          {"grey", "Level/Spells", column * 64, 64, 64, 64, 32, 32}})
+                sprite.scale(slot.sprite, 0.8)
+                sprite.move(slot.sprite, x, slot.y, Z_BAR)
+                sprite.show(slot.sprite, true)
+                slot.ring = effectSprite("ring", 1)
+                sprite.move(slot.ring, x, slot.y, Z_BAR + 1)
+                slot.label = widgets.label("", "Gui/Small", x, slot.y - 12, 56, 24)
+                gui.setTextColor(slot.label, 0xFFFFFFFF)
+                spellBar[#spellBar + 1] = slot
+                x = x + 62
+            end
+        end
     end
-    for _, a in ipairs(config.attractions) do client.setAttraction(a[1], a[2], a[3]) end
-    client.initGame(1, 1, config.name, "evening", target, 0, 0, config.totalTime)
-    -- The demo has no shop: every item at rank 0 with the value that means "as the game is tuned".
-    for _, entry in ipairs(config.items) do client.setItemRank(entry[1], 0, entry[2]) end
+end
+
+local function drawSpellBar()
+    for _, slot in ipairs(spellBar) do
+        local state, progress = client.getSpellState(slot.name)
+        local caption = ""
+        if state == client.SPELL_COOLDOWN then
+            caption = tostring(math.ceil(progress * COOLDOWNS[slot.name] / SCALE))
+        elseif state == client.SPELL_ACTIVE then
+            caption = tostring(math.ceil(progress * SPELL_SPEED_TIME / SCALE))
+        end
+        local look = (state == client.SPELL_COOLDOWN or ended) and "grey" or "ready"
+        if slot.look ~= look then
+            slot.look = look
+            sprite.phase(slot.sprite, look)
+        end
+        if slot.caption ~= caption then
+            slot.caption = caption
+            gui.setTextCaption(slot.label, caption)
+        end
+        local waiting = state == client.SPELL_WAITING or state == client.SPELL_ACTIVE
+        if slot.waiting ~= waiting then
+            slot.waiting = waiting
+            sprite.show(slot.ring, waiting)
+        end
+    end
+end
+
+-- The player's way to cast: the level takes the spell on the next frame; a spell that needs a
+-- target waits for the next click on the restaurant.
+local castCount = {}
+local function castSpell(name)
+    local state = client.getSpellState(name)
+    -- While the Murga is here every click belongs to the cure: no spell could get its target.
+    if state ~= client.SPELL_IDLE or client.getSpellState("murga") == client.SPELL_ACTIVE then return false end
+    client.addSpellTask(name)
+    play("spell")
+    castCount[name] = (castCount[name] or 0) + 1
+    core.log("level: spell " .. name .. " cast")
+    return true
+end
+
+-- Selectable places light up: tables with their rings, queue fronts with a ring of their own.
+local queueRings = {}
+for _, q in ipairs(config.queues) do
+    queueRings[q.id] = effectSprite("ring", 1.6)
+    sprite.move(queueRings[q.id], q.x, q.front - 20, Z_RING)
+end
+
+local highlight = {option = client.TABLE_OPTION_HIGHLIGHT_CLEAR, a = 0, b = 0}
+local function tableLit(id, option, a, b)
+    local capacity, seated, kind, _, customer, render, icon = client.getTableState(id)
+    local guestOk = customer ~= -1
+    if guestOk then
+        local _, _, guestRender = client.getCustomerState(customer)
+        guestOk = guestRender ~= client.RENDER_LEAVING and guestRender ~= client.RENDER_FIGHTING and
+                  guestRender ~= client.RENDER_NONE
+    end
+    if option == client.TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY then
+        return capacity >= a and seated == 0 and customer == -1 and render == client.TABLE_RENDER_EMPTY
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_DELIVER_FOOD then
+        return render == client.TABLE_RENDER_TABLE_NUMBER and (seated == a or seated == b)
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_MIN_OCCUPATION then
+        return guestOk or customer == -1
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_TABLESWAP then
+        return id ~= a and client.canSwapTables(a, id)
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_MURGA_SPELL then
+        return icon == client.TABLE_ICON_SKULL
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_PATIENCE then
+        return guestOk
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_ZOMBIFY then
+        return guestOk and kind ~= "zombie"
+    end
+    return false
+end
+
+local SPELL_OPTIONS = {
+    [client.TABLE_OPTION_HIGHLIGHT_MIN_OCCUPATION] = true, [client.TABLE_OPTION_HIGHLIGHT_TABLESWAP] = true,
+    [client.TABLE_OPTION_HIGHLIGHT_MURGA_SPELL] = true, [client.TABLE_OPTION_HIGHLIGHT_PATIENCE] = true,
+    [client.TABLE_OPTION_HIGHLIGHT_RAINCHECK] = true, [client.TABLE_OPTION_HIGHLIGHT_ZOMBIFY] = true,
+}
+local function drawHighlights()
+    local option, a, b = highlight.option, highlight.a, highlight.b
+    local spell = SPELL_OPTIONS[option] == true
+    for id, t in pairs(tables) do
+        local lit = tableLit(id, option, a, b) == true
+        sprite.show(t.ring, lit and not spell)
+        sprite.show(t.target, lit and spell)
+    end
+    for _, q in ipairs(config.queues) do
+        local lit = (option == client.TABLE_OPTION_HIGHLIGHT_PATIENCE or option == client.TABLE_OPTION_HIGHLIGHT_RAINCHECK)
+                    and client.getQueueCount(q.id) > 0
+        sprite.show(queueRings[q.id], lit)
+    end
+end
+
+-- --- Building the level -----------------------------------------------------------------------------
+
+local booked = 0
+local function buildLevel()
+    -- The game keeps its templates for the whole run: the first level played adds them.
+    if preferences.readPref("level._templates") ~= true then
+        for _, kind in ipairs(kinds) do
+            local t = kind.times
+            client.addCustomerTemplate(kind.name, kind.grab, "", dur(t[1]), dur(t[2]), dur(t[3]), dur(t[4]),
+                                       dur(t[5]), t[6], dur(t[7]), dur(t[8]))
+        end
+        preferences.writePref("level._templates", true)
+    end
+    for _, a in ipairs(kinds.attractions) do client.setAttraction(a[1], a[2], a[3]) end
+    for _, a in ipairs(config.attractions or {}) do client.setAttraction(a[1], a[2], a[3]) end
+    client.setGameMode(config.lives and 1 or 0)
+    client.setLifes(config.lives or 3)
+    client.initGame(config.restaurant, config.number, "level_" .. config.restaurant .. "_" .. config.number,
+                    T(config.title), config.targetScore, 0, 0, config.lives and 0 or dur(config.totalTime))
     for _, q in ipairs(config.queues) do
         client.createQueue(q.id)
         client.setQueuePosition(q.id, q.x, q.front, 0)
@@ -442,23 +738,36 @@ local function buildLevel()
         client.setTablePosition(def.id, def.x, def.y, 0)
     end
     for _, n in ipairs(config.neighbours) do client.addNeighbourTable(n[1], n[2]) end
-    for _, b in ipairs(config.bookings) do client.createCustomer(b[1], b[2], b[3], b[4], b[5], -1) end
+    for i, b in ipairs(config.bookings) do
+        client.createCustomer(i, b[1], b[2], math.floor(dur(b[3]) + 0.5), b[4], -1)
+    end
+    booked = #config.bookings
+    for _, m in ipairs(config.murga or {}) do client.createMurga(m.type, math.floor(dur(m.time) + 0.5)) end
     client.changeGameState("GAME_STATE_LEVEL", 4)
-    core.log("level: " .. config.name .. " open with " .. #config.tables .. " tables, " .. #config.queues ..
-             " queues and " .. #config.bookings .. " groups")
+    -- No shop yet: every item at rank 0. The shoes carry the time scale (the waiter's speed is
+    -- their value times the normal speed); a cool-down of 0 and a patience bonus below 0 fall back
+    -- to the tuning values above.
+    for _, entry in ipairs({{"shoes", 1 / SCALE}, {"lightning_rod", 0.0}, {"patience", -1.0}, {"raincheck", 0.0},
+                            {"speed", 0.0}, {"tableswap", 0.0}, {"zombify", 0.0}}) do
+        client.setItemRank(entry[1], 0, entry[2])
+    end
+    local nodes = paths.build(config.tables, {left = 30, right = 1010, top = 214, bottom = 750})
+    core.log("level: " .. config.restaurant .. "-" .. config.number .. " open with " .. #config.tables ..
+             " tables, " .. #config.queues .. " queues, " .. booked .. " groups, " .. nodes .. " path points" ..
+             (config.lives and (", " .. config.lives .. " lives") or (", " .. config.totalTime .. " s")) ..
+             ", spells " .. (#config.spells > 0 and table.concat(config.spells, ",") or "none") ..
+             ", target " .. config.targetScore)
+    audio.playMusic(config.music)
 end
 
--- --- The level's events ----------------------------------------------------------------------------------
+-- --- The level's events -----------------------------------------------------------------------------
 
 local function on(id, handler) gui.attachHandler(-1, id, function(_, ...) handler(...) end) end
 
 on(client.EVENT_TYPE_LEVEL_ADD_CUSTOMER, function(id, kindName, size)
-    local kind = kinds[kindName] or config.guests[1]
+    local kind = kinds.find(kindName) or kinds[1]
     local g = {id = id, kind = kind, size = size, members = {}}
-    for i = 1, size do
-        local m = walker(personSprite(kind.row), config.door.x, config.door.y)
-        g.members[i] = m
-    end
+    for i = 1, size do g.members[i] = walker(personSprite(kind.row), config.door.x, config.door.y) end
     g.icon = itemSprite({"happy", "angry", "laughing"}, 0.5)
     g.bar = itemSprite({"s0", "s1", "s2", "s3", "s4", "s5"}, 0.75)
     groups[id] = g
@@ -473,6 +782,11 @@ on(client.EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE, function(id, q)
         showGroup(g, true)
         drawPatience(g)
         core.log("level: group " .. id .. " arrives in queue " .. q)
+    elseif not g.visible then
+        -- Back from a rain check: in through the door again.
+        for i, m in ipairs(g.members) do place(m, config.door.x + (i - 1) * 14, config.door.y) end
+        showGroup(g, true)
+        drawPatience(g)
     end
     layoutQueue(q)
 end)
@@ -483,14 +797,19 @@ on(client.EVENT_TYPE_LEVEL_MOVE_CUSTOMER_AMONGST_QUEUE, function(id, from, to)
     layoutQueue(to)
 end)
 
-on(client.EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_TABLE, function(id, tableId)
-    local g, t = groups[id], tables[tableId]
-    if not g or not t then return end
+local function seatGroup(g, tableId)
+    local t = tables[tableId]
     local spots = {}
-    for i, seat in ipairs(config.seats[t.def.capacity]) do spots[i] = {t.def.x + seat[1], t.def.y + seat[2] + 14} end
+    for i, seat in ipairs(SEATS[t.def.capacity]) do spots[i] = {t.def.x + seat[1], t.def.y + seat[2] + 14} end
     showGroup(g, true)
     walkGroup(g, spots, WALK_SPEED)
-    sounds.click()
+end
+
+on(client.EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_TABLE, function(id, tableId)
+    local g = groups[id]
+    if not g or not tables[tableId] then return end
+    seatGroup(g, tableId)
+    play("seat")
     core.log("level: group " .. id .. " seated at table " .. tableId)
 end)
 
@@ -499,6 +818,7 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, function(id)
     if g then
         showEmotion(g)
         if not g.leaving then drawPatience(g) end
+        drawGroupEffect(g)
     end
 end)
 
@@ -512,13 +832,20 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, function(id)
         showGroup(g, false)
         hidePatience(g)
     end
+    drawGroupEffect(g)
 end)
 
+local gone, goneCount = {}, 0   -- customers the level reported gone (game event "left")
+local checkLivesEnd
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, function(id)
     local g = groups[id]
     if not g or g.leaving then return end
     g.leaving = true
     hidePatience(g)
+    drawGroupEffect(g)
+    local _, satisfaction = client.getCustomerState(id)
+    if (satisfaction or 0) <= 0 then play("walkout") end
+    -- A fight's attacker was hidden in the dust cloud: it reappears where it sat.
     showGroup(g, true)
     walkGroup(g, clusterAt(g.size, config.door.x, config.door.y), LEAVE_SPEED, function()
         showGroup(g, false)
@@ -527,39 +854,39 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, function(id)
     end)
 end)
 
-on(client.EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, drawTable)
+on(client.EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, function(id)
+    drawTable(id)
+    drawHighlights()
+end)
 
 on(client.EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT, function(option, a, b)
-    for id, t in pairs(tables) do
-        local capacity, seated, _, _, customer, render = client.getTableState(id)
-        local lit = false
-        if option == client.TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY then
-            lit = capacity >= a and seated == 0 and customer == -1 and render == client.TABLE_RENDER_EMPTY
-        elseif option == client.TABLE_OPTION_HIGHLIGHT_DELIVER_FOOD then
-            lit = render == client.TABLE_RENDER_TABLE_NUMBER and (seated == a or seated == b)
-        end
-        sprite.show(t.ring, lit)
-    end
+    highlight.option, highlight.a, highlight.b = option, a, b
+    if player then player:highlight(option, a, b) end
+    drawHighlights()
 end)
+on(client.EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, drawHighlights)
 
 on(client.EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, function(code)
     drawHands()
-    local busy, _, _, speed = client.getWaiterState()
+    local busy = client.getWaiterState()
     if code == "" or busy ~= 1 then return end
     local x, y = spotOf(code)
     if not x then
         send(client.EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code)
         return
     end
-    walkTo(waiter, x, y, speed, function() send(client.EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code) end)
+    walkTo(waiter, x, y, waiterSpeed, function() send(client.EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code) end)
 end)
 
 on(client.EVENT_TYPE_LEVEL_KITCHEN_STATE_CHANGE, drawCounter)
 on(client.EVENT_TYPE_LEVEL_COOK_STATE_CHANGE, function(busy) sprite.show(steam, busy == 1) end)
 
 on(client.EVENT_TYPE_LEVEL_CLEAN_TABLE, function(tableId)
-    after(1.5, function() send(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, tableId) end)
+    play("clean")
+    after(dur(1.5), function() send(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, tableId) end)
 end)
+-- Scripts hear the cleaning before the level does: look again on the next frame.
+on(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, function() after(0, function() checkLivesEnd() end) end)
 
 on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
     local x, y = width / 2, 60
@@ -569,6 +896,8 @@ on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
         x, y = queueDef(queue).x, config.queueTop + 10
     end
     if kind == client.POINTS_TYPE_TIP then play("coin") end
+    if kind == client.POINTS_TYPE_SERVICE and amount == 20 then play("order") end
+    if kind == client.POINTS_TYPE_SERVICE and amount == 40 then play("pay") end
     if kind == client.POINTS_TYPE_PENALTY then
         floatText("-" .. math.floor(amount), x, y, 0xFFFF5040)
     else
@@ -577,15 +906,24 @@ on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
 end)
 
 -- The story of the evening goes to the log as well: "level: event <game event> <id>".
+local GAME_EVENT_SOUNDS = {
+    [client.GAME_EVENT_ORDER_READY] = "bell", [client.GAME_EVENT_CUSTOMER_EATING] = "serve",
+}
 on(client.EVENT_TYPE_LEVEL_GAME_EVENT, function(code, id)
     core.log("level: event " .. code .. " " .. id)
-    if code == client.GAME_EVENT_ORDER_READY then play("bell") end
+    if code == client.GAME_EVENT_CUSTOMER_LEFT and not gone[id] then
+        gone[id] = true
+        goneCount = goneCount + 1
+        after(0, function() checkLivesEnd() end)
+    end
+    if GAME_EVENT_SOUNDS[code] then play(GAME_EVENT_SOUNDS[code]) end
 end)
 
 -- Fights, and Rollo who breaks them up.
 on(client.EVENT_TYPE_LEVEL_FIGHT_START, function(attacker, victim)
     local _, _, _, _, victimTable = client.getCustomerState(victim)
     if tables[victimTable] then sprite.show(tables[victimTable].cloud, true) end
+    play("fight")
     core.log("level: group " .. attacker .. " picks a fight with group " .. victim)
 end)
 
@@ -598,11 +936,12 @@ end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
     play("leap")
+    sprite.phase(rolloSprite, "jump")
     local t = tables[tableId]
     if t then
-        leap(t.def.x, t.def.y + 10, function() send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
+        walkTo(rollo, t.def.x, t.def.y + 30, ROLLO_SPEED, function() send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
     else
-        leap(config.rolloHome.x, config.rolloHome.y, function()
+        walkTo(rollo, config.rolloHome.x, config.rolloHome.y, ROLLO_SPEED, function()
             sprite.phase(rolloSprite, "sleep")
             send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED)
         end)
@@ -611,30 +950,211 @@ end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_GRAB, function(first, second)
     for i, key in ipairs({first, second}) do
-        if key ~= "" then floatText(T(key), rollo.x - 60 + (i - 1) * 120, rollo.y - 90, 0xFFFFFFFF) end
+        if key ~= "" then floatText(T(key), rollo.x - 90 + (i - 1) * 180, rollo.y - 90, 0xFFFFFFFF, 200) end
     end
-    after(0.8, function() send(client.EVENT_TYPE_LEVEL_ROLLO_GRABBED) end)
+    after(dur(0.8), function() send(client.EVENT_TYPE_LEVEL_ROLLO_GRABBED) end)
 end)
 
 on(client.EVENT_TYPE_LEVEL_KICK_CUSTOMER, function(tableId, id)
-    after(0.5, function() send(client.EVENT_TYPE_LEVEL_CUSTOMER_KICKED, id) end)
+    after(dur(0.5), function() send(client.EVENT_TYPE_LEVEL_CUSTOMER_KICKED, id) end)
 end)
 
--- The end of the evening: the result, then back to the start screen.
-local ended = false
-on(client.EVENT_TYPE_LEVEL_ENDED, function(code)
+-- Spells as the player sees them: effects on the guests and tables they touched.
+local swapFirst = nil
+local spellShots = {}
+on(client.EVENT_TYPE_LEVEL_SPELL, function(name, action, a, b, flag)
+    core.log("level: spell " .. name .. " action " .. action .. " " .. a .. " " .. b .. " " .. flag)
+    if action ~= client.SPELL_ACTION_CLICK and not (action == client.SPELL_ACTION_ACTIVATE and name == "speed") then
+        if action == client.SPELL_ACTION_FAIL then play("walkout") end
+        return
+    end
+    if name == "patience" then
+        if tables[a] then flash("patience", tables[a].def.x, tables[a].def.y - 40, 1.2) end
+        local q = queueDef(b)
+        if q then flash("patience", q.x, q.front - 60, 1.2) end
+    elseif name == "raincheck" then
+        local q = queueDef(b)
+        if q then flash("raincheck", q.x, q.front - 40, 1.2) end
+        -- The group sent away walks out of the door; it comes in again when it arrives anew.
+        local function queued(id)
+            for i = 1, client.getQueueCount(b) do
+                if client.getQueueCustomer(b, i) == id then return true end
+            end
+            return false
+        end
+        for id, g in pairs(groups) do
+            local _, _, _, _, tableId, queueId = client.getCustomerState(id)
+            if g.visible and not g.leaving and tableId == -1 and queueId == b and not queued(id) then
+                hidePatience(g)
+                walkGroup(g, clusterAt(g.size, config.door.x, config.door.y), WALK_SPEED, function()
+                    if not queued(id) then showGroup(g, false) end
+                end)
+            end
+        end
+    elseif name == "zombify" then
+        if tables[a] then flash("zombify", tables[a].def.x, tables[a].def.y, 1.8) end
+    elseif name == "tableswap" then
+        if flag == 0 then
+            swapFirst = a
+        else
+            for _, id in ipairs({swapFirst, a}) do
+                if tables[id] then flash("tableswap", tables[id].def.x, tables[id].def.y, 1.6) end
+            end
+            -- The guests of both tables change places.
+            for _, id in ipairs({swapFirst, a}) do
+                local _, _, _, _, customer = client.getTableState(id)
+                if groups[customer] then seatGroup(groups[customer], id) end
+            end
+        end
+    end
+    if flag == 1 or name == "speed" then
+        play("spell")
+        if not spellShots[name] then
+            spellShots[name] = true
+            after(dur(0.3), function() screenshot("spell_" .. name) end)
+        end
+    end
+end)
+
+-- The Murga: it comes in, waits while the waiter carries the cure to the marked tables, and either
+-- slinks off or roars and strikes the guests still marked.
+local murgaState = client.MURGA_IDLE
+on(client.EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE, function(state)
+    murgaState = state
+    core.log("level: murga state " .. state)
+    local spot, door = config.murgaSpot, config.murgaDoor
+    if state == client.MURGA_ENTERING then
+        play("murga")
+        place(murgaWalker, door.x, door.y)
+        sprite.phase(murga, "walk")
+        sprite.show(murga, true)
+        walkTo(murgaWalker, spot.x, spot.y, MURGA_SPEED, function()
+            sprite.phase(murga, "idle")
+            send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_ENTERING)
+        end)
+    elseif state == client.MURGA_READY then
+        after(dur(0.4), function() screenshot("murga") end)
+    elseif state == client.MURGA_LOOSES then
+        sprite.phase(murga, "leave")
+        walkTo(murgaWalker, door.x, door.y, MURGA_SPEED * 1.6, function()
+            sprite.show(murga, false)
+            send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_LOOSES)
+        end)
+    elseif state == client.MURGA_ATTACK then
+        sprite.phase(murga, "roar")
+        play("murga")
+        after(dur(1.5), function()
+            sprite.phase(murga, "leave")
+            walkTo(murgaWalker, door.x, door.y, MURGA_SPEED * 1.6, function() sprite.show(murga, false) end)
+            send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_ATTACK)
+        end)
+    end
+    if state ~= client.MURGA_READY then gui.setTextCaption(murgaClock, "") end
+end)
+
+-- --- The end of the evening -------------------------------------------------------------------------
+
+local dialog = nil   -- the dialog this layer has open
+local function openDialog(name)
+    dialog = name
+    widgets.startDialog(name)
+end
+
+
+local function finish(code)
     if ended then return end
     ended = true
-    core.log("level: ended with code " .. code .. ", score " .. math.floor(client.getScores() + 0.5))
-    after(1.0, function() gui.startDialog("levelResult") end)
-end)
+    local score = math.floor(client.getScores() + 0.5)
+    core.log("level: ended with code " .. code .. ", score " .. score .. " of " .. config.targetScore ..
+             ", spells cast " .. (function()
+                 local list = {}
+                 for _, name in ipairs(levels.spellOrder) do
+                     if castCount[name] then list[#list + 1] = name .. "=" .. castCount[name] end
+                 end
+                 return #list > 0 and table.concat(list, ",") or "none"
+             end)())
+    play((code == client.LEVEL_END_CODE_TASKS_COMPLETE or
+          (code == client.LEVEL_END_CODE_TIME_UP and score >= config.targetScore)) and "win" or "lose")
+    preferences.writePref("level._endCode", code)
+    preferences.writePref("level._autoplay", playMode ~= "")
+    after(dur(1.5), function() openDialog("levelResult") end)
+end
+
+on(client.EVENT_TYPE_LEVEL_ENDED, finish)
+
+-- In the levels with lives the game keeps no clock and never ends a level by itself while lives
+-- are left: the evening is over when every booked group has gone and every table is clean.
+function checkLivesEnd()
+    if not config.lives or ended then return end
+    if goneCount < booked then return end
+    for id in pairs(tables) do
+        local _, seated, _, _, customer, render = client.getTableState(id)
+        if customer ~= -1 or render ~= client.TABLE_RENDER_EMPTY then return end
+    end
+    local score = client.getScores()
+    local code = score >= config.targetScore and client.LEVEL_END_CODE_TASKS_COMPLETE or
+                 client.LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE
+    send(client.EVENT_TYPE_LEVEL_ENDED, code)
+end
+
+-- --- Pause ------------------------------------------------------------------------------------------
+
+local function pause()
+    if paused or ended then return end
+    paused = true
+    client.pauseGame(true, true)
+    core.log(string.format("level: paused at %.2f", client.getGameTime()))
+    openDialog("pauseDialog")
+end
+local function resume()
+    paused = false
+    client.resumeGame()
+    core.log(string.format("level: resumed at %.2f", client.getGameTime()))
+end
+
+local function leave(layer)
+    client.changeGameState("GAME_STATE_MENU", 1)
+    gui.loadLayer(layer, 0, 0)
+end
 
 gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
-    client.changeGameState("GAME_STATE_MENU", 1)
-    gui.loadLayer(choice == "retry" and "level" or "startScreen", 0, 0)
+    local was = dialog
+    dialog = nil
+    if was == "pauseDialog" then
+        if choice == "menu" then
+            openDialog("leaveLevelDialog")
+        elseif choice == "restart" then
+            resume()
+            leave("level")
+        else
+            resume()
+        end
+    elseif was == "leaveLevelDialog" then
+        if choice == "yes" then
+            resume()
+            leave("levelChoice")
+        else
+            openDialog("pauseDialog")
+        end
+    elseif was == "levelResult" then
+        if choice == "quit" then
+            core.exitFramework()
+        elseif choice == "next" and levels.series[config.index + 1] then
+            levels.choose(config.index + 1)
+            leave("level")
+        elseif choice == "retry" then
+            leave("level")
+        else
+            leave("levelChoice")
+        end
+    end
 end)
 
--- --- Clicks -----------------------------------------------------------------------------------------------
+gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
+    if key == 27 then pause() end
+end)
+
+-- --- Clicks -----------------------------------------------------------------------------------------
 
 local function inside(x, y, left, top, right, bottom) return x >= left and x < right and y >= top and y < bottom end
 
@@ -654,26 +1174,62 @@ local function placeAt(x, y)
     end
 end
 
-gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(_, x, y, buttons, before)
-    if ended or not core.bitTest(buttons, 0) or core.bitTest(before, 0) then return end
+local function clickAt(x, y)
+    if inside(x, y, PAUSE_BUTTON.x - PAUSE_BUTTON.half, PAUSE_BUTTON.y - PAUSE_BUTTON.half,
+              PAUSE_BUTTON.x + PAUSE_BUTTON.half, PAUSE_BUTTON.y + PAUSE_BUTTON.half) then
+        pause()
+        return
+    end
+    for _, slot in ipairs(spellBar) do
+        if inside(x, y, slot.x - 28, slot.y - 28, slot.x + 28, slot.y + 28) then
+            castSpell(slot.name)
+            return
+        end
+    end
     local code = placeAt(x, y)
-    if code then client.addClick(code) end
+    if code then
+        client.addClick(code)
+    elseif client.getSpellState("murga") ~= client.SPELL_ACTIVE then
+        -- A click on the floor lets a spell that waits for its target go (it fails).
+        for _, slot in ipairs(spellBar) do
+            if client.getSpellState(slot.name) == client.SPELL_WAITING then client.addClick("fr") end
+        end
+    end
+end
+
+gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(_, x, y, buttons, before)
+    if ended or paused or not core.bitTest(buttons, 0) or core.bitTest(before, 0) then return end
+    clickAt(x, y)
 end)
 
--- --- Every frame ------------------------------------------------------------------------------------------
+-- --- Every frame ------------------------------------------------------------------------------------
+
+if playMode ~= "" then
+    player = autoplay.new({
+        config = config, careless = playMode == "bad", castSpell = castSpell, scale = SCALE,
+        log = function(text) core.log("autoplay: " .. text) end,
+    })
+end
 
 local built = false
+local shotAtStart = false
 gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(_, time, delta)
-    now = time
     if not built then
         built = true
         buildLevel()
     end
+    if paused then return end
+    local step = math.min(delta, 0.25)
+    now = now + step
     runTimers()
-    stepWalkers(math.min(delta, 0.1))
-    stepRollo()
+    stepWalkers(step)
     stepFloaters()
     drawHands()
+    drawSpellBar()
+    if not shotAtStart and now > dur(8) then
+        shotAtStart = true
+        screenshot("start")
+    end
     local selected = client.getSelectedQueue()
     local def = queueDef(selected)
     if def and client.getQueueCount(selected) > 0 then
@@ -686,12 +1242,18 @@ gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(_, time, delta)
     end
     for _, g in pairs(groups) do
         local m = leader(g)
-        if m then
+        if m and g.visible then
             sprite.move(g.icon, m.x, m.y - 72, Z_ICONS)
             sprite.move(g.bar, m.x, m.y + 8, Z_ICONS - 1)
+            if g.effect then sprite.move(g.effect, m.x + (g.size - 1) * 9, m.y - 30, Z_ICONS + 1) end
         end
     end
+    if murgaState == client.MURGA_READY then
+        local _, progress = client.getSpellState("murga")
+        gui.setTextCaption(murgaClock, tostring(math.ceil(progress * MURGA_TIMEOUT / SCALE)))
+    end
     updateHud()
+    if player and not ended then player:step(now) end
 end)
 
 gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function(_, screen, layer)
@@ -700,5 +1262,3 @@ gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function(_, screen, layer)
         sprites = {}
     end
 end)
-
-sounds.menuMusic()

@@ -1,33 +1,92 @@
--- The demo level's result: whether the evening reached its goal, the score and its parts. The
--- dialog ends with "retry" (play the evening again) or "menu" (back to the start screen); the
--- level layer does either.
+-- The end of a level: the score as the player can add it up (service, bonus, penalties against the
+-- target), the stars and the cash earned; a lost level says why. Ends with "next", "retry" or
+-- "menu" (the level layer does it); under the autoplay it ends by itself with "quit".
 local widgets = require("menu_widgets")
-local config = require("level_config")
+local levels = require("levels")
 local T = widgets.text
 
+local index = levels.current()
+local config = levels.load(index)
+local code = tonumber(preferences.readPref("level._endCode")) or client.LEVEL_END_CODE_TIME_UP
 local score, service, tip, streak, pattern, match, penalty = client.getScores()
-score = math.floor((score or 0) + 0.5)
-local won = score >= config.targetScore
+local function round(value) return math.floor((value or 0) + 0.5) end
+score = round(score)
+local bonus = round((tip or 0) + (streak or 0) + (pattern or 0) + (match or 0))
+local won = score >= config.targetScore and code ~= client.LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED and
+            code ~= client.LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE
+local stars = won and levels.stars(score, config.targetScore) or 0
+local cash = won and math.floor(score / 10) or 0
 
-local boxWidth, boxHeight = 560, 380
-local box = widgets.dialog("level.result.title", won and "level.won" or "level.lost", boxWidth, boxHeight)
-
-local lines = {}
-if (client.getGameTimeLeft() or 0) <= 0 then lines[#lines + 1] = T("level.result.timeup") end
-lines[#lines + 1] = T("hud.score") .. ": " .. score .. "   " .. T("hud.goal") .. ": " .. config.targetScore
-lines[#lines + 1] = T("level.result.tips") .. ": " .. math.floor((tip or 0) + (streak or 0) + (match or 0) + 0.5) ..
-                    "   " .. T("level.result.penalty") .. ": " .. math.floor((penalty or 0) + 0.5)
-for i, text in ipairs(lines) do
-    local label = widgets.label(text, "Gui/Small", boxWidth / 2, 128 + (i - 1) * 34, boxWidth / 2, 26, box)
-    gui.setTextColor(label, i == 2 and 0xFFFFE9A8 or 0xFFE8DCC8)
+-- Why the evening ended as it did.
+local reason
+if code == client.LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED then
+    reason = "result.lost.lives"
+elseif not won and code == client.LEVEL_END_CODE_TIME_UP then
+    reason = "result.lost.time"
+elseif not won then
+    reason = "result.lost.score"
+elseif code == client.LEVEL_END_CODE_TIME_UP then
+    reason = "result.won.time"
+else
+    reason = "result.won.all"
 end
 
-local buttonWidth, gap = 240, 24
-local left = (boxWidth - 2 * buttonWidth - gap) / 2
-widgets.button(T("level.retry"), left, boxHeight - 88, buttonWidth, 56, function()
-    gui.endDialog(won and 1 or 0, "retry")
-end, box)
-widgets.button(T("level.result.menu"), left + buttonWidth + gap, boxHeight - 88, buttonWidth, 56, function()
-    gui.endDialog(won and 1 or 0, "menu")
-end, box)
-core.log("level result: score " .. score .. (won and " won" or " lost"))
+if won then
+    client.setCash(client.getCash() + cash)
+    local old = client.getLevelScore(config.restaurant, config.number)
+    if not old or old < score then
+        client.setLevelScore(config.restaurant, config.number, score, config.targetScore, stars, round(service), bonus,
+                             round(penalty))
+    end
+end
+
+local boxWidth, boxHeight = 700, 520
+local box = widgets.dialog(won and "result.title.won" or "result.title.lost", reason, boxWidth, boxHeight)
+
+-- The sum, one line each, numbers right-aligned in their own column.
+local rows = {
+    {T("result.service"), "+" .. round(service)},
+    {T("result.bonus"), "+" .. bonus},
+    {T("result.penalty"), round(penalty) > 0 and "-" .. round(penalty) or "0"},
+    {T("hud.score"), tostring(score)},
+    {T("hud.goal"), tostring(config.targetScore)},
+    {T("hud.cash"), "+" .. cash},
+}
+for i, row in ipairs(rows) do
+    local y = 150 + (i - 1) * 34
+    local name = widgets.label(row[1], "Gui/Small", 170, y, 300, 26, box, -1)
+    local value = widgets.label(row[2], "Gui/Small", boxWidth - 170, y, 160, 26, box, 1)
+    local colour = (i == 4) and (won and 0xFF90FF90 or 0xFFFF8070) or 0xFFE8DCC8
+    gui.setTextColor(name, colour)
+    gui.setTextColor(value, colour)
+end
+
+for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 360, 64, box) end
+
+local buttons = {}
+if won and levels.series[index + 1] then buttons[#buttons + 1] = {"level.next", "next"} end
+buttons[#buttons + 1] = {"level.retry", "retry"}
+buttons[#buttons + 1] = {"level.result.menu", "menu"}
+local buttonWidth, gap = 212, 12
+local left = (boxWidth - #buttons * buttonWidth - (#buttons - 1) * gap) / 2
+for i, b in ipairs(buttons) do
+    widgets.button(T(b[1]), left + (i - 1) * (buttonWidth + gap), boxHeight - 84, buttonWidth, 56, function()
+        gui.endDialog(won and 1 or 0, b[2])
+    end, box)
+end
+core.log("level result: score " .. score .. " of " .. config.targetScore .. (won and " won" or " lost") ..
+         ", " .. stars .. " stars, cash " .. cash .. ", " .. reason)
+
+local shots = levels.shotFolder()
+if shots ~= "" then core.requestScreenshot(shots .. "/result.png") end
+
+if preferences.readPref("level._autoplay") == true then
+    local shown, done = 0, false
+    gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(_, time, delta)
+        shown = shown + delta
+        if shown > 1.0 and not done then
+            done = true
+            gui.endDialog(won and 1 or 0, "quit")
+        end
+    end)
+end

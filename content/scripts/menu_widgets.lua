@@ -76,9 +76,36 @@ function widgets.button(caption, x, y, width, height, action, parent)
     return button
 end
 
+-- The hover look of the button under the mouse as it stands now (the mouse need not move).
+function widgets.refreshHover()
+    local x, y = gui.getMousePos()
+    hover(buttons[gui.getButtonAt(x, y)])
+end
+
+-- Opens a dialog. While it is open this layer gets no mouse moves, so its hover look goes now,
+-- and comes back (under the mouse as it is then) when the dialog ends.
+function widgets.startDialog(name)
+    hover(nil)
+    for _, button in pairs(buttons) do
+        button.pressed = false
+        setLook(button, "Gui/Button")
+    end
+    gui.startDialog(name)
+end
+
 -- Hover looks follow the mouse; releasing the button elsewhere cancels a press. Layer-wide
 -- handlers get -1 as element id, so they ask for the element under the mouse themselves.
+-- A layer has one handler per event, so a layer that wants to hear of its dialog's end gives its
+-- function here (called with the result and the text) instead of attaching one of its own.
+local dialogEnded = nil
+function widgets.onDialogEnd(action) dialogEnded = action end
+
 function widgets.trackMouse()
+    widgets.refreshHover()
+    gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text)
+        widgets.refreshHover()
+        if dialogEnded then dialogEnded(result, text) end
+    end)
     gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id, x, y) hover(buttons[gui.getButtonAt(x, y)]) end)
     gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, buttonsNow, buttonsBefore)
         -- A layer's own use of every click (sliders, say), since a layer has one such handler.
@@ -93,6 +120,15 @@ function widgets.trackMouse()
             end
         end
     end)
+end
+
+-- An icon of the level's interface sheet (Level/Ui: eight 64-pixel cells in a row — pause, play,
+-- star empty, star full, lock, heart, coin, arrow) as a panel, so that it shows above other panels.
+function widgets.uiIcon(cell, x, y, size, parent)
+    local id = gui.createPanel("Level/Ui", parent or -1)
+    gui.setPanelRect(id, x, y, size, size)
+    gui.setPanelUVCoords(id, cell / 8, 0, (cell + 1) / 8, 1)
+    return id
 end
 
 -- A framed box (border panel) centred on the screen, with its fill and frame pieces.
@@ -125,6 +161,24 @@ function widgets.dialog(titleKey, textKey, width, height)
     gui.setTextColor(message, 0xFFE8DCC8)
     gui.setTextCaption(message, gui.formatText(message, widgets.text(textKey), width - 64))
     widgets.trackMouse()
+    return box
+end
+
+-- A dialog that asks: Yes ends it with (1, "yes") after running yes (if given), No and Escape
+-- with (0, "no").
+function widgets.confirm(titleKey, textKey, width, height, yes)
+    local box = widgets.dialog(titleKey, textKey, width, height)
+    local buttonWidth = math.min(200, width / 2 - 40)
+    widgets.button(widgets.text("dialog.yes"), width / 2 - buttonWidth - 12, height - 88, buttonWidth, 56, function()
+        gui.endDialog(1, "yes")
+        if yes then yes() end
+    end, box)
+    widgets.button(widgets.text("dialog.no"), width / 2 + 12, height - 88, buttonWidth, 56, function()
+        gui.endDialog(0, "no")
+    end, box)
+    gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
+        if key == 27 then gui.endDialog(0, "no") end
+    end)
     return box
 end
 

@@ -50,7 +50,7 @@ local function choose(slot)
     local state, status = progress.read(slot)
     if status == "empty" then
         extras.hand("nameSlot", slot)
-        gui.startDialog("nameEntry")
+        widgets.startDialog("nameEntry")
         return
     end
     progress.apply(state, slot)
@@ -73,7 +73,7 @@ for slot = 1, progress.SLOTS do
     extras.rect(row.button.caption, rowWidth / 2, 12, rowWidth - 40, rowHeight - 24)
     row.delete = widgets.button("", left + rowWidth + 30, y + 14, 160, rowHeight - 28, function()
         extras.hand("deleteSlot", slot)
-        gui.startDialog("slotDelete")
+        widgets.startDialog("slotDelete")
     end)
     rows[slot] = row
 end
@@ -100,7 +100,7 @@ end)
 widgets.button(T("dialog.back"), width / 2 + 20, bottom, 320, 64, function() gui.loadLayer("startScreen", 0, 0) end)
 widgets.trackMouse()
 
-gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text)
+widgets.onDialogEnd(function(result, text)
     if result ~= 1 then return end
     local kind, slot, rest = text:match("^(%a+) (%d) ?(.*)$")
     slot = tonumber(slot)

@@ -23,13 +23,13 @@ local menu = {
     {"start.play", function()
         -- The game's own screens hook in through this event.
         core.sendEvent(core.EVENT_TYPE_GENERIC_EVENT, "start.play")
-        gui.loadLayer("level", 0, 0)
+        gui.loadLayer("levelChoice", 0, 0)
     end},
     {"start.slots", function() gui.loadLayer("slotScreen", 0, 0) end},
-    {"start.options", function() gui.startDialog("optionsDialog") end},
+    {"start.options", function() widgets.startDialog("optionsDialog") end},
     {"start.highscores", function() gui.loadLayer("highScores", 0, 0) end},
-    {"start.language", function() gui.startDialog("languageDialog") end},
-    {"start.quit", function() gui.startDialog("quitDialog") end},
+    {"start.language", function() widgets.startDialog("languageDialog") end},
+    {"start.quit", function() widgets.startDialog("quitDialog") end},
 }
 for index, entry in ipairs(menu) do
     local x, y = place(index - 1)
@@ -37,10 +37,29 @@ for index, entry in ipairs(menu) do
 end
 widgets.trackMouse()
 
-gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text)
+local dialogOpen = false
+widgets.onDialogEnd(function(result, text)
+    dialogOpen = false
     core.log("start screen: dialog ended with " .. result .. " " .. text)
     if text ~= "" and text ~= "no" then gui.setTextCaption(status, T("dialog.language.text")) end
 end)
+
+-- Escape asks whether to quit (it does not end the program by itself).
+gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
+    if key == 27 and not dialogOpen then
+        dialogOpen = true
+        widgets.startDialog("quitDialog")
+    end
+end)
+
+-- --level=R-N goes straight into that level (for tests and for content authors).
+local levels = require("levels")
+local startLevel = levels.startLevel()
+if startLevel and preferences.readPref("level._startedFromOption") ~= true then
+    preferences.writePref("level._startedFromOption", true)
+    levels.choose(startLevel)
+    gui.loadLayer("level", 0, 0)
+end
 
 -- Animated decoration: steaming bowls beside the menu and coins turning below it. Sprites belong
 -- to the sprite manager, not to the layer, so the layer removes its own when it goes.

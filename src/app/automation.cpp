@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display.h"
@@ -69,6 +70,28 @@ bool writeWindowContents(const std::string& path) {
         logFormat("Error: Failed to write the screenshot %s: %s", path.c_str(), e.getDescription().c_str());
         return false;
     }
+}
+
+namespace {
+std::vector<std::string>& requestedScreenshots() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+}  // namespace
+
+void requestScreenshot(const std::string& path) {
+    if (path.empty()) {
+        logMessage("Error: A screenshot needs a file name");
+        return;
+    }
+    requestedScreenshots().push_back(path);
+}
+
+void writeRequestedScreenshots() {
+    // Taken out first: writing may not add requests, but a request must never be written twice.
+    std::vector<std::string> paths;
+    paths.swap(requestedScreenshots());
+    for (const std::string& path : paths) writeWindowContents(path);
 }
 
 }  // namespace Zem

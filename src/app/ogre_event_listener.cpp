@@ -67,6 +67,7 @@ bool OgreEventListener::frameStarted(const Ogre::FrameEvent&) {
 
 bool OgreEventListener::frameEnded(const Ogre::FrameEvent&) {
     ++framesEnded_;
+    writeRequestedScreenshots();
     if (frameLimit_ > 0 && framesEnded_ >= frameLimit_ && !appState().quit) {
         logFormat("Quitting after %ld frames", framesEnded_);
         writeScreenshot();

@@ -332,10 +332,19 @@ void setBorderPanelRect(int id, float left, float top, float width, float height
 }
 void setTextRect(int id, float left, float top, float width, float height, bool pixels) {
     Ogre::TextAreaOverlayElement* target = text(id);
-    setRect(target, left, top, width, height, pixels);
-    const float size = fontSize(target);
     const int windowHeight = viewMetrics().windowHeight;
-    target->setCharHeight(pixels ? size : size / static_cast<float>(windowHeight > 0 ? windowHeight : 1));
+    const float unit = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
+    // Setting the metrics mode makes the engine recompute its pixel space width from the relative
+    // one, which is only brought up to date when the element is drawn: a space width set since then
+    // would be lost. Keep it, in the units of the new mode.
+    const bool wasPixels = target->getMetricsMode() != Ogre::GMM_RELATIVE;
+    float space = target->getSpaceWidth();
+    if (wasPixels && !pixels) space /= unit;
+    if (!wasPixels && pixels) space *= unit;
+    setRect(target, left, top, width, height, pixels);
+    target->setSpaceWidth(space);
+    const float size = fontSize(target);
+    target->setCharHeight(pixels ? size : size / unit);
 }
 
 void setPanelRectAlignment(int id, int h, int v) { setRectAlignment(panel(id), h, v); }

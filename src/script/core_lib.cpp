@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/automation.h"
+#include "app/command_line.h"
 #include "app/clock.h"
 #include "app/framework.h"
 #include "app/log.h"
@@ -183,6 +185,17 @@ int getBuildVersion(lua_State* L) {
     return 1;
 }
 
+// Content reads its own options ("--autoplay=1") the way the framework reads its own.
+int getCommandLineOption(lua_State* L) {
+    lua_pushstring(L, Zem::getCommandLineOption(checkString(L, 1)).c_str());
+    return 1;
+}
+
+int requestScreenshot(lua_State* L) {
+    Zem::requestScreenshot(checkString(L, 1));
+    return 0;
+}
+
 const luaL_Reg functions[] = {
     {"log", log},
     {"trace", trace},
@@ -215,6 +228,8 @@ const luaL_Reg functions[] = {
     {"nuke", nuke},
     {"sbv", sbv},
     {"getBuildVersion", getBuildVersion},
+    {"getCommandLineOption", getCommandLineOption},
+    {"requestScreenshot", requestScreenshot},
     {nullptr, nullptr},
 };
 

@@ -1,18 +1,23 @@
-// The bundled demo level, played through the real window: Play on the start screen opens the
-// level; mouse clicks seat the first group, send the waiter to take its order, hand the order to
-// the kitchen, fetch the food and serve it. The level's story is read back from the log. A second
-// test looks at the level's picture.
+// The bundled game's first level, played through the real window: Play on the start screen opens
+// the level choice and its first button the level; mouse clicks seat the first group, send the
+// waiter to take its order, hand the order to the kitchen, fetch the food and serve it. Escape
+// pauses the level (its clock stands still) and resumes it; leaving it asks first, and the start
+// screen's quit dialog ends the game. The level's story is read back from the log. A second test
+// looks at the level's picture.
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
 #include <OGRE/OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "display_helpers.h"
 #include "support/game_runner.h"
@@ -43,21 +48,52 @@ protected:
         if (x11(command)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "xdotool failed: " << command;
     }
-    ::testing::AssertionResult logged(const std::string& text, int seconds = 30) {
-        if (game.waitForLog(text, seconds)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "\"" << text << "\" not logged\n" << game.logText();
+    // Waits until the log holds text at least `times` times.
+    ::testing::AssertionResult logged(const std::string& text, int seconds = 30, int count = 1) {
+        for (int waited = 0; waited <= seconds * 10; ++waited) {
+            if (occurrences(game.logText(), text) >= count) return ::testing::AssertionSuccess();
+            if (!game.running()) break;
+            sleep(0.1);
+        }
+        return ::testing::AssertionFailure() << "\"" << text << "\" not logged " << count << " times\n"
+                                             << game.logText();
+    }
+    ::testing::AssertionResult key(const std::string& name) {
+        const std::string command = "xdotool mousemove --window " + window + " 10 400 key --delay 120 " + name;
+        if (x11(command)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "xdotool failed: " << command;
+    }
+    static void sleep(double seconds) { std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000))); }
+    static int occurrences(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+    // The numbers after each occurrence of prefix ("level: paused at 12.34").
+    static std::vector<double> times(const std::string& log, const std::string& prefix) {
+        std::vector<double> values;
+        for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+            values.push_back(std::stod(log.substr(at + prefix.size())));
+        }
+        return values;
     }
 };
 
 // Places of the level (view pixels): the front of queue 1, table 1, the order window and the
-// pick-up counter; the Play button of the start screen.
+// pick-up counter; the Play button of the start screen and the first evening of the level choice;
+// "Quit to the menu" in the pause dialog, "Yes" in the dialog that asks before leaving and in the
+// start screen's quit dialog.
 constexpr int kPlay[] = {512, 289};
+constexpr int kFirstLevel[] = {282, 239};
+constexpr int kPauseQuit[] = {512, 515};
+constexpr int kLeaveYes[] = {400, 484};
+constexpr int kQuitYes[] = {410, 474};
 constexpr int kQueue1Front[] = {82, 250};
 constexpr int kTable1[] = {430, 320};
 constexpr int kOrderWindow[] = {650, 130};
 constexpr int kPickUp[] = {890, 130};
 
-TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
+TEST_F(DemoLevel, PlayOpensTheLevelClicksServeTheFirstGroupAndEscapePauses) {
     game.setEnv("ALSOFT_DRIVERS", "null");
     game.start({"--frames=1000000"});
     ASSERT_TRUE(logged("Cmdline "));
@@ -65,7 +101,9 @@ TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
     ASSERT_FALSE(window.empty());
 
     ASSERT_TRUE(click(kPlay[0], kPlay[1]));
-    ASSERT_TRUE(logged("level: demo open with 4 tables, 2 queues and 15 groups"));
+    ASSERT_TRUE(logged("** Loading script ./scripts/levelChoice.lua"));
+    ASSERT_TRUE(click(kFirstLevel[0], kFirstLevel[1]));
+    ASSERT_TRUE(logged("level: 1-1 open with 4 tables, 2 queues, 12 groups"));
     // The first group walks in at two seconds into queue 1 (game event 0: spawned).
     ASSERT_TRUE(logged("level: group 1 arrives in queue 1"));
     ASSERT_TRUE(logged("level: event 0 1"));
@@ -83,10 +121,35 @@ TEST_F(DemoLevel, PlayOpensTheLevelAndClicksServeTheFirstGroup) {
     ASSERT_TRUE(click(kTable1[0], kTable1[1]));
     ASSERT_TRUE(logged("level: event 3 1"));  // eating
 
-    // Escape ends the game (it counts while held at the start of a frame).
-    x11("xdotool mousemove --window " + window + " 10 10 keydown Escape");
+    // Escape pauses: the level's clock stands still while the pause dialog is open, and runs on
+    // after Escape resumes.
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(logged("level: paused at"));
+    sleep(1.5);
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(logged("level: resumed at"));
+    sleep(1.0);
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(logged("level: paused at", 30, 2));
+    const std::vector<double> pausedAt = times(game.logText(), "level: paused at ");
+    const std::vector<double> resumedAt = times(game.logText(), "level: resumed at ");
+    ASSERT_EQ(pausedAt.size(), 2u);
+    ASSERT_EQ(resumedAt.size(), 1u);
+    EXPECT_LT(resumedAt[0] - pausedAt[0], 0.3) << "the clock ran on during the pause";
+    EXPECT_GT(pausedAt[1] - resumedAt[0], 0.5) << "the clock did not run on after resuming";
+
+    // Leaving asks first, then the level choice; Escape there and on the start screen, and Yes
+    // in the quit dialog end the game.
+    ASSERT_TRUE(click(kPauseQuit[0], kPauseQuit[1]));
+    ASSERT_TRUE(logged("** Loading script ./scripts/leaveLevelDialog.lua"));
+    ASSERT_TRUE(click(kLeaveYes[0], kLeaveYes[1]));
+    ASSERT_TRUE(logged("** Loading script ./scripts/levelChoice.lua", 30, 2));
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(logged("** Loading script ./scripts/startScreen.lua", 30, 2));
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(logged("** Loading script ./scripts/quitDialog.lua"));
+    ASSERT_TRUE(click(kQuitYes[0], kQuitYes[1]));
     const GameResult result = game.wait(60);
-    x11("xdotool keyup Escape");
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::string log = game.logText();

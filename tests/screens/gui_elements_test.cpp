@@ -277,6 +277,27 @@ TEST_F(GuiElementsTest, SpacesAreMeasuredWithTheFontGlyphWhenTheSpaceWidthIsZero
     EXPECT_EQ(eval(layer, "gui.formatText(t, 'a a', " + tooNarrow + ")"), "a\na");
 }
 
+// A text's rectangle is set again every frame by moving labels: the space width set once must
+// survive that, before and after the element was first drawn, in either unit.
+TEST_F(GuiElementsTest, SettingTheRectKeepsTheSpaceWidth) {
+    Zem::Layer* layer = load("spacekeep",
+                             "t = gui.createText('TestFont')\n"
+                             "gui.setTextRect(t, 10, 10, 200, 30)\n"
+                             "gui.setTextSpaceWidth(t, 7)\n"
+                             "gui.setTextRect(t, 12, 10, 200, 30)\n");
+    auto* label = static_cast<Ogre::TextAreaOverlayElement*>(element(eval(layer, "t")));
+    EXPECT_FLOAT_EQ(label->getSpaceWidth(), 7.0f);
+    renderFrame();
+    ASSERT_EQ(run(layer, "gui.setTextRect(t, 14, 10, 200, 30)"), "");
+    EXPECT_FLOAT_EQ(label->getSpaceWidth(), 7.0f);
+    EXPECT_EQ(eval(layer, "gui.formatText(t, 'a b', 100000)"), "a b");
+    // Switching to relative units carries the same width over in the new unit.
+    ASSERT_EQ(run(layer, "gui.setTextRect(t, 0, 0, 0.5, 0.1, false)"), "");
+    EXPECT_NEAR(label->getSpaceWidth(), 7.0f / kViewHeight, 1e-4f);
+    ASSERT_EQ(run(layer, "gui.setTextRect(t, 10, 10, 200, 30)"), "");
+    EXPECT_NEAR(label->getSpaceWidth(), 7.0f, 0.01f);
+}
+
 TEST_F(GuiElementsTest, TheNameSortingLastIsInFrontInTheHitTest) {
     // Ids k and k + 1 where k + 1 has one digit more ("guictrl_99" sorts after "guictrl_100").
     Zem::Layer* layer = load("stack", "M = '" + colourMaterial("white", 1, 1, 1) + "'\n");

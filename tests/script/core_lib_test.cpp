@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/app_state.h"
+#include "app/automation.h"
+#include "app/command_line.h"
 #include "localization/localization.h"
 #include "lua_fixture.h"
 #include "platform/store_client.h"
@@ -46,7 +48,7 @@ TEST_F(CoreLibrary, ConstantsAndTheFunctionTable) {
         {"core.EVENT_TYPE_LOAD_FAILED", "-51"},
     });
     ASSERT_EQ(run("n = 0 for k, v in pairs(core) do if type(v) == 'function' then n = n + 1 end end"), "");
-    EXPECT_EQ(eval("n"), "31");
+    EXPECT_EQ(eval("n"), "33");
 }
 
 TEST_F(CoreLibrary, BitOperationsWorkOn32Bits) {
@@ -143,6 +145,28 @@ TEST_F(CoreLibrary, TimeAndExit) {
     EXPECT_EQ(appState().quit, 0);
     ASSERT_EQ(run("core.exitFramework()"), "");
     EXPECT_EQ(appState().quit, 1);
+}
+
+TEST_F(CoreLibrary, CommandLineOptionsReachScripts) {
+    setCommandLineText("gravelight --autoplay=1 --level=\"2 3\" --autoplay=0");
+    expect({
+        {"core.getCommandLineOption('autoplay')", "0"},  // the last occurrence wins
+        {"core.getCommandLineOption('level')", "2 3"},
+        {"core.getCommandLineOption('missing')", ""},
+    });
+    setCommandLineText("");
+    EXPECT_NE(run("core.getCommandLineOption()"), "");
+}
+
+TEST_F(CoreLibrary, AScreenshotRequestWithoutAWindowIsLoggedAtTheFrameEnd) {
+    ASSERT_EQ(run("core.requestScreenshot('')"), "");
+    EXPECT_TRUE(log.containsText("Error: A screenshot needs a file name"));
+    ASSERT_EQ(run("core.requestScreenshot('shot.png')"), "");
+    writeRequestedScreenshots();
+    EXPECT_TRUE(log.containsText("Error: No window for the screenshot shot.png"));
+    log.clear();
+    writeRequestedScreenshots();  // written (or failed) once only
+    EXPECT_FALSE(log.containsText("shot.png"));
 }
 
 class CoreUserFiles : public CoreLibrary {

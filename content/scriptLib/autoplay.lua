@@ -1,0 +1,368 @@
+-- The computer as a player: it looks at what a player sees (the client library's state getters)
+-- and acts only as a player can, by clicking places (client.addClick) and casting spells from the
+-- bar. The careful player seats groups at the smallest table that fits and away from guests they
+-- cannot stand, sends Rollo to every fight, answers the Murga and uses its spells; the careless one
+-- seats every group at the biggest free table and ignores fights, the Murga and the spells.
+local levels = require("levels")
+local kinds = require("guest_kinds")
+
+local autoplay = {}
+local Player = {}
+Player.__index = Player
+
+local THINK_FRAMES = 2   -- frames between two decisions: the level takes clicks on the next frame
+
+function autoplay.new(context)
+    local self = setmetatable({}, Player)
+    self.context = context
+    self.config = context.config
+    self.careless = context.careless
+    self.log = context.log
+    self.frames = 0
+    self.readyAt = 0
+    self.carried = {}
+    self.cured = {}
+    self.repeats = {code = nil, count = 0}
+    self.avoid = {}
+    self.cast = {}
+    self.started = nil
+    self.neighbours = {}
+    for _, n in ipairs(self.config.neighbours) do
+        self.neighbours[n[1]] = self.neighbours[n[1]] or {}
+        self.neighbours[n[2]] = self.neighbours[n[2]] or {}
+        table.insert(self.neighbours[n[1]], n[2])
+        table.insert(self.neighbours[n[2]], n[1])
+    end
+    self.dislikes = {}
+    local function dislike(a, b, value)
+        if value < 0 then self.dislikes[a .. ">" .. b] = true end
+    end
+    for _, a in ipairs(kinds.attractions) do dislike(a[1], a[2], a[3]) end
+    for _, a in ipairs(self.config.attractions or {}) do dislike(a[1], a[2], a[3]) end
+    self.log((self.careless and "careless" or "careful") .. " player at the tables")
+    return self
+end
+
+-- The level tells the player which plates the waiter carries (the sizes the tables must have).
+function Player:highlight(option, a, b)
+    if option == client.TABLE_OPTION_HIGHLIGHT_DELIVER_FOOD then
+        self.carried = {a, b}
+    elseif option == client.TABLE_OPTION_HIGHLIGHT_CLEAR then
+        self.carried = {}
+    end
+end
+
+function Player:click(code)
+    client.addClick(code)
+end
+
+-- --- What the player sees ---------------------------------------------------------------------------
+
+local function guest(id)
+    if not id or id == -1 then return nil end
+    local size, satisfaction, render, emotion, tableId, queue, partner, kind = client.getCustomerState(id)
+    if not size then return nil end
+    return {id = id, size = size, satisfaction = satisfaction, render = render, table = tableId, queue = queue,
+            partner = partner, kind = kind}
+end
+
+function Player:look()
+    local view = {tables = {}, queues = {}}
+    for _, def in ipairs(self.config.tables) do
+        local capacity, seated, kind, _, customer, render, icon, disturbed = client.getTableState(def.id)
+        view.tables[#view.tables + 1] = {
+            id = def.id, capacity = capacity, seated = seated, kind = kind, customer = customer, render = render,
+            icon = icon, disturbed = disturbed, guest = guest(customer), x = def.x, y = def.y,
+        }
+    end
+    for _, q in ipairs(self.config.queues) do
+        local count = client.getQueueCount(q.id)
+        view.queues[#view.queues + 1] = {id = q.id, count = count, front = guest(client.getQueueCustomer(q.id, 1))}
+    end
+    local busy, first, second, _, location = client.getWaiterState()
+    view.busy, view.location = busy == 1, location
+    view.hands = {first, second}
+    view.free, view.cloches, view.orders = 0, 0, 0
+    for _, h in ipairs(view.hands) do
+        if h == client.WAITER_HAND_RENDER_EMPTY then view.free = view.free + 1 end
+        if h == client.WAITER_HAND_RENDER_CLOCHE then view.cloches = view.cloches + 1 end
+        if h == client.WAITER_HAND_RENDER_ORDER then view.orders = view.orders + 1 end
+    end
+    view.prepared = {}
+    for i = 1, client.getNumberOfPreparedOrders() or 0 do view.prepared[#view.prepared + 1] = client.getPreparedOrderSize(i) end
+    return view
+end
+
+local function isFree(t)
+    return t.customer == -1 and t.seated == 0 and t.render == client.TABLE_RENDER_EMPTY
+end
+
+local function calm(g)
+    return g and g.render ~= client.RENDER_LEAVING and g.render ~= client.RENDER_FIGHTING and
+           g.render ~= client.RENDER_NONE
+end
+
+function Player:tableById(view, id)
+    for _, t in ipairs(view.tables) do
+        if t.id == id then return t end
+    end
+end
+
+-- How badly a group of this kind would fare at table t: guests at the neighbouring tables it
+-- cannot stand, or who cannot stand it.
+function Player:quarrels(view, kind, t)
+    local count = 0
+    for _, n in ipairs(self.neighbours[t.id] or {}) do
+        local other = self:tableById(view, n)
+        local g = other and other.guest
+        if g and calm(g) and (self.dislikes[kind .. ">" .. g.kind] or self.dislikes[g.kind .. ">" .. kind]) then
+            count = count + 1
+        end
+    end
+    return count
+end
+
+-- --- Deciding -----------------------------------------------------------------------------------------
+
+-- Seating: the front group of the most impatient queue at the table that suits it best.
+function Player:seat(view)
+    local fronts = {}
+    for _, q in ipairs(view.queues) do
+        if q.front and q.front.render == client.RENDER_IDLE then fronts[#fronts + 1] = q end
+    end
+    table.sort(fronts, function(a, b) return a.front.satisfaction < b.front.satisfaction end)
+    for _, q in ipairs(fronts) do
+        local g = q.front
+        local best, bestCost
+        for _, t in ipairs(view.tables) do
+            if isFree(t) and t.capacity >= g.size then
+                local cost
+                if self.careless then
+                    cost = -t.capacity
+                else
+                    cost = (t.capacity - g.size) * 10 + self:quarrels(view, g.kind, t) * 100
+                    if t.kind == g.kind then cost = cost - 25 end
+                end
+                if not bestCost or cost < bestCost then best, bestCost = t, cost end
+            end
+        end
+        if best then
+            self:click("q" .. q.id .. "f")
+            self:click("t" .. best.id)
+            best.customer, best.seated = g.id, g.size
+            return true
+        end
+    end
+end
+
+local function lowest(list, value)
+    local best
+    for _, item in ipairs(list) do
+        if not best or value(item) < value(best) then best = item end
+    end
+    return best
+end
+local function satisfactionOf(t) return t.guest and t.guest.satisfaction or 100 end
+
+-- The waiter's next errand, one at a time.
+function Player:errand(view)
+    local function withRender(render, needGuest)
+        local list = {}
+        for _, t in ipairs(view.tables) do
+            if t.render == render and (not needGuest or calm(t.guest)) and not self.avoid["t" .. t.id] then
+                list[#list + 1] = t
+            end
+        end
+        return list
+    end
+    local function carriedFor(t) return t.seated == self.carried[1] or t.seated == self.carried[2] end
+
+    if view.cloches > 0 then
+        local waiting = {}
+        for _, t in ipairs(withRender(client.TABLE_RENDER_TABLE_NUMBER, true)) do
+            if carriedFor(t) then waiting[#waiting + 1] = t end
+        end
+        local t = lowest(waiting, satisfactionOf)
+        if t then return "t" .. t.id end
+    end
+    local menus = withRender(client.TABLE_RENDER_MENUS, true)
+    if view.orders > 0 then
+        if view.free > 0 and #menus > 0 then return "t" .. lowest(menus, satisfactionOf).id end
+        return "ko"
+    end
+    local bills = withRender(client.TABLE_RENDER_EMPTY_PLATES, true)
+    if #bills > 0 then return "t" .. lowest(bills, satisfactionOf).id end
+    if view.free > 0 and #view.prepared > 0 then
+        for _, size in ipairs(view.prepared) do
+            for _, t in ipairs(withRender(client.TABLE_RENDER_TABLE_NUMBER, true)) do
+                if t.seated == size and not (view.cloches > 0 and carriedFor(t)) then return "kf" end
+            end
+        end
+    end
+    local dirty = withRender(client.TABLE_RENDER_DIRTY, false)
+    for _, t in ipairs(withRender(client.TABLE_RENDER_EMPTY_PLATES, false)) do
+        if not t.guest then dirty[#dirty + 1] = t end
+    end
+    -- With guests waiting for a table, clearing one comes before the next order.
+    local queued = false
+    for _, q in ipairs(view.queues) do queued = queued or q.count > 0 end
+    if queued and #dirty > 0 then return "t" .. dirty[1].id end
+    if #menus > 0 then return "t" .. lowest(menus, satisfactionOf).id end
+    if #dirty > 0 then return "t" .. dirty[1].id end
+end
+
+-- A fight: Rollo goes to the victim's table.
+function Player:stopFight(view)
+    if not client.customersFighting() then return false end
+    if client.getRolloState() ~= client.ROLLO_STATE_SLEEPING then return true end
+    for _, t in ipairs(view.tables) do
+        local g = t.guest
+        if g and g.render == client.RENDER_FIGHTING and g.partner ~= -1 then
+            self:click("t" .. t.id)
+            self.log("Rollo to table " .. t.id)
+            return true
+        end
+    end
+    return false
+end
+
+-- The Murga: every marked table gets the cure, once.
+function Player:answerMurga(view)
+    if client.getSpellState("murga") ~= client.SPELL_ACTIVE then
+        self.cured = {}
+        return false
+    end
+    for _, t in ipairs(view.tables) do
+        if t.icon == client.TABLE_ICON_SKULL and not self.cured[t.id] then
+            self.cured[t.id] = true
+            self:click("t" .. t.id)
+            self.log("cure to table " .. t.id)
+        end
+    end
+    return true
+end
+
+function Player:available(name)
+    for _, spell in ipairs(self.config.spells) do
+        if spell == name then return client.getSpellState(name) == client.SPELL_IDLE end
+    end
+    return false
+end
+
+function Player:castAt(name, ...)
+    if not self.context.castSpell(name) then return false end
+    for _, code in ipairs({...}) do self:click(code) end
+    self.cast[name] = true
+    self.log("cast " .. name .. (select("#", ...) > 0 and (" at " .. table.concat({...}, ",")) or ""))
+    return true
+end
+
+-- Spells, when they help. A spell not used yet is tried with looser needs as the evening goes on,
+-- so that the player learns what each does.
+function Player:useSpells(view, late)
+    local function need(name, strict) return strict or (late and not self.cast[name]) end
+    -- Patience for the unhappiest guest, seated or queued.
+    if self:available("patience") then
+        local target, worst
+        for _, t in ipairs(view.tables) do
+            if calm(t.guest) and t.render ~= client.TABLE_RENDER_EMPTY and (not worst or t.guest.satisfaction < worst) then
+                target, worst = "t" .. t.id, t.guest.satisfaction
+            end
+        end
+        for _, q in ipairs(view.queues) do
+            if calm(q.front) and (not worst or q.front.satisfaction < worst) then
+                target, worst = "q" .. q.id .. "f", q.front.satisfaction
+            end
+        end
+        if target and need("patience", worst < 45) then return self:castAt("patience", target) end
+    end
+    -- Zombify a guest who cannot stand a neighbour: a zombie minds nobody.
+    if self:available("zombify") then
+        for _, t in ipairs(view.tables) do
+            if calm(t.guest) and t.guest.kind ~= "zombie" and (t.disturbed or (late and not self.cast.zombify)) then
+                return self:castAt("zombify", "t" .. t.id)
+            end
+        end
+    end
+    -- Table swap: move a disturbed group to a free table where nobody bothers it.
+    if self:available("tableswap") then
+        for _, t in ipairs(view.tables) do
+            if calm(t.guest) and (t.disturbed or (late and not self.cast.tableswap)) then
+                for _, f in ipairs(view.tables) do
+                    if isFree(f) and f.capacity >= t.seated and client.canSwapTables(t.id, f.id) and
+                       self:quarrels(view, t.guest.kind, f) == 0 then
+                        return self:castAt("tableswap", "t" .. t.id, "t" .. f.id)
+                    end
+                end
+            end
+        end
+    end
+    -- Rain check: a long queue whose front fits no table for now comes back later.
+    if self:available("raincheck") then
+        for _, q in ipairs(view.queues) do
+            if calm(q.front) then
+                local fits = false
+                for _, t in ipairs(view.tables) do fits = fits or (isFree(t) and t.capacity >= q.front.size) end
+                if need("raincheck", q.count >= 4 and not fits) then
+                    return self:castAt("raincheck", "q" .. q.id .. "f")
+                end
+            end
+        end
+    end
+    -- Speed when the waiter has a lot to do (last: it is ready most often).
+    if self:available("speed") then
+        local jobs = 0
+        for _, t in ipairs(view.tables) do
+            local r = t.render
+            if r == client.TABLE_RENDER_MENUS or r == client.TABLE_RENDER_TABLE_NUMBER or
+               r == client.TABLE_RENDER_EMPTY_PLATES or r == client.TABLE_RENDER_DIRTY then
+                jobs = jobs + 1
+            end
+        end
+        if need("speed", jobs >= 4) and jobs >= 2 then return self:castAt("speed") end
+    end
+    return false
+end
+
+function Player:step(now)
+    self.frames = self.frames + 1
+    if self.frames < self.readyAt then return end
+    self.readyAt = self.frames + THINK_FRAMES
+    self.started = self.started or now
+    if self.releaseAt and self.frames >= self.releaseAt then
+        self.avoid, self.releaseAt = {}, nil
+    end
+    local view = self:look()
+    if not self.careless then
+        if self:answerMurga(view) then return end
+        if self:stopFight(view) then
+            -- Rollo is on his way; the rest of the restaurant still needs the player.
+        end
+    end
+    -- A spell cast takes the next click as its target, so seating and casting never share a frame.
+    if self:seat(view) then return end
+    if not self.careless then
+        local shift = self.config.totalTime or 100
+        local late = (now - self.started) > shift * self.context.scale * 0.2
+        if self:useSpells(view, late) then return end
+    end
+    if view.busy then return end
+    local code = self:errand(view)
+    if not code then return end
+    -- An errand that changes nothing three times in a row is left alone for a while.
+    if self.repeats.code == code and view.location == code then
+        self.repeats.count = self.repeats.count + 1
+        if self.repeats.count >= 3 then
+            self.avoid[code] = true
+            local release = self.frames + 60
+            self.releaseAt = release
+            self.repeats = {code = nil, count = 0}
+            return
+        end
+    else
+        self.repeats = {code = code, count = 1}
+    end
+    self:click(code)
+end
+
+return autoplay

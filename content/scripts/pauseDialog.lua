@@ -1,0 +1,38 @@
+-- The pause: the level stands still behind it. Ends with "resume", "restart" or "menu" (the level
+-- asks before it leaves); Escape resumes. The options button toggles music and sounds here.
+local widgets = require("menu_widgets")
+local T = widgets.text
+
+local boxWidth, boxHeight = 460, 460
+local box = widgets.dialog("pause.title", "pause.text", boxWidth, boxHeight)
+
+local buttonWidth, buttonHeight, gap = 320, 54, 14
+local x = (boxWidth - buttonWidth) / 2
+local top = 130
+local function soundCaption()
+    local on = (audio.getMusicVolume() or 0) > 0 or (audio.getEffectVolume() or 0) > 0
+    return T("pause.sound") .. ": " .. T(on and "options.on" or "options.off")
+end
+local soundButton
+local entries = {
+    {T("pause.resume"), function() gui.endDialog(1, "resume") end},
+    {T("pause.restart"), function() gui.endDialog(1, "restart") end},
+    {soundCaption(), function()
+        -- Sound on or off: music and effects together, at the volumes of the preferences.
+        local on = (audio.getMusicVolume() or 0) > 0 or (audio.getEffectVolume() or 0) > 0
+        local music = on and 0 or tonumber(preferences.readPref("audio.musicVolume")) or 0.8
+        local effects = on and 0 or tonumber(preferences.readPref("audio.effectVolume")) or 1
+        audio.setMusicVolume(music)
+        audio.setEffectVolume(effects)
+        gui.setTextCaption(soundButton.caption, soundCaption())
+    end},
+    {T("pause.menu"), function() gui.endDialog(0, "menu") end},
+}
+for i, entry in ipairs(entries) do
+    local button = widgets.button(entry[1], x, top + (i - 1) * (buttonHeight + gap), buttonWidth, buttonHeight, entry[2], box)
+    if i == 3 then soundButton = button end
+end
+
+gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
+    if key == 27 then gui.endDialog(1, "resume") end
+end)

@@ -1,0 +1,180 @@
+// The bundled levels played to their end by the autoplay (--autoplay, the computer clicking as a
+// player does) with every duration scaled down (--timescale, the same bookings and rules), read
+// back from the log: how each level ended, which spells were cast, the Murga's visit. The runs
+// write screenshots (--shots) into the build tree, in test-shots/<level>/.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display_helpers.h"
+#include "support/game_runner.h"
+
+using ZemTest::GameResult;
+using ZemTest::GameRunner;
+
+namespace {
+
+constexpr const char* kScale = "0.25";
+
+struct Ending {
+    bool found = false;
+    int code = -1;
+    int score = 0;
+    int target = 0;
+    std::string cast;  // "speed=2,patience=1" or "none"
+};
+
+// "level: ended with code 1, score 2300 of 1900, spells cast speed=2,patience=1"
+Ending endingOf(const std::string& log) {
+    static const std::regex line(R"(level: ended with code (\d+), score (-?\d+) of (\d+), spells cast (\S+))");
+    std::smatch m;
+    Ending e;
+    if (std::regex_search(log, m, line)) {
+        e = {true, std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), m[4]};
+    }
+    return e;
+}
+
+// The spells the level offers, from "level: R-N open with ..., spells a,b,c, target T".
+std::vector<std::string> spellsOffered(const std::string& log) {
+    static const std::regex line(R"(level: \d-\d open with .*, spells (\S+), target)");
+    std::smatch m;
+    std::vector<std::string> spells;
+    if (!std::regex_search(log, m, line) || m[1] == "none") return spells;
+    std::stringstream list(m[1]);
+    for (std::string name; std::getline(list, name, ',');) spells.push_back(name);
+    return spells;
+}
+
+// Log lines from the level's own start on that report an error.
+std::vector<std::string> errorLines(const std::string& log) {
+    std::vector<std::string> errors;
+    const size_t at = log.find("** Loading script ./scripts/level.lua");
+    std::istringstream lines(at == std::string::npos ? log : log.substr(at));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Error") != std::string::npos || line.find("ERROR") != std::string::npos ||
+            line.find("stack traceback") != std::string::npos) {
+            errors.push_back(line);
+        }
+    }
+    return errors;
+}
+
+struct Played {
+    GameResult result;
+    std::string log;
+    std::string shots;
+};
+
+// Plays a level of the bundled game from start to end; the result dialog ends the run.
+Played play(const std::string& level, const std::string& autoplay) {
+    GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    Played p;
+    p.shots = std::string(ZEM_BINARY_DIR) + "/test-shots/" + level + "-" + autoplay;
+    std::filesystem::remove_all(p.shots);
+    std::filesystem::create_directories(p.shots);
+    p.result = game.run({"--level=" + level, "--autoplay=" + autoplay, std::string("--timescale=") + kScale,
+                         "--shots=" + p.shots, "--frames=200000"},
+                        280);
+    p.log = game.logText();
+    return p;
+}
+
+::testing::AssertionResult ranCleanly(const Played& p) {
+    if (p.result.timedOut) return ::testing::AssertionFailure() << "timed out\n" << p.log;
+    if (p.result.exitStatus != 0) return ::testing::AssertionFailure() << "exit " << p.result.exitStatus << p.result.err;
+    const std::vector<std::string> errors = errorLines(p.log);
+    if (!errors.empty()) return ::testing::AssertionFailure() << "first error: " << errors.front();
+    return ::testing::AssertionSuccess();
+}
+
+bool won(const Ending& e) {
+    return e.code == 1 || (e.code == 0 && e.score >= e.target);
+}
+
+// The run ended cleanly with a winning code.
+::testing::AssertionResult wonCleanly(const Played& p) {
+    ::testing::AssertionResult clean = ranCleanly(p);
+    if (!clean) return clean;
+    const Ending e = endingOf(p.log);
+    if (!e.found) return ::testing::AssertionFailure() << "no end logged\n" << p.log;
+    if (!won(e)) return ::testing::AssertionFailure() << "code " << e.code << ", score " << e.score << " of " << e.target;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult aPicture(const std::string& path) {
+    if (!std::filesystem::exists(path)) return ::testing::AssertionFailure() << path << " not written";
+    const Ogre::Image image = ZemTest::loadScreenshot(path);
+    if (image.getWidth() != 1024 || image.getHeight() != 768) {
+        return ::testing::AssertionFailure() << path << " is " << image.getWidth() << " x " << image.getHeight();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class FirstLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FirstLevel, TheAutoplayWinsIt) {
+    const Played p = play(GetParam(), "1");
+    ASSERT_TRUE(wonCleanly(p));
+    EXPECT_NE(p.log.find("won, "), std::string::npos) << "the result dialog does not call it won";
+    EXPECT_TRUE(aPicture(p.shots + "/start.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRestaurant, FirstLevel, ::testing::Values("1-1", "2-1"),
+                         [](const auto& info) { return std::string("Restaurant") + info.param[0]; });
+
+// Every spell the level offers was cast and took effect at least once (its click, or for speed
+// its start, reached the level and was answered).
+void expectEverySpellCast(const Played& p) {
+    const std::vector<std::string> offered = spellsOffered(p.log);
+    ASSERT_FALSE(offered.empty()) << p.log;
+    const Ending e = endingOf(p.log);
+    for (const std::string& name : offered) {
+        EXPECT_NE(e.cast.find(name + "="), std::string::npos) << name << " never cast: " << e.cast;
+        const std::string effect = name == "speed" ? "level: spell speed action 1" : "level: spell " + name + " action 2";
+        EXPECT_NE(p.log.find(effect), std::string::npos) << name << " never took effect";
+        EXPECT_TRUE(aPicture(p.shots + "/spell_" + name + ".png"));
+    }
+}
+
+TEST(GameLevels, TheMurgaComesIsAnsweredAndLeaves) {
+    const Played p = play("1-4", "1");
+    ASSERT_TRUE(wonCleanly(p));
+    // It enters, lands (the level marks the tables), is answered with the cure and ends: it
+    // either leaves beaten (4) or strikes (3), then the attack is over (0).
+    for (const char* state : {"level: murga state 1", "level: murga state 2", "level: murga state 0"}) {
+        EXPECT_NE(p.log.find(state), std::string::npos) << state;
+    }
+    EXPECT_NE(p.log.find("autoplay: cure to table"), std::string::npos);
+    EXPECT_TRUE(p.log.find("level: murga state 4") != std::string::npos ||
+                p.log.find("level: murga state 3") != std::string::npos);
+    EXPECT_TRUE(aPicture(p.shots + "/murga.png"));
+    expectEverySpellCast(p);
+}
+
+TEST(GameLevels, EverySpellOfTheFinaleIsCast) {
+    const Played p = play("2-4", "1");
+    ASSERT_TRUE(wonCleanly(p));
+    EXPECT_EQ(spellsOffered(p.log).size(), 5u);
+    expectEverySpellCast(p);
+}
+
+// A player who seats groups anywhere and lets fights run loses the night of lives.
+TEST(GameLevels, ACarelessPlayerLoses) {
+    const Played p = play("2-3", "bad");
+    ASSERT_TRUE(ranCleanly(p));
+    const Ending e = endingOf(p.log);
+    ASSERT_TRUE(e.found) << p.log;
+    EXPECT_FALSE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    EXPECT_NE(p.log.find("picks a fight"), std::string::npos);
+    EXPECT_EQ(p.log.find("autoplay: Rollo to"), std::string::npos);
+    EXPECT_NE(p.log.find(" lost, 0 stars"), std::string::npos);
+}
+
+}  // namespace
