@@ -744,12 +744,20 @@ local function buildLevel()
     booked = #config.bookings
     for _, m in ipairs(config.murga or {}) do client.createMurga(m.type, math.floor(dur(m.time) + 0.5)) end
     client.changeGameState("GAME_STATE_LEVEL", 4)
-    -- No shop yet: every item at rank 0. The shoes carry the time scale (the waiter's speed is
-    -- their value times the normal speed); a cool-down of 0 and a patience bonus below 0 fall back
-    -- to the tuning values above.
-    for _, entry in ipairs({{"shoes", 1 / SCALE}, {"lightning_rod", 0.0}, {"patience", -1.0}, {"raincheck", 0.0},
+    -- Items bought in the shop keep their rank and value; the others are at rank 0. The shoes carry
+    -- the time scale (the waiter's speed is their value times the normal speed); a cool-down of 0
+    -- and a patience bonus below 0 fall back to the tuning values above.
+    local owned = {}
+    for i = 1, client.getNumItemRanks() do
+        local name, rank, value = client.getItemRankEntry(i)
+        if rank and rank > 0 then owned[name] = {rank, value} end
+    end
+    for _, entry in ipairs({{"shoes", 1.0}, {"lightning_rod", 0.0}, {"patience", -1.0}, {"raincheck", 0.0},
                             {"speed", 0.0}, {"tableswap", 0.0}, {"zombify", 0.0}}) do
-        client.setItemRank(entry[1], 0, entry[2])
+        local name, rank, value = entry[1], 0, entry[2]
+        if owned[name] then rank, value = owned[name][1], owned[name][2] end
+        if name == "shoes" then value = value / SCALE end
+        client.setItemRank(name, rank, value)
     end
     local nodes = paths.build(config.tables, {left = 30, right = 1010, top = 214, bottom = 750})
     core.log("level: " .. config.restaurant .. "-" .. config.number .. " open with " .. #config.tables ..
