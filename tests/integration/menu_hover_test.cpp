@@ -27,9 +27,9 @@ TEST(MenuHover, NoButtonStaysHoveredAfterADialogCloses) {
     const std::string window = windowOf("Gravelight Supper");
     ASSERT_FALSE(window.empty());
     const std::string at = "mousemove --window " + window + " ";
-    // Quit (hovered and clicked), then No in the quit dialog, which leaves the mouse between the
-    // Language and Quit buttons.
-    ASSERT_TRUE(x11("xdotool " + at + "512 526 sleep 0.4 click 1 sleep 1.2 " + at + "614 474 sleep 0.4 click 1"));
+    // Quit (hovered and clicked), then No in the quit dialog, which leaves the mouse away from the
+    // Quit button.
+    ASSERT_TRUE(x11("xdotool " + at + "512 639 sleep 0.4 click 1 sleep 1.2 " + at + "614 474 sleep 0.4 click 1"));
     ASSERT_TRUE(game.waitForLog("start screen: dialog ended with 0 no", 20)) << game.logText();
     const GameResult result = game.wait(60);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -37,8 +37,8 @@ TEST(MenuHover, NoButtonStaysHoveredAfterADialogCloses) {
 
     const Ogre::Image image = loadScreenshot(shot);
     // The same spot of the Play button (never hovered) and of the Quit button.
-    const Ogre::ColourValue play = image.getColourAt(380, 340, 0);
-    const Ogre::ColourValue quit = image.getColourAt(380, 512, 0);
+    const Ogre::ColourValue play = image.getColourAt(380, 275, 0);
+    const Ogre::ColourValue quit = image.getColourAt(380, 625, 0);
     EXPECT_NEAR(quit.r, play.r, 0.03f);
     EXPECT_NEAR(quit.g, play.g, 0.03f);
     EXPECT_NEAR(quit.b, play.b, 0.03f);

@@ -56,6 +56,8 @@ protected:
         const std::string start = "startScreen = \"startScreen\"";
         ASSERT_NE(init.find(start), std::string::npos);
         init.replace(init.find(start), start.size(), "startScreen = \"" + layer + "\"");
+        // The bundled game keeps Escape for itself; these tests end the run with it.
+        init += "\nPreferences.core._escapeQuits = true\n";
         game.writeContent("scripts/init.lua", init);
     }
     void writeUserFile(const std::string& name, const std::string& text) {
