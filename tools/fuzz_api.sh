@@ -49,7 +49,8 @@ HANG_SECONDS=60
 # A whole run may take this long (sanitizer start-up included) before it counts as hung.
 RUN_TIMEOUT=$((120 + FRAMES / 5))
 
-rss_mb() { awk '/^VmRSS:/ { printf "%d", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# A process that has just ended (a zombie) has no VmRSS line: 0 then too.
+rss_mb() { awk '/^VmRSS:/ { rss = $2 } END { printf "%d", rss / 1024 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 run_one() {  # seed; returns 0 when the run passed
     local seed=$1
