@@ -14,6 +14,9 @@ Preferences = {
         masterVolume = 1.0,
         musicVolume = 0.8,
         effectVolume = 1.0,
+        -- The volumes before the pause dialog's "sound off" (never saved).
+        _musicBeforeOff = 0,
+        _effectsBeforeOff = 0,
     },
     -- Values the menu layers hand to one another (never saved).
     _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0},

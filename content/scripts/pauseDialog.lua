@@ -18,10 +18,19 @@ local entries = {
     {T("pause.resume"), function() gui.endDialog(1, "resume") end},
     {T("pause.restart"), function() gui.endDialog(1, "restart") end},
     {soundCaption(), function()
-        -- Sound on or off: music and effects together, at the volumes of the preferences.
+        -- Sound on or off: music and effects together. The volume setters keep what they set in
+        -- the preferences, so the volumes before "off" are kept aside (in entries never saved) for
+        -- "on"; after a restart "on" gives the usual volumes.
         local on = (audio.getMusicVolume() or 0) > 0 or (audio.getEffectVolume() or 0) > 0
-        local music = on and 0 or tonumber(preferences.readPref("audio.musicVolume")) or 0.8
-        local effects = on and 0 or tonumber(preferences.readPref("audio.effectVolume")) or 1
+        local music, effects = 0, 0
+        if on then
+            preferences.writePref("audio._musicBeforeOff", audio.getMusicVolume())
+            preferences.writePref("audio._effectsBeforeOff", audio.getEffectVolume())
+        else
+            music = tonumber(preferences.readPref("audio._musicBeforeOff")) or 0
+            effects = tonumber(preferences.readPref("audio._effectsBeforeOff")) or 0
+            if music <= 0 and effects <= 0 then music, effects = 0.8, 1.0 end
+        end
         audio.setMusicVolume(music)
         audio.setEffectVolume(effects)
         gui.setTextCaption(soundButton.caption, soundCaption())

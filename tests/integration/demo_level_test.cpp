@@ -86,6 +86,7 @@ protected:
 constexpr int kPlay[] = {512, 289};
 constexpr int kFirstLevel[] = {282, 239};
 constexpr int kPauseQuit[] = {512, 515};
+constexpr int kPauseSound[] = {512, 447};
 constexpr int kLeaveYes[] = {400, 484};
 constexpr int kQuitYes[] = {410, 474};
 constexpr int kQueue1Front[] = {82, 250};
@@ -125,7 +126,10 @@ TEST_F(DemoLevel, PlayOpensTheLevelClicksServeTheFirstGroupAndEscapePauses) {
     // after Escape resumes.
     ASSERT_TRUE(key("Escape"));
     ASSERT_TRUE(logged("level: paused at"));
-    sleep(1.5);
+    // Sound off and on again in the pause dialog gives back the volumes set before.
+    ASSERT_TRUE(click(kPauseSound[0], kPauseSound[1]));
+    ASSERT_TRUE(click(kPauseSound[0], kPauseSound[1]));
+    sleep(1.0);
     ASSERT_TRUE(key("Escape"));
     ASSERT_TRUE(logged("level: resumed at"));
     sleep(1.0);
@@ -154,6 +158,9 @@ TEST_F(DemoLevel, PlayOpensTheLevelClicksServeTheFirstGroupAndEscapePauses) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::string log = game.logText();
     EXPECT_EQ(log.find("Quitting after"), std::string::npos);
+    const std::string prefs = game.userFile("prefs.txt");
+    EXPECT_NE(prefs.find("p(\"audio.musicVolume\",0.8)"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("p(\"audio.effectVolume\",1)"), std::string::npos) << prefs;
     // Everything from the level's own start on is free of errors (script errors included).
     const std::string level = logFrom(log, "** Loading script ./scripts/level.lua");
     ASSERT_FALSE(level.empty()) << log;
