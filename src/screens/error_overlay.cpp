@@ -220,8 +220,7 @@ bool ErrorOverlay::onEvent(int32_t eventId, void*) {
     return false;
 }
 
-float ErrorOverlay::textWidth(uint32_t c) const {
-    Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName(kFont, kGroup);
+float ErrorOverlay::textWidth(const Ogre::Font* font, uint32_t c) const {
     if (!font) return fontSize_ * 0.6f;
     if (c == ' ') return spaceWidth();
     return font->getGlyphAspectRatio(c) * fontSize_;
@@ -229,10 +228,12 @@ float ErrorOverlay::textWidth(uint32_t c) const {
 
 std::vector<ErrorOverlay::Line> ErrorOverlay::layoutErrors(float width, size_t maxLines) const {
     std::vector<Line> lines;
+    // Looked up once: the widths of every character of the list are asked for.
+    const Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName(kFont, kGroup);
     auto add = [&](const std::string& utf8, float r, float g, float b) {
         // What does not fit on the screen is not laid out: an error text may be megabytes long.
         if (maxLines > 0 && lines.size() > maxLines) return;
-        for (const Utf32& piece : wrapText(utf32Of(shownPart(utf8)), width, [this](uint32_t c) { return textWidth(c); })) {
+        for (const Utf32& piece : wrapText(utf32Of(shownPart(utf8)), width, [&](uint32_t c) { return textWidth(font.get(), c); })) {
             lines.push_back({utf8Of(piece), r, g, b});
         }
     };

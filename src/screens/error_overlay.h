@@ -13,6 +13,7 @@
 #include "script/event_manager.h"
 
 namespace Ogre {
+class Font;
 class Overlay;
 class OverlayContainer;
 class TextAreaOverlayElement;
@@ -53,7 +54,7 @@ private:
     };
     std::vector<Line> layoutErrors(float width, size_t maxLines) const;
     void draw(const std::vector<Line>& lines, float backgroundHeight);
-    float textWidth(uint32_t c) const;
+    float textWidth(const Ogre::Font* font, uint32_t c) const;
     // Set on every line, so the wrapping measures blanks as the text areas draw them.
     float spaceWidth() const { return fontSize_ * 0.32f; }
 
