@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "screens/layer.h"
 #include "screens/screen_events.h"
 #include "script/event_manager.h"

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "app/author_tools.h"
-#include "app/command_line.h"
+#include "base/command_line.h"
 #include "app/framework.h"
 #include "app/usage.h"
-#include "app/user_files.h"
+#include "base/user_files.h"
 #include "game/game.h"
 #include "game/game_lua.h"
 #include "platform/store_client.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <sstream>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/automation.h"
-#include "app/clock.h"
-#include "app/command_line.h"
-#include "app/log.h"
-#include "app/preferences.h"
-#include "app/user_files.h"
+#include "base/clock.h"
+#include "base/command_line.h"
+#include "base/log.h"
+#include "script/preferences.h"
+#include "base/user_files.h"
 #include "platform/file_system.h"
 #include "screens/error_overlay.h"
 #include "screens/screen_events.h"

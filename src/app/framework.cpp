@@ -7,20 +7,20 @@
 #include <chrono>
 #include <memory>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/author_tools.h"
 #include "app/automation.h"
-#include "app/clock.h"
-#include "app/command_line.h"
+#include "base/clock.h"
+#include "base/command_line.h"
 #include "app/display.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/ogre_event_listener.h"
-#include "app/paths.h"
-#include "app/preferences.h"
-#include "app/preferences_lib.h"
-#include "app/resource_lib.h"
-#include "app/resources.h"
-#include "app/user_files.h"
+#include "base/paths.h"
+#include "script/preferences.h"
+#include "script/preferences_lib.h"
+#include "script/resource_lib.h"
+#include "base/resources.h"
+#include "base/user_files.h"
 #include "audio/audio_lib.h"
 #include "audio/audio_manager.h"
 #include "app/win_event_handler.h"
@@ -321,8 +321,6 @@ void shutdownFramework() {
     }
     stamp("shutdown: engine");
 }
-
-void exitFramework() { appState().quit = 1; }
 
 void setGameDestroyer(void (*destroy)()) { framework().destroyGame = destroy; }
 

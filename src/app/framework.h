@@ -22,7 +22,6 @@ void prepareRun();
 // Pumps the window and renders frames until a frame ends with the quit flag set.
 void runFrameLoop();
 void shutdownFramework();
-void exitFramework();
 
 // The game module's object is destroyed first at shutdown; the game module says how.
 void setGameDestroyer(void (*destroy)());

@@ -1,7 +1,6 @@
 #pragma once
-// Where the frame loop and the window's input reach the screen manager. Until the screen manager
-// is part of the program these send the framework events themselves, with the same records, so
-// per-frame and input subscribers already work.
+// Where the frame loop and the window's input reach the screen manager, with the authoring tools'
+// say on what passes (replays, the error overlay's keys).
 #include <string>
 
 namespace Zem {

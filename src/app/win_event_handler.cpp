@@ -9,16 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/author_tools.h"
 #include "app/display.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/ogre_event_listener.h"
-#include "app/preferences.h"
+#include "script/preferences.h"
 #include "app/screen_hooks.h"
 #include "platform/key_map.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "script/framework_events.h"
 
 namespace Zem {
 namespace {
@@ -38,8 +39,8 @@ WindowState& windowState() {
 }
 
 void activate() {
-    sendEvent(-22);
-    sendEvent(-6);
+    sendEvent(EVENT_TYPE_WINDOW_ACTIVATED);
+    sendEvent(EVENT_TYPE_STAGE_ACTIVATE);
     WindowState& w = windowState();
     if (w.deactivatedWhileFullScreen) {
         w.restoreRequested = true;
@@ -50,8 +51,8 @@ void activate() {
 }
 
 void deactivate() {
-    sendEvent(-23);
-    sendEvent(-7);
+    sendEvent(EVENT_TYPE_WINDOW_DEACTIVATED);
+    sendEvent(EVENT_TYPE_STAGE_DEACTIVATE);
     WindowState& w = windowState();
     if (display().window && display().window->isFullScreen()) {
         w.deactivatedWhileFullScreen = true;
@@ -196,8 +197,8 @@ WINEventHandler* winEventHandler() { return windowState().handler; }
 void setWinEventHandler(WINEventHandler* handler) { windowState().handler = handler; }
 
 WINEventHandler::WINEventHandler() {
-    addEventHandler(-20, this);
-    addEventHandler(-24, this);
+    addEventHandler(EVENT_TYPE_WINDOW_METRICS, this);
+    addEventHandler(EVENT_TYPE_FRAME_STARTED, this);
     logMessage("*** Starting Input System ***");
     startInput();
     escapeQuits_ = readPrefBool("core._escapeQuits", true) ? 1 : 0;
@@ -205,8 +206,8 @@ WINEventHandler::WINEventHandler() {
 }
 
 WINEventHandler::~WINEventHandler() {
-    removeEventHandler(-20, this);
-    removeEventHandler(-24, this);
+    removeEventHandler(EVENT_TYPE_WINDOW_METRICS, this);
+    removeEventHandler(EVENT_TYPE_FRAME_STARTED, this);
     stopInput();
     if (windowState().handler == this) windowState().handler = nullptr;
 }
@@ -314,10 +315,10 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
 }
 
 bool WINEventHandler::onEvent(int32_t eventId, void* data) {
-    if (eventId == -20 && data) {
-        const auto* metrics = static_cast<const int32_t*>(data);  // left, top, width, height, depth
-        confineCursor(metrics[2], metrics[3]);
-    } else if (eventId == -24) {
+    if (eventId == EVENT_TYPE_WINDOW_METRICS && data) {
+        const auto* metrics = static_cast<const WindowMetricsData*>(data);
+        confineCursor(static_cast<int>(metrics->width), static_cast<int>(metrics->height));
+    } else if (eventId == EVENT_TYPE_FRAME_STARTED) {
         poll();
     }
     return false;
@@ -333,6 +334,7 @@ void WINEventHandler::poll() {
 }
 
 void setupWindow() {
+    display().switchFullScreen = setFullScreen;
     if (display().window) {
         const std::vector<uint8_t> icon = windowIcon(kIconSize);
         display().window->setIcon(icon.data(), kIconSize, kIconSize);

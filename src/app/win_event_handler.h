@@ -26,7 +26,7 @@ int mouseButtonBit(int button, bool swapped);
 
 class WINEventHandler : public IEventHandler {
 public:
-    // Subscribes to -20 and -24, starts input and reads core._escapeQuits and core._spaceMarksLog.
+    // Subscribes to the window metrics and the frame start, starts input and reads core._escapeQuits and core._spaceMarksLog.
     WINEventHandler();
     ~WINEventHandler();
     WINEventHandler(const WINEventHandler&) = delete;

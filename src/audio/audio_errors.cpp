@@ -2,7 +2,7 @@
 
 #include <AL/al.h>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace Zem {
 

@@ -1,19 +1,15 @@
 #include "audio/audio_manager.h"
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
-#include "app/preferences.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "script/preferences.h"
 #include "audio/al_source.h"
 #include "audio/audio_errors.h"
 #include "audio/wav_reader.h"
 
 namespace Zem {
 namespace {
-
-constexpr int32_t kFrameEnter = -1;
-constexpr int32_t kStageActivate = -6;
-constexpr int32_t kStageDeactivate = -7;
 
 constexpr const char* kInitStep = "Zem::AudioManager::initialize";
 constexpr const char* kMasterVolumeKey = "audio.masterVolume";
@@ -70,9 +66,9 @@ AudioManager::AudioManager() {
     musicVolume_ = clampVolume(readPrefFloat(kMusicVolumeKey, 1.0f));
     effectVolume_ = clampVolume(readPrefFloat(kEffectVolumeKey, 1.0f));
     music_.setGain(musicVolume_);
-    addEventHandler(kFrameEnter, this);
-    addEventHandler(kStageActivate, this);
-    addEventHandler(kStageDeactivate, this);
+    addEventHandler(EVENT_TYPE_FRAME_ENTER, this);
+    addEventHandler(EVENT_TYPE_STAGE_ACTIVATE, this);
+    addEventHandler(EVENT_TYPE_STAGE_DEACTIVATE, this);
 }
 
 AudioManager::~AudioManager() {
@@ -80,9 +76,9 @@ AudioManager::~AudioManager() {
     music_.stopMusic();
     for (const auto& entry : sounds_) alDeleteBuffers(1, &entry.second);
     sounds_.clear();
-    removeEventHandler(kStageActivate, this);
-    removeEventHandler(kStageDeactivate, this);
-    removeEventHandler(kFrameEnter, this);
+    removeEventHandler(EVENT_TYPE_STAGE_ACTIVATE, this);
+    removeEventHandler(EVENT_TYPE_STAGE_DEACTIVATE, this);
+    removeEventHandler(EVENT_TYPE_FRAME_ENTER, this);
     closeDevice();
 }
 
@@ -374,15 +370,15 @@ void AudioManager::frameEnter() {
 
 bool AudioManager::onEvent(int32_t eventId, void* data) {
     switch (eventId) {
-        case kFrameEnter:
+        case EVENT_TYPE_FRAME_ENTER:
             frameEnter();
             break;
-        case kStageDeactivate:
+        case EVENT_TYPE_STAGE_DEACTIVATE:
             active_ = false;
             music_.pauseMusicStream();
             _pauseSounds();
             break;
-        case kStageActivate:
+        case EVENT_TYPE_STAGE_ACTIVATE:
             active_ = true;
             if (musicAllowed_) music_.resumeMusicStream();
             if (soundsAllowed_) _resumeSounds();

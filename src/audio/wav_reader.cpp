@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/log.h"
+#include "base/paths.h"
 
 namespace Zem {
 namespace {

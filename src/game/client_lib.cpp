@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "audio/audio_manager.h"
 #include "game/game.h"
 #include "game/game_events.h"

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "app/clock.h"
-#include "app/log.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "game/game_events.h"
 #include "game/game_lua.h"
 #include "game/level.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/singleton.h"
+#include "base/singleton.h"
 #include "script/event_manager.h"
 
 struct lua_State;

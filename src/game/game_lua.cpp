@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/client_lib.h"
 #include "game/game_events.h"
 #include "game/tuning.h"

@@ -1,7 +1,7 @@
 // The level model: records, lookups, the clock, points, positions and markers.
 #include "game/level.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/shop_items.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/level.h"

@@ -1,6 +1,6 @@
 #include "game/shop_items.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/level.h"
 #include "game/tuning.h"
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "localization/utf8.h"
 
 namespace Zem {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "navigation/nav_mesh.h"
 #include "script/lua_args.h"
 

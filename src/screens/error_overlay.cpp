@@ -13,13 +13,14 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "localization/localization.h"
 #include "localization/utf8.h"
 #include "platform/file_system.h"
 #include "screens/screen_manager.h"
+#include "script/framework_events.h"
 #include "script/script_errors.h"
 
 namespace Zem {
@@ -181,7 +182,7 @@ ErrorOverlay* ErrorOverlay::instance() { return current(); }
 
 ErrorOverlay::ErrorOverlay(bool friendly, bool developer) : friendly_(friendly), developer_(developer) {
     current() = this;
-    addEventHandler(-8, this);
+    addEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     try {
         createFont(fontSize_);
@@ -201,7 +202,7 @@ ErrorOverlay::ErrorOverlay(bool friendly, bool developer) : friendly_(friendly),
 }
 
 ErrorOverlay::~ErrorOverlay() {
-    removeEventHandler(-8, this);
+    removeEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
     if (current() == this) current() = nullptr;
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     if (!overlays) return;

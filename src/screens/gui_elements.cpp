@@ -16,7 +16,7 @@
 #include <map>
 #include <set>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "localization/utf8.h"
 #include "screens/screen_metrics.h"
 

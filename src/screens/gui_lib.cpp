@@ -1,6 +1,6 @@
 #include "screens/gui_lib.h"
 
-#include "app/win_event_handler.h"
+#include "base/display_state.h"
 #include "screens/gui_elements.h"
 #include "screens/layer.h"
 #include "screens/screen_events.h"
@@ -383,7 +383,7 @@ int showCursor(lua_State* L) {
 }
 int setFullScreen(lua_State* L) {
     const bool on = checkInt(L, 1) != 0;
-    Zem::setFullScreen(on);
+    if (display().switchFullScreen) display().switchFullScreen(on);
     return 0;
 }
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "screens/gui_elements.h"
 #include "screens/gui_lib.h"
 #include "screens/screen_events.h"

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace Zem {
 namespace {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "screens/screen_events.h"
 #include "screens/screen_metrics.h"
 #include "script/lua_host.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/singleton.h"
+#include "base/singleton.h"
 #include "screens/layer.h"
 #include "screens/mouse_cursor.h"
 #include "script/event_manager.h"

@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/automation.h"
-#include "app/command_line.h"
-#include "app/clock.h"
-#include "app/framework.h"
-#include "app/log.h"
-#include "app/user_files.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/user_files.h"
 #include "localization/localization.h"
 #include "platform/shell.h"
-#include "script/core_events.h"
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
 
@@ -125,7 +123,8 @@ int deleteUserFile(lua_State* L) {
     return 0;
 }
 int openURL(lua_State* L) {
-    Platform::openURL(checkString(L, 1));
+    std::string error;
+    if (!Platform::openURL(checkString(L, 1), error)) logMessage(error);
     return 0;
 }
 

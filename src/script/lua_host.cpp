@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "platform/file_system.h"
-#include "script/core_events.h"
+#include "script/framework_events.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/script_errors.h"

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "app/display.h"
-#include "app/log.h"
+#include "base/display_state.h"
+#include "base/log.h"
 #include "script/lua_args.h"
 
 namespace Zem {

@@ -3,13 +3,14 @@
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
 #include "sprites/sprite_manager.h"
+#include "script/framework_events.h"
 
 namespace Zem {
 namespace {
 
 using namespace LuaArgs;
 
-SimpleLuaEventFilter spriteCycleFilter(SpriteManager::EVENT_TYPE_SPRITE_CYCLE, "i");
+SimpleLuaEventFilter spriteCycleFilter(EVENT_TYPE_SPRITE_CYCLE, "i");
 
 // The sprite of argument 1 (always checked), or none.
 Sprite* target(lua_State* L) {
@@ -186,7 +187,7 @@ void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
     setLuaInteger(L, "CYCLE_CONTINUE", Sprite::CYCLE_CONTINUE, table);
     setLuaInteger(L, "CYCLE_FIRST_FRAME", Sprite::CYCLE_FIRST_FRAME, table);
     setLuaInteger(L, "CYCLE_LAST_FRAME", Sprite::CYCLE_LAST_FRAME, table);
-    setLuaInteger(L, "EVENT_TYPE_SPRITE_CYCLE", SpriteManager::EVENT_TYPE_SPRITE_CYCLE, table);
+    setLuaInteger(L, "EVENT_TYPE_SPRITE_CYCLE", EVENT_TYPE_SPRITE_CYCLE, table);
     spriteCycleFilter.registerFilter();
 }
 

@@ -1,10 +1,10 @@
-#include "app/command_line.h"
+#include "base/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 using namespace Zem;
 

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "script/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/preferences_lib.h"
-#include "app/user_files.h"
+#include "base/app_state.h"
+#include "script/preferences_lib.h"
+#include "base/user_files.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"

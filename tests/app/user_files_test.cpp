@@ -1,4 +1,4 @@
-#include "app/user_files.h"
+#include "base/user_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
 #include "platform/store_client.h"
 #include "support/test_support.h"
 

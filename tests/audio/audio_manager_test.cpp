@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/preferences.h"
+#include "script/preferences.h"
 #include "script/lua_host.h"
 #include "audio_test_env.h"
 

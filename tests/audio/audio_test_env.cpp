@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "script/event_manager.h"
 #include "script/lua_host.h"
 

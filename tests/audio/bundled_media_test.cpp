@@ -12,7 +12,7 @@
 #include "audio/audio_lib.h"
 #include "audio/wav_reader.h"
 #include "script/lua_host.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "audio_test_env.h"
 
 using namespace Zem;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "audio/wav_reader.h"
 
 namespace {

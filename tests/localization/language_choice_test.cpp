@@ -7,9 +7,9 @@
 #include <cstring>
 #include <optional>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/resources.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
+#include "base/resources.h"
 #include "localization/localization.h"
 #include "platform/store_client.h"
 #include "support/test_support.h"

@@ -8,7 +8,7 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
 
-#include "app/resources.h"
+#include "base/resources.h"
 #include "probe.h"
 #include "screens/gui_elements.h"
 #include "screens_fixture.h"

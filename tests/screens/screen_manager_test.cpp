@@ -2,7 +2,7 @@
 
 #include "probe.h"
 #include "screens_fixture.h"
-#include "script/core_events.h"
+#include "script/framework_events.h"
 #include "script/event_manager.h"
 
 namespace ZemTest {

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "support/test_engine.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"

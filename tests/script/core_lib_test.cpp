@@ -12,9 +12,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/automation.h"
-#include "app/command_line.h"
+#include "base/command_line.h"
 #include "localization/localization.h"
 #include "lua_fixture.h"
 #include "platform/store_client.h"

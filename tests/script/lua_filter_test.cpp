@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lua_fixture.h"
-#include "script/core_events.h"
+#include "script/framework_events.h"
 #include "script/event_manager.h"
 #include "script/lua_args.h"
 #include "script/lua_host.h"

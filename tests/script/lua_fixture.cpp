@@ -1,7 +1,7 @@
 #include "lua_fixture.h"
 
-#include "app/app_state.h"
-#include "app/resource_lib.h"
+#include "base/app_state.h"
+#include "script/resource_lib.h"
 #include "script/core_lib.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"

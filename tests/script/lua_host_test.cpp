@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "lua_fixture.h"
-#include "script/core_events.h"
+#include "script/framework_events.h"
 #include "script/event_manager.h"
 
 using namespace Zem;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "lua_fixture.h"
 
 namespace {

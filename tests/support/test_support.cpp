@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace ZemTest {
 

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "script/preferences.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/log.h"
-#include "app/user_files.h"
+#include "base/log.h"
+#include "base/user_files.h"
 #include "script/event_manager.h"
 #include "script/lua.h"
 #include "script/lua_host.h"

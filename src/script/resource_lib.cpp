@@ -1,8 +1,8 @@
-#include "app/resource_lib.h"
+#include "script/resource_lib.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 
-#include "app/resources.h"
+#include "base/resources.h"
 #include "script/lua_args.h"
 
 namespace Zem {

@@ -1,11 +1,11 @@
-#include "app/resources.h"
+#include "base/resources.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreFontManager.h>
 
-#include "app/app_state.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/paths.h"
 
 namespace Zem {
 namespace {

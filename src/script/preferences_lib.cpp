@@ -1,7 +1,7 @@
-#include "app/preferences_lib.h"
+#include "script/preferences_lib.h"
 
-#include "app/log.h"
-#include "app/preferences.h"
+#include "base/log.h"
+#include "script/preferences.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
 
