@@ -8,7 +8,6 @@
 #include <cstring>
 #include <thread>
 
-#include "base/log.h"
 
 extern char** environ;
 
