@@ -32,7 +32,8 @@ const int32_t levelSubscriptions[] = {
 };
 }  // namespace
 
-Level::Level(Game& game) : game_(game), clock_(game.timeSource()), luaState_(game.luaState()) {
+Level::Level(Game& game)
+    : game_(game), clock_(game.timeSource()), luaState_(game.luaState()), events_(std::make_unique<LevelEvents>(*this)) {
     waiter_.speed = tuning().spellSpeedNormal;
     spellBook_ = std::make_unique<LevelSpells>(*this);
     shopItems_ = std::make_unique<LevelShopItems>(*this);
@@ -97,8 +98,7 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
         c.satisfaction = t->initialSatisfaction;
     }
     customers_[id] = std::move(c);
-    AddCustomerRecord record{id, type, groupSize, static_cast<float>(arrivalTime), queue, table};
-    send(EVENT_TYPE_LEVEL_ADD_CUSTOMER, &record);
+    events_->addCustomer(id, type, groupSize, static_cast<float>(arrivalTime), queue, table);
 }
 
 void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
@@ -114,8 +114,7 @@ void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, 
     t.type = type;
     t.matchStreak = matchStreak;
     tables_[id] = std::move(t);
-    AddTableRecord record{id, capacity, seatedCount, type, matchStreak, 0};
-    send(EVENT_TYPE_LEVEL_ADD_DINER_TABLE, &record);
+    events_->addDinerTable(id, capacity, seatedCount, type, matchStreak);
 }
 
 void Level::createQueue(int32_t id) {
@@ -305,46 +304,6 @@ bool Level::lightningRodFlag() {
     return rank > 0;
 }
 
-// --- Event senders -------------------------------------------------------------------------------
-
 bool Level::replaced() const { return game_.level() != this; }
-
-void Level::send(int32_t eventId, void* data) {
-    if (!replaced()) sendEvent(eventId, data);
-}
-
-void Level::sendEmpty(int32_t eventId) { send(eventId, nullptr); }
-
-void Level::sendInt(int32_t eventId, int32_t a) {
-    IntRecord record{a};
-    send(eventId, &record);
-}
-
-void Level::sendInt2(int32_t eventId, int32_t a, int32_t b) {
-    Int2Record record{a, b};
-    send(eventId, &record);
-}
-
-void Level::sendInt3(int32_t eventId, int32_t a, int32_t b, int32_t c) {
-    Int3Record record{a, b, c};
-    send(eventId, &record);
-}
-
-void Level::sendText(int32_t eventId, const std::string& text) {
-    TextRecord record{text};
-    send(eventId, &record);
-}
-
-void Level::sendPoints(int32_t type, int32_t table, int32_t queue, float amount) {
-    PointsRecord record{type, table, queue, amount};
-    send(EVENT_TYPE_LEVEL_POINTS_CHANGE, &record);
-}
-
-void Level::sendGameEvent(int32_t code, int32_t id) { sendInt2(EVENT_TYPE_LEVEL_GAME_EVENT, code, id); }
-
-void Level::sendHighlight(int32_t option, int32_t first, int32_t second, const std::string& text) {
-    HighlightRecord record{option, first, second, text};
-    send(EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT, &record);
-}
 
 }  // namespace Zem

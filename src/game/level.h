@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/level_clock.h"
+#include "game/level_events.h"
 #include "game/level_records.h"
 #include "script/event_manager.h"
 
@@ -176,16 +177,8 @@ public:
     // an event this level sent): the level's code may still be on the stack, but it must no longer
     // act on the game or tell scripts about customers of a level that is gone.
     bool replaced() const;
-    // Event senders the rules and spells share; a replaced level sends nothing.
-    void send(int32_t eventId, void* data);
-    void sendEmpty(int32_t eventId);
-    void sendInt(int32_t eventId, int32_t a);
-    void sendInt2(int32_t eventId, int32_t a, int32_t b);
-    void sendInt3(int32_t eventId, int32_t a, int32_t b, int32_t c);
-    void sendText(int32_t eventId, const std::string& text);
-    void sendPoints(int32_t type, int32_t table, int32_t queue, float amount);
-    void sendGameEvent(int32_t code, int32_t id);
-    void sendHighlight(int32_t option, int32_t first, int32_t second, const std::string& text = std::string());
+    // Everything the level and its spells tell the bus.
+    LevelEvents& events() { return *events_; }
 
     // The whole per-frame update (public for the tests that drive frames without a bus).
     void update(float delta);
@@ -193,7 +186,6 @@ public:
 private:
     float now() const { return clock_.elapsed(); }
     bool modeOne() const;
-    void sendLevelEnded(int32_t code);
     void finish();
 
     // Steps of the per-frame update.
@@ -272,6 +264,7 @@ private:
     int32_t selectedGroupSize_ = 0;
     std::string murgaTargetType_;
     std::vector<int32_t> queueWalk_;  // reused every frame, so the walk allocates nothing
+    std::unique_ptr<LevelEvents> events_;
     std::unique_ptr<LevelSpells> spellBook_;
     std::unique_ptr<LevelShopItems> shopItems_;
 };

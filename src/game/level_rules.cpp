@@ -65,7 +65,7 @@ bool Level::onEvent(int32_t eventId, void* data) {
             // A level created inside this very delivery (a script restarting the game from its
             // level-ended handler) must not end on its predecessor's timer, paused or already running.
             if (!stopped_ && !clock_.paused() && (!timerSender || timerSender == this)) {
-                sendLevelEnded(LEVEL_END_CODE_TIME_UP);
+                events().levelEnded(LEVEL_END_CODE_TIME_UP);
                 stopLevel();
             }
             break;
@@ -123,7 +123,7 @@ void Level::update(float delta) {
     handleSpellTasks();
     if (live()) handleClicks();
     if (live() && modeOne() && !stopped_ && game_.lives() <= 0) {
-        sendLevelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
+        events().levelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
         stopLevel();
     }
     if (live() && !murgaInProgress()) arrivals();
@@ -142,7 +142,7 @@ void Level::update(float delta) {
         // from the level-ended handler) is reached by the same delivery and must not end on it.
         const Level* outer = timerSender;
         timerSender = this;
-        sendEmpty(EVENT_TYPE_LEVEL_TIMER_FINISHED);
+        events().timerFinished();
         timerSender = outer;
     }
 }
@@ -167,7 +167,7 @@ void Level::arrivals() {
                 c.arrived = 1;
                 c.queueDeadline = t + c.queuePatienceInterval;
                 appendQueueCustomer(c.queue, id);
-                sendGameEvent(GAME_EVENT_CUSTOMER_SPAWNED, id);
+                events().gameEvent(GAME_EVENT_CUSTOMER_SPAWNED, id);
             } else if (modeOne() && queues_.size() > 1) {
                 // Shares the C library generator with the scripts' math.random, so their seed counts.
                 const size_t r = static_cast<size_t>(std::rand()) % (queues_.size() - 1);
@@ -208,7 +208,7 @@ void Level::queuePatience() {
             changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
             c->queueDeadline = t + c->queuePatienceInterval;
             if (c->satisfaction <= 0.0f) {
-                sendPoints(POINTS_TYPE_PENALTY, -1, c->queue, POINTS_PENALTY_CUSTOMER_LEFT);
+                events().pointsChange(POINTS_TYPE_PENALTY, -1, c->queue, POINTS_PENALTY_CUSTOMER_LEFT);
                 walkOut(id);
                 loseLife();
             }
@@ -229,7 +229,7 @@ void Level::tableCustomer(Customer& c) {
     if (c.satisfaction <= 0.0f && !leavingOrFighting(c) && c.state != CUSTOMER_GONE && !c.disturbed) {
         dropOrders(id);
         setTableRender(c.table, TABLE_RENDER_EMPTY);
-        sendPoints(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        events().pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
         walkOut(id);
         loseLife();
         return;
@@ -239,14 +239,14 @@ void Level::tableCustomer(Customer& c) {
             if (t > c.menuDeadline) {
                 c.state = CUSTOMER_ORDERING;
                 c.render = RENDER_ORDERING;
-                sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, id);
+                events().customerStateChange(id);
                 setTableRender(c.table, TABLE_RENDER_MENUS);
                 c.orderingDeadline = t + c.orderingPatienceInterval;
                 if (c.disturbed) {
                     c.disturbed = 0;
                     c.disturbanceDeadline = t + c.neighbourGraceTime;
                 }
-                sendGameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
+                events().gameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
             }
             break;
         case CUSTOMER_ORDERING:
@@ -269,10 +269,10 @@ void Level::tableCustomer(Customer& c) {
             if (t > c.eatingEnd) {
                 c.state = CUSTOMER_PAYING;
                 c.render = RENDER_PAYING;
-                sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, id);
+                events().customerStateChange(id);
                 setTableRender(c.table, TABLE_RENDER_EMPTY_PLATES);
                 c.payingDeadline = t + c.payingPatienceInterval;
-                sendGameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
+                events().gameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
             } else if (t > c.nextPlateStep) {
                 Table* table = findTable(c.table);
                 if (table && table->render >= TABLE_RENDER_FULL_PLATES && table->render <= TABLE_RENDER_HALF_FULL_PLATES) {
@@ -290,7 +290,7 @@ void Level::patienceRanOut(Customer& c) {
     const int32_t id = c.id;
     dropOrders(id);
     if (findSomeoneToFight(c)) return;
-    sendPoints(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    events().pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
     walkOut(id);
     loseLife();
 }
@@ -329,8 +329,8 @@ void Level::fightTimeouts() {
         if (t > victim->fightDeadline) {
             victim->fightDeadline = t + FIGHT_DURATION;
             const int32_t victimId = fight.victim;  // the stop below removes this fight
-            sendInt(EVENT_TYPE_LEVEL_FIGHT_STOP, victimId);
-            sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+            events().fightStop(victimId);
+            events().updateHighlights();
             return;
         }
     }
@@ -355,7 +355,7 @@ void Level::updateTableDisturbed(Table& table) {
     }
     if (flag == (table.disturbed != 0)) return;
     table.disturbed = flag ? 1 : 0;
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, table.id);
+    events().tableStateChange(table.id);
 }
 
 void Level::advanceSpells(float delta) {
@@ -383,7 +383,7 @@ void Level::appendQueueCustomer(int32_t queueId, int32_t customerId) {
     queue->customers.push_back(customerId);
     c->queue = queueId;
     c->table = -1;
-    sendInt2(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE, customerId, queueId);
+    events().moveCustomerToQueue(customerId, queueId);
 }
 
 void Level::removeQueueCustomer(int32_t queueId, int32_t customerId) {
@@ -401,8 +401,8 @@ void Level::removeQueueCustomer(int32_t queueId, int32_t customerId) {
     c->table = -1;
     const auto it = std::find(queue->customers.begin(), queue->customers.end(), customerId);
     if (it != queue->customers.end()) queue->customers.erase(it);
-    sendInt2(EVENT_TYPE_LEVEL_REMOVE_CUSTOMER_FROM_QUEUE, customerId, queueId);
-    if (customersFinishedTest()) sendInt(EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED, customerId);
+    events().removeCustomerFromQueue(customerId, queueId);
+    if (customersFinishedTest()) events().customersFinished(customerId);
 }
 
 void Level::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int32_t to) {
@@ -428,7 +428,7 @@ void Level::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int32_t 
     target->customers.push_back(customerId);
     c->queue = to;
     c->table = -1;
-    sendInt3(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_AMONGST_QUEUE, customerId, from, to);
+    events().moveCustomerAmongstQueue(customerId, from, to);
 }
 
 // --- Tables ----------------------------------------------------------------------------------------
@@ -460,22 +460,22 @@ void Level::seatCustomer(int32_t customerId, int32_t tableId) {
     const float bonus = tuning().standardPatienceBonus;
     if (table->type != base) {
         addCustomerSatisfaction(customerId, bonus);
-        sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
-        sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
+        events().customerStateChange(customerId);
+        events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->type = base;
         table->matchStreak = 1.0f;
     } else {
-        sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
+        events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->matchStreak = std::min(table->matchStreak + 1.0f, 3.0f);
-        sendPoints(POINTS_TYPE_TABLE_MATCH, tableId, -1, table->matchStreak * POINTS_TABLE_MATCH_BONUS);
+        events().pointsChange(POINTS_TYPE_TABLE_MATCH, tableId, -1, table->matchStreak * POINTS_TABLE_MATCH_BONUS);
         c->emotion = EMOTION_LAUGHING;
         addCustomerSatisfaction(customerId, std::max(table->matchStreak, 1.0f) * bonus);
-        sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
+        events().customerStateChange(customerId);
     }
     table->seatedCount = c->groupSize;
     table->customer = customerId;
-    sendInt2(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_TABLE, customerId, tableId);
-    sendGameEvent(GAME_EVENT_CUSTOMER_SEATED, customerId);
+    events().moveCustomerToTable(customerId, tableId);
+    events().gameEvent(GAME_EVENT_CUSTOMER_SEATED, customerId);
 }
 
 void Level::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
@@ -496,16 +496,16 @@ void Level::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
     }
     c->table = -1;
     c->queue = -1;
-    sendInt2(EVENT_TYPE_LEVEL_REMOVE_CUSTOMER_FROM_TABLE, customerId, tableId);
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
-    if (customersFinishedTest()) sendInt(EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED, customerId);
+    events().removeCustomerFromTable(customerId, tableId);
+    events().tableStateChange(tableId);
+    if (customersFinishedTest()) events().customersFinished(customerId);
 }
 
 void Level::setTableRender(int32_t tableId, int32_t render) {
     Table* table = findTable(tableId);
     if (!table) return;
     table->render = render;
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
+    events().tableStateChange(tableId);
     if (render == TABLE_RENDER_EMPTY) refreshHighlights();
 }
 
@@ -513,7 +513,7 @@ void Level::setTableIcon(int32_t tableId, int32_t icon) {
     Table* table = findTable(tableId);
     if (!table) return;
     table->icon = icon;
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
+    events().tableStateChange(tableId);
 }
 
 // --- Satisfaction, walking out, lives -------------------------------------------------------------
@@ -527,14 +527,14 @@ void Level::changeCustomerSatisfaction(int32_t customerId, float delta) {
     c->satisfaction = std::clamp(c->satisfaction, 0.0f, 100.0f);
     c->satisfaction = std::clamp(c->satisfaction + delta, 0.0f, 100.0f);
     c->emotion = delta < 0.0f ? EMOTION_ANGRY : EMOTION_HAPPY;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, customerId);
+    events().customerChangeSatisfaction(customerId);
 }
 
 void Level::addCustomerSatisfaction(int32_t customerId, float delta) {
     Customer* c = findCustomer(customerId);
     if (!c || leavingOrFighting(*c)) return;
     c->satisfaction = std::min(c->satisfaction + delta, 100.0f);
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, customerId);
+    events().customerChangeSatisfaction(customerId);
 }
 
 void Level::walkOut(int32_t customerId) {
@@ -544,7 +544,7 @@ void Level::walkOut(int32_t customerId) {
     c->state = CUSTOMER_LEAVING;
     c->render = RENDER_LEAVING;
     c->emotion = EMOTION_NONE;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, customerId);
+    events().customerLeaving(customerId);
     refreshHighlights();
 }
 
@@ -617,8 +617,8 @@ bool Level::findSomeoneToFight(Customer& c) {
         const int32_t attackerId = c.id;
         const int32_t attackerTable = c.table;
         const int32_t victimTable = victim->table;
-        sendInt3(EVENT_TYPE_LEVEL_FIGHT_START, attackerId, victimId, locationOfTable(victimTable));
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+        events().fightStart(attackerId, victimId, locationOfTable(victimTable));
+        events().updateHighlights();
         logFormat("*** foundSomeoneToFight() Victim found. *** C: ( %d ), T: ( %d ), VictimID: ( %d ), Victim Table: ( %d ).",
                   attackerId, attackerTable, victimId, victimTable);
         return true;
@@ -634,13 +634,13 @@ void Level::startFight(int32_t attackerId, int32_t victimId) {
     attacker->state = CUSTOMER_FIGHTING;
     attacker->render = RENDER_NONE;
     attacker->fightDeadline = t + FIGHT_DURATION;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, attackerId);
+    events().customerStateChange(attackerId);
     dropOrders(attackerId);
     victim->state = CUSTOMER_FIGHTING;
     victim->render = RENDER_FIGHTING;
     victim->fightPartner = attackerId;
     victim->fightDeadline = t + FIGHT_DURATION;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, victimId);
+    events().customerStateChange(victimId);
     dropOrders(victimId);
     fights_.push_back(Fight{attackerId, victimId});
     refreshHighlights();
@@ -661,8 +661,8 @@ void Level::stopFight(int32_t victimId) {
     stopFighter(*attacker);
     victim = findCustomer(victimId);
     attacker = findCustomer(attackerId);
-    if (victim && !victim->grabbed) sendPoints(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
-    if (attacker && !attacker->grabbed) sendPoints(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    if (victim && !victim->grabbed) events().pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    if (attacker && !attacker->grabbed) events().pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
 }
 
 void Level::stopFighter(Customer& fighter) {
@@ -670,7 +670,7 @@ void Level::stopFighter(Customer& fighter) {
     fighter.state = CUSTOMER_LEAVING;
     fighter.emotion = EMOTION_NONE;
     fighter.render = RENDER_LEAVING;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, id);
+    events().customerStateChange(id);
     Customer* c = findCustomer(id);
     if (!c) return;
     if (Table* table = findTable(c->table)) {
@@ -692,11 +692,11 @@ void Level::onCustomerEmotionFinished(int32_t customerId) {
     Customer* c = findCustomer(customerId);
     if (!c) return;
     c->emotion = EMOTION_NONE;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
+    events().customerStateChange(customerId);
     c = findCustomer(customerId);
     if (c && c->state == CUSTOMER_LEAVING) {
         c->state = CUSTOMER_GONE;
-        sendGameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+        events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
     }
 }
 
@@ -708,12 +708,12 @@ void Level::onCustomerLeft(int32_t customerId) {
             const int32_t queue = c->queue;
             if (selectedQueue_ == queue) selectedQueue_ = -1;
             removeQueueCustomer(queue, customerId);
-            sendGameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+            events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
         }
     } else {
         const int32_t tableId = c->table;
         removeCustomerFromTable(customerId, tableId);
-        sendGameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+        events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
         if (Table* table = findTable(tableId)) {
             if (table->render == TABLE_RENDER_MENUS) setTableRender(tableId, TABLE_RENDER_EMPTY);
             table = findTable(tableId);
@@ -730,16 +730,14 @@ void Level::onTableCleaned(int32_t tableId) {
     setTableRender(tableId, TABLE_RENDER_EMPTY);
     const bool tables = tablesFinishedTest();
     const bool customers = customersFinishedTest();
-    if (tables && customers) sendInt(EVENT_TYPE_LEVEL_TABLES_FINISHED, tableId);
+    if (tables && customers) events().tablesFinished(tableId);
 }
-
-void Level::sendLevelEnded(int32_t code) { sendInt(EVENT_TYPE_LEVEL_ENDED, code); }
 
 void Level::finish() {
     const int32_t code = score() < static_cast<float>(static_cast<uint32_t>(targetScore_))
                              ? LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE
                              : LEVEL_END_CODE_TASKS_COMPLETE;
-    sendLevelEnded(code);
+    events().levelEnded(code);
     stopLevel();
 }
 

@@ -22,7 +22,7 @@ void Level::addClick(const std::string& code) {
         return;
     }
     clicks_.push_back(location);
-    sendEmpty(EVENT_TYPE_LEVEL_GAME_CLICK);
+    events().gameClick();
 }
 
 void Level::addWaiterTask(const std::string& code) { waiterTasks_.push_back(parseTaskLocation(code)); }
@@ -75,7 +75,7 @@ void Level::handleClick(int32_t location) {
             rolloState_ = ROLLO_STATE_IN_AIR;
             rolloTarget_ = tableId;
             selectQueue(-1);
-            sendInt2(EVENT_TYPE_LEVEL_ROLLO_JUMP, tableId, lightningRodFlag() ? 1 : 0);
+            events().rolloJump(tableId, lightningRodFlag() ? 1 : 0);
         } else if (selectedQueue_ != -1) {
             const int32_t queue = selectedQueue_;
             const int32_t first = queueCustomer(queue, 0);
@@ -112,12 +112,12 @@ void Level::refreshHighlights() {
             if (waiter_.firstHand == WAITER_HAND_RENDER_CLOCHE || waiter_.secondHand == WAITER_HAND_RENDER_CLOCHE)
                 sendFoodHighlight();
             else
-                sendHighlight(TABLE_OPTION_HIGHLIGHT_CLEAR, 0, 0);
+                events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_CLEAR, 0, 0);
         } else {
-            sendHighlight(TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY, selectedGroupSize_, 0);
+            events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY, selectedGroupSize_, 0);
         }
     }
-    sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+    events().updateHighlights();
 }
 
 void Level::handHighlightsTo(Highlighter* highlighter) {
@@ -140,7 +140,7 @@ void Level::sendFoodHighlight() {
         beforeLast = last;
         last = order.size;
     }
-    sendHighlight(TABLE_OPTION_HIGHLIGHT_DELIVER_FOOD, last, beforeLast);
+    events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_DELIVER_FOOD, last, beforeLast);
 }
 
 bool Level::takeFromHands(int32_t value) {
@@ -192,18 +192,18 @@ void Level::dropOrders(int32_t customerId) {
             return;
     }
     if (handChange) {
-        sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "");
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+        events().waiterTaskStateChange("");
+        events().updateHighlights();
     }
     if (kitchenChange) {
-        sendEmpty(EVENT_TYPE_LEVEL_KITCHEN_STATE_CHANGE);
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+        events().kitchenStateChange();
+        events().updateHighlights();
     }
     if (tableReset) {
         const Table* table = findTable(tableId);
         if (table && table->render != TABLE_RENDER_EMPTY_PLATES) {
             setTableRender(tableId, TABLE_RENDER_EMPTY);
-            sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
+            events().tableStateChange(tableId);
         }
     }
 }
@@ -221,7 +221,7 @@ void Level::dispatchWaiterTask() {
     // Busy before the scripts hear of the walk: an answer they send at once must find it so.
     waiter_.location = task;
     waiter_.busy = 1;
-    sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, taskLocationCode(task));
+    events().waiterTaskStateChange(taskLocationCode(task));
 }
 
 void Level::arriveAt(int32_t location) {
@@ -250,8 +250,8 @@ void Level::arriveAtKitchenOrder() {
             waiter_.firstHand = waiter_.secondHand;
             waiter_.secondHand = WAITER_HAND_RENDER_EMPTY;
         }
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
-        sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "ko");
+        events().updateHighlights();
+        events().waiterTaskStateChange("ko");
     }
     const float t = now();
     for (Order& order : orders_) {
@@ -277,9 +277,9 @@ void Level::arriveAtKitchenFood() {
             break;
         order->state = ORDER_CARRIED;
         pickedUp = true;
-        sendEmpty(EVENT_TYPE_LEVEL_KITCHEN_STATE_CHANGE);
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
-        sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "kf");
+        events().kitchenStateChange();
+        events().updateHighlights();
+        events().waiterTaskStateChange("kf");
     }
     if (pickedUp) sendFoodHighlight();
 }
@@ -296,19 +296,19 @@ void Level::arriveAtTable(int32_t tableId) {
             c->render = RENDER_IDLE;
             c->state = CUSTOMER_WAITING_FOR_FOOD;
             c->foodDeadline = t + c->foodPatienceInterval;
-            sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
+            events().customerStateChange(customerId);
             waiter_.busy = 0;
             if (waiter_.firstHand == WAITER_HAND_RENDER_EMPTY)
                 waiter_.firstHand = WAITER_HAND_RENDER_ORDER;
             else
                 waiter_.secondHand = WAITER_HAND_RENDER_ORDER;
-            sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
-            sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, taskLocationCode(locationOfTable(tableId)));
+            events().updateHighlights();
+            events().waiterTaskStateChange(taskLocationCode(locationOfTable(tableId)));
             setTableRender(tableId, TABLE_RENDER_TABLE_NUMBER);
             table = findTable(tableId);
             orders_.push_back(Order{table->seatedCount, ORDER_TAKEN, 0.0f, nextOrderSerial_++});
             if ((c = findCustomer(customerId))) c->hasOrder = 1;
-            sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_ORDER_TAKEN);
+            events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_ORDER_TAKEN);
             actionStreak(1, tableId);
             break;
         }
@@ -317,17 +317,17 @@ void Level::arriveAtTable(int32_t tableId) {
                 if (c->state == CUSTOMER_FIGHTING) return;
                 const int32_t customerId = c->id;
                 const bool tip = c->satisfaction >= 100.0f;
-                sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_BILL_COLLECTED);
+                events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_BILL_COLLECTED);
                 actionStreak(4, tableId);
-                if (tip) sendPoints(POINTS_TYPE_TIP, tableId, -1, POINTS_TIP_BONUS);
+                if (tip) events().pointsChange(POINTS_TYPE_TIP, tableId, -1, POINTS_TIP_BONUS);
                 walkOut(customerId);
                 setTableRender(tableId, TABLE_RENDER_DIRTY);
                 break;
             }
             [[fallthrough]];
         case TABLE_RENDER_DIRTY:
-            sendInt(EVENT_TYPE_LEVEL_CLEAN_TABLE, tableId);
-            sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_CLEANING_STARTED);
+            events().cleanTable(tableId);
+            events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_CLEANING_STARTED);
             actionStreak(5, tableId);
             setTableRender(tableId, TABLE_RENDER_BEING_CLEANED);
             break;
@@ -347,7 +347,7 @@ void Level::arriveAtTable(int32_t tableId) {
                 c->render = RENDER_EATING;
                 c->eatingEnd = t + c->eatingTime;
                 c->nextPlateStep = t + c->eatingTime * 0.25f;
-                sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
+                events().customerStateChange(customerId);
             }
             changeCustomerSatisfaction(customerId, tuning().standardPatienceBonus);
             if (waiter_.firstHand == WAITER_HAND_RENDER_CLOCHE) {
@@ -356,10 +356,10 @@ void Level::arriveAtTable(int32_t tableId) {
             } else {
                 waiter_.secondHand = WAITER_HAND_RENDER_EMPTY;
             }
-            sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "");
-            sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_FOOD_SERVED);
+            events().waiterTaskStateChange("");
+            events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_FOOD_SERVED);
             actionStreak(3, tableId);
-            sendGameEvent(GAME_EVENT_CUSTOMER_EATING, customerId);
+            events().gameEvent(GAME_EVENT_CUSTOMER_EATING, customerId);
             sendFoodHighlight();
             break;
         }
@@ -375,7 +375,7 @@ void Level::actionStreak(int32_t code, int32_t tableId) {
         return;
     }
     waiter_.repeatCount = std::min(waiter_.repeatCount + 1, 9);
-    sendPoints(POINTS_TYPE_STREAK, tableId, -1, static_cast<float>(waiter_.repeatCount) * POINTS_STREAK_BONUS);
+    events().pointsChange(POINTS_TYPE_STREAK, tableId, -1, static_cast<float>(waiter_.repeatCount) * POINTS_STREAK_BONUS);
 }
 
 // --- The kitchen ---------------------------------------------------------------------------------------
@@ -390,28 +390,28 @@ void Level::kitchen() {
         if (order == orders_.end() || order->state != ORDER_COOKING) continue;
         order->state = ORDER_READY;
         const int32_t size = order->size;
-        sendEmpty(EVENT_TYPE_LEVEL_KITCHEN_STATE_CHANGE);
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
-        sendGameEvent(GAME_EVENT_ORDER_READY, size);
+        events().kitchenStateChange();
+        events().updateHighlights();
+        events().gameEvent(GAME_EVENT_ORDER_READY, size);
     }
     const bool busy = std::any_of(orders_.begin(), orders_.end(), [](const Order& o) { return o.state == ORDER_COOKING; });
     if (busy == (cookBusy_ != 0)) return;
     cookBusy_ = busy ? 1 : 0;
-    sendInt(EVENT_TYPE_LEVEL_COOK_STATE_CHANGE, cookBusy_);
-    sendInt(EVENT_TYPE_LEVEL_ORDER_WHEEL_CHANGE, cookBusy_);
+    events().cookStateChange(cookBusy_);
+    events().orderWheelChange(cookBusy_);
 }
 
 // --- Rollo ------------------------------------------------------------------------------------------------
 
 void Level::rolloReturn() {
     rolloState_ = ROLLO_STATE_RETURN;
-    sendInt2(EVENT_TYPE_LEVEL_ROLLO_JUMP, -1, 0);
+    events().rolloJump(-1, 0);
 }
 
 void Level::rolloLanded() {
     if (rolloState_ == ROLLO_STATE_RETURN) {
         rolloState_ = ROLLO_STATE_SLEEPING;
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+        events().updateHighlights();
         return;
     }
     if (rolloState_ != ROLLO_STATE_IN_AIR) return;
@@ -425,8 +425,7 @@ void Level::rolloLanded() {
         const CustomerTemplate* attackerTemplate = game_.findTemplate(attacker->templateIndex);
         rolloGrabTexts_[0] = victimTemplate ? victimTemplate->secondText : std::string();
         rolloGrabTexts_[1] = attackerTemplate ? attackerTemplate->secondText : std::string();
-        Text2Record record{rolloGrabTexts_[0], rolloGrabTexts_[1]};
-        send(EVENT_TYPE_LEVEL_ROLLO_GRAB, &record);
+        events().rolloGrab(rolloGrabTexts_[0], rolloGrabTexts_[1]);
     } else {
         rolloReturn();
     }
@@ -446,10 +445,10 @@ void Level::rolloGrabbed() {
     const int32_t victimTable = victim->table;
     const int32_t attackerId = attacker->id;
     const int32_t attackerTable = attacker->table;
-    sendInt3(EVENT_TYPE_LEVEL_KICK_CUSTOMER, attackerTable, attackerId, 0);
-    sendInt3(EVENT_TYPE_LEVEL_KICK_CUSTOMER, victimTable, victimId, 1);
-    sendInt(EVENT_TYPE_LEVEL_FIGHT_STOP, victimId);
-    sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+    events().kickCustomer(attackerTable, attackerId, 0);
+    events().kickCustomer(victimTable, victimId, 1);
+    events().fightStop(victimId);
+    events().updateHighlights();
 }
 
 }  // namespace Zem
