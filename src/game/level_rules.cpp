@@ -6,6 +6,7 @@
 // orders therefore go over a snapshot of ids and look every record up again.
 #include <algorithm>
 #include <cstdlib>
+#include <list>
 
 #include "app/log.h"
 #include "game/game.h"
@@ -474,7 +475,8 @@ void LevelRules::walkOut(int32_t customerId) {
 }
 
 void LevelRules::loseLife() {
-    if (level_.modeOne()) level_.game_.setLives(level_.game_.lives() > 0 ? level_.game_.lives() - 1 : 0);  // scripts may set any count
+    Game& game = level_.game_;
+    if (level_.modeOne()) game.setLives(game.lives() > 0 ? game.lives() - 1 : 0);  // scripts may set any count
 }
 
 void LevelRules::stopLevel() {
@@ -555,16 +557,18 @@ void LevelRules::stopFight(int32_t victimId) {
     if (!attacker) return;
     // A stop for a pair that is not fighting (any more) would send them out and charge them twice.
     // Ended before the fighters leave: a handler of their leaving may send the stop again.
-    const auto fight = std::find_if(level_.fights_.begin(), level_.fights_.end(), [&](const Fight& f) { return f.victim == victimId; });
-    if (fight == level_.fights_.end()) return;
-    level_.fights_.erase(fight);
+    std::list<Fight>& fights = level_.fights_;
+    const auto fight = std::find_if(fights.begin(), fights.end(), [&](const Fight& f) { return f.victim == victimId; });
+    if (fight == fights.end()) return;
+    fights.erase(fight);
     const int32_t attackerId = attacker->id;
     stopFighter(*victim);
     stopFighter(*attacker);
     victim = level_.findCustomer(victimId);
     attacker = level_.findCustomer(attackerId);
-    if (victim && !victim->grabbed) level_.events().pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
-    if (attacker && !attacker->grabbed) level_.events().pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    LevelEvents& events = level_.events();
+    if (victim && !victim->grabbed) events.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    if (attacker && !attacker->grabbed) events.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
 }
 
 void LevelRules::stopFighter(Customer& fighter) {

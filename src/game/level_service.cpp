@@ -64,7 +64,8 @@ void LevelService::handleClick(int32_t location) {
         if (level_.selectedQueue_ != -1) {
             const int32_t first = level_.queueCustomer(level_.selectedQueue_, 0);
             const Customer* c = level_.findCustomer(first);
-            if (c && c->state != CUSTOMER_LEAVING) level_.moveCustomerAmongstQueues(first, level_.selectedQueue_, queueOfLocation(location));
+            if (c && c->state != CUSTOMER_LEAVING)
+                level_.moveCustomerAmongstQueues(first, level_.selectedQueue_, queueOfLocation(location));
         }
         selectQueue(-1);
     } else if (const int32_t tableId = tableOfLocation(location); tableId > 0) {
@@ -145,15 +146,16 @@ void LevelService::sendFoodHighlight() {
 }
 
 bool LevelService::takeFromHands(int32_t value) {
-    if (level_.waiter_.firstHand == value)
-        level_.waiter_.firstHand = WAITER_HAND_RENDER_EMPTY;
-    else if (level_.waiter_.secondHand == value)
-        level_.waiter_.secondHand = WAITER_HAND_RENDER_EMPTY;
+    Waiter& waiter = level_.waiter_;
+    if (waiter.firstHand == value)
+        waiter.firstHand = WAITER_HAND_RENDER_EMPTY;
+    else if (waiter.secondHand == value)
+        waiter.secondHand = WAITER_HAND_RENDER_EMPTY;
     else
         return false;
-    if (level_.waiter_.firstHand == WAITER_HAND_RENDER_EMPTY) {
-        level_.waiter_.firstHand = level_.waiter_.secondHand;
-        level_.waiter_.secondHand = WAITER_HAND_RENDER_EMPTY;
+    if (waiter.firstHand == WAITER_HAND_RENDER_EMPTY) {
+        waiter.firstHand = waiter.secondHand;
+        waiter.secondHand = WAITER_HAND_RENDER_EMPTY;
     }
     return true;
 }
@@ -212,16 +214,17 @@ void LevelService::dropOrders(int32_t customerId) {
 // --- The waiter --------------------------------------------------------------------------------------
 
 void LevelService::dispatchWaiterTask() {
-    if (level_.waiter_.busy || level_.waiterTasks_.empty()) return;
+    Waiter& waiter = level_.waiter_;
+    if (waiter.busy || level_.waiterTasks_.empty()) return;
     const int32_t task = level_.waiterTasks_.front();
     level_.waiterTasks_.pop_front();
-    if (task == level_.waiter_.location) {
+    if (task == waiter.location) {
         arriveAt(task);
         return;
     }
     // Busy before the scripts hear of the walk: an answer they send at once must find it so.
-    level_.waiter_.location = task;
-    level_.waiter_.busy = 1;
+    waiter.location = task;
+    waiter.busy = 1;
     level_.events().waiterTaskStateChange(taskLocationCode(task));
 }
 
@@ -235,21 +238,22 @@ void LevelService::arriveAt(int32_t location) {
 }
 
 void LevelService::arriveAtKitchenOrder() {
-    if (level_.waiter_.firstHand == WAITER_HAND_RENDER_EMPTY && level_.waiter_.secondHand == WAITER_HAND_RENDER_EMPTY) return;
+    Waiter& waiter = level_.waiter_;
+    if (waiter.firstHand == WAITER_HAND_RENDER_EMPTY && waiter.secondHand == WAITER_HAND_RENDER_EMPTY) return;
     bool handedIn = false;
-    if (level_.waiter_.firstHand == WAITER_HAND_RENDER_ORDER) {
-        level_.waiter_.firstHand = WAITER_HAND_RENDER_EMPTY;
+    if (waiter.firstHand == WAITER_HAND_RENDER_ORDER) {
+        waiter.firstHand = WAITER_HAND_RENDER_EMPTY;
         handedIn = true;
     }
-    if (level_.waiter_.secondHand == WAITER_HAND_RENDER_ORDER) {
-        level_.waiter_.secondHand = WAITER_HAND_RENDER_EMPTY;
+    if (waiter.secondHand == WAITER_HAND_RENDER_ORDER) {
+        waiter.secondHand = WAITER_HAND_RENDER_EMPTY;
         handedIn = true;
     }
     if (handedIn) {
-        level_.waiter_.busy = 0;
-        if (level_.waiter_.firstHand == WAITER_HAND_RENDER_EMPTY) {
-            level_.waiter_.firstHand = level_.waiter_.secondHand;
-            level_.waiter_.secondHand = WAITER_HAND_RENDER_EMPTY;
+        waiter.busy = 0;
+        if (waiter.firstHand == WAITER_HAND_RENDER_EMPTY) {
+            waiter.firstHand = waiter.secondHand;
+            waiter.secondHand = WAITER_HAND_RENDER_EMPTY;
         }
         level_.events().updateHighlights();
         level_.events().waiterTaskStateChange("ko");
@@ -263,17 +267,19 @@ void LevelService::arriveAtKitchenOrder() {
 }
 
 void LevelService::arriveAtKitchenFood() {
+    Waiter& waiter = level_.waiter_;
+    std::list<Order>& orders = level_.orders_;
     std::vector<uint32_t> ready;
-    for (const Order& order : level_.orders_)
+    for (const Order& order : orders)
         if (order.state == ORDER_READY) ready.push_back(order.serial);
     bool pickedUp = false;
     for (uint32_t serial : ready) {
-        const auto order = std::find_if(level_.orders_.begin(), level_.orders_.end(), [&](const Order& o) { return o.serial == serial; });
-        if (order == level_.orders_.end() || order->state != ORDER_READY) continue;
-        if (level_.waiter_.firstHand == WAITER_HAND_RENDER_EMPTY)
-            level_.waiter_.firstHand = WAITER_HAND_RENDER_CLOCHE;
-        else if (level_.waiter_.secondHand == WAITER_HAND_RENDER_EMPTY)
-            level_.waiter_.secondHand = WAITER_HAND_RENDER_CLOCHE;
+        const auto order = std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.serial == serial; });
+        if (order == orders.end() || order->state != ORDER_READY) continue;
+        if (waiter.firstHand == WAITER_HAND_RENDER_EMPTY)
+            waiter.firstHand = WAITER_HAND_RENDER_CLOCHE;
+        else if (waiter.secondHand == WAITER_HAND_RENDER_EMPTY)
+            waiter.secondHand = WAITER_HAND_RENDER_CLOCHE;
         else
             break;
         order->state = ORDER_CARRIED;
@@ -335,6 +341,7 @@ void LevelService::takeOrder(int32_t tableId, int32_t customerId) {
 }
 
 void LevelService::serveFood(int32_t tableId, int32_t customerId) {
+    const float t = now();
     const Table* table = level_.findTable(tableId);
     std::list<Order>& orders = level_.orders_;
     const auto order = std::find_if(orders.begin(), orders.end(), [&](const Order& o) {
@@ -344,7 +351,6 @@ void LevelService::serveFood(int32_t tableId, int32_t customerId) {
     order->state = ORDER_SERVED;
     level_.setTableRender(tableId, TABLE_RENDER_FULL_PLATES);
     if (Customer* c = level_.findCustomer(customerId)) {
-        const float t = now();
         c->hasOrder = 0;
         c->state = CUSTOMER_EATING;
         c->render = RENDER_EATING;
@@ -409,19 +415,20 @@ void LevelService::customerKicked() {
 
 void LevelService::kitchen() {
     const float t = now();
+    std::list<Order>& orders = level_.orders_;
     std::vector<uint32_t> done;
-    for (const Order& order : level_.orders_)
+    for (const Order& order : orders)
         if (order.state == ORDER_COOKING && t > order.readyTime) done.push_back(order.serial);
     for (uint32_t serial : done) {
-        const auto order = std::find_if(level_.orders_.begin(), level_.orders_.end(), [&](const Order& o) { return o.serial == serial; });
-        if (order == level_.orders_.end() || order->state != ORDER_COOKING) continue;
+        const auto order = std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.serial == serial; });
+        if (order == orders.end() || order->state != ORDER_COOKING) continue;
         order->state = ORDER_READY;
         const int32_t size = order->size;
         level_.events().kitchenStateChange();
         level_.events().updateHighlights();
         level_.events().gameEvent(GAME_EVENT_ORDER_READY, size);
     }
-    const bool busy = std::any_of(level_.orders_.begin(), level_.orders_.end(), [](const Order& o) { return o.state == ORDER_COOKING; });
+    const bool busy = std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.state == ORDER_COOKING; });
     if (busy == (level_.cookBusy_ != 0)) return;
     level_.cookBusy_ = busy ? 1 : 0;
     level_.events().cookStateChange(level_.cookBusy_);
