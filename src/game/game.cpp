@@ -23,7 +23,7 @@ const typename Map::value_type* entryAt(const Map& map, int32_t index) {
 Game::Game(TimeSource timeSource)
     : timeSource_(timeSource ? std::move(timeSource) : TimeSource([] { return getTime(); })),
       scripting_(std::make_unique<GameScripting>()) {
-    addEventHandler(EVENT_TYPE_FRAME_ENTER_ID, this);
+    addEventHandler(EVENT_TYPE_FRAME_ENTER, this);
     addEventHandler(EVENT_TYPE_GAME_STATE, this);
     resetWorldScores();
     sendGameState("", state_);
@@ -37,7 +37,7 @@ Game::~Game() {
 }
 
 bool Game::onEvent(int32_t eventId, void* data) {
-    if (eventId == EVENT_TYPE_FRAME_ENTER_ID) {
+    if (eventId == EVENT_TYPE_FRAME_ENTER) {
         onFrameEnter();
     } else if (eventId == EVENT_TYPE_GAME_STATE && data) {
         changeGameState(static_cast<GameStateRecord*>(data)->state);

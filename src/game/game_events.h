@@ -56,10 +56,6 @@ enum GameEventId : int32_t {
     EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED = 901,
 };
 
-constexpr int32_t EVENT_TYPE_FRAME_ENTER_ID = EVENT_TYPE_FRAME_ENTER;
-constexpr int32_t EVENT_TYPE_PAUSE_GAME_ID = EVENT_TYPE_PAUSE_GAME;
-constexpr int32_t EVENT_TYPE_RESUME_GAME_ID = EVENT_TYPE_RESUME_GAME;
-
 // One row per game event filter: id and script signature.
 struct GameEventSignature {
     int32_t id;

@@ -523,10 +523,10 @@ TEST_F(ClientTest, PositionsMarkersAndNeighbours) {
 // Writes -60 as "-60:music,second" and -61 as "-61:" (it carries no record).
 bool recordPause(int32_t id, void* data, void* out) {
     auto* list = static_cast<std::vector<std::string>*>(out);
-    if (id == EVENT_TYPE_PAUSE_GAME_ID) {
+    if (id == EVENT_TYPE_PAUSE_GAME) {
         const Int2Record* r = static_cast<const Int2Record*>(data);
         list->push_back("-60:" + std::to_string(r->a) + "," + std::to_string(r->b));
-    } else if (id == EVENT_TYPE_RESUME_GAME_ID) {
+    } else if (id == EVENT_TYPE_RESUME_GAME) {
         list->push_back(data ? "-61:data" : "-61:");
     }
     return false;
@@ -551,8 +551,8 @@ TEST_F(ClientTest, PauseAndResumeHoldTheGameAndTheLevelClock) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> seen;
-        addEventCallback(EVENT_TYPE_PAUSE_GAME_ID, recordPause, &seen);
-        addEventCallback(EVENT_TYPE_RESUME_GAME_ID, recordPause, &seen);
+        addEventCallback(EVENT_TYPE_PAUSE_GAME, recordPause, &seen);
+        addEventCallback(EVENT_TYPE_RESUME_GAME, recordPause, &seen);
 
         const float before = level->gameTime();
         ASSERT_EQ(run(c.code), "") << c.code;

@@ -85,7 +85,7 @@ void GameFixture::changeState(int32_t state, const std::string& name) {
 void GameFixture::frame(float seconds) {
     now += seconds;
     FrameEventData data{now, seconds};
-    sendEvent(EVENT_TYPE_FRAME_ENTER_ID, &data);
+    sendEvent(EVENT_TYPE_FRAME_ENTER, &data);
 }
 
 void GameFixture::frames(int count, float seconds) {

@@ -265,7 +265,7 @@ TEST_F(GameTest, DestroyingTheGameUnsubscribesItAndClearsTheInstance) {
     game.reset();
     EXPECT_EQ(Game::instance(), nullptr);
     EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_GAME_STATE), 0u);
-    EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_FRAME_ENTER_ID), 0u);
+    EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_FRAME_ENTER), 0u);
 }
 
 class TuningTest : public GameFixture {
