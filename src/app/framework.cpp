@@ -20,6 +20,7 @@
 #include "script/preferences.h"
 #include "base/resources.h"
 #include "base/user_files.h"
+#include "game/game.h"
 #include "audio/audio_manager.h"
 #include "app/win_event_handler.h"
 #include "localization/localization.h"
@@ -135,7 +136,7 @@ lua_State* Framework::createMainLuaState() {
     return mainLua_.get();
 }
 
-Game& Framework::createGame(Game::TimeSource timeSource) {
+Game& Framework::createGame(std::function<float()> timeSource) {
     game_ = std::make_unique<Game>(std::move(timeSource));
     // The level script (screen 0, layer 0) holds the tuning values.
     game_->setTuningStateSource([this]() -> lua_State* { return screens_ ? screens_->layerLuaState(0, 0) : nullptr; });

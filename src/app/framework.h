@@ -1,13 +1,14 @@
 #pragma once
 // Framework start-up, run and shutdown. This is the composition root: the one object that creates
 // every manager, in the fixed start-up order, owns them and destroys them in the shutdown order.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "game/game.h"
-#include "script/lua.h"
 #include "script/script_libraries.h"
+
+struct lua_State;
 
 namespace Ogre {
 class Root;
@@ -17,6 +18,7 @@ namespace Zem {
 
 class AudioManager;
 class EventManager;
+class Game;
 class OgreEventListener;
 class ScreenManager;
 class SpriteManager;
@@ -64,7 +66,7 @@ public:
     lua_State* createMainLuaState();
     // The game (after the start-up script, before any layer script); the time source is the
     // framework clock unless given. It reads its tuning from layer 0 of screen 0 when there are screens.
-    Game& createGame(Game::TimeSource timeSource = {});
+    Game& createGame(std::function<float()> timeSource = {});
     void destroyGame();
 
     EventManager* bus() const { return bus_.get(); }
