@@ -318,7 +318,8 @@ void Framework::shutdown() {
     sprites_.reset();
     frameListener_.reset();
     stamp("shutdown: managers");
-    // 4. Lua event filters and the event bus.
+    // 4. Lua event filters and the event bus (before the main state, unlike the member order:
+    // the main state closes with no bus to reach).
     clearLuaEventFilters();
     bus_.reset();
     // 5. Main Lua state.

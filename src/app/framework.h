@@ -54,18 +54,19 @@ public:
     // Pumps the window and renders frames until a frame ends with the quit flag set.
     void runFrameLoop();
     // The shutdown steps: the game, the preferences, the managers, the bus, the main Lua state,
-    // the engine. Safe to run again (a crash during shutdown) and after a partial build.
+    // the engine. A part already gone is skipped, so the crash path may run it again.
     void shutdown();
 
-    // Single parts, as start() makes them; tests build a partial framework from these. Each one
-    // assumes the parts before it in the member order below that it uses.
+    // Single parts, as start() makes them; tests build a partial framework from these, in the
+    // order of the members below (a part may use those declared before it).
     // The libraries the Lua states get (start(): the program's table).
     void useLibraries(ScriptLibraries table);
     EventManager& createBus();
     // The main Lua state, with the libraries of every state.
     lua_State* createMainLuaState();
     // The game (after the start-up script, before any layer script); the time source is the
-    // framework clock unless given. It reads its tuning from layer 0 of screen 0 when there are screens.
+    // framework clock unless given. Its tuning comes from layer 0 of screen 0 when there are
+    // screens, else from the main state.
     Game& createGame(std::function<float()> timeSource = {});
     void destroyGame();
 
