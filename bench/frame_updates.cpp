@@ -19,7 +19,7 @@
 namespace {
 
 void LevelUpdate(benchmark::State& state) {
-    Zem::createEventManager();
+    Zem::EventManager bus;
     float now = 0;
     {
         Zem::Game game([&] { return now; });
@@ -43,7 +43,6 @@ void LevelUpdate(benchmark::State& state) {
         state.counters["customers"] = static_cast<double>(level->customers().size());
         state.counters["tables"] = static_cast<double>(level->tables().size());
     }
-    Zem::destroyEventManager();
 }
 BENCHMARK(LevelUpdate)->Unit(benchmark::kMicrosecond);
 

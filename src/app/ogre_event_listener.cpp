@@ -9,6 +9,7 @@
 #include "base/app_state.h"
 #include "app/automation.h"
 #include "app/display.h"
+#include "app/framework.h"
 #include "base/log.h"
 #include "app/screen_hooks.h"
 #include "app/win_event_handler.h"
@@ -17,11 +18,6 @@
 
 namespace Zem {
 namespace {
-OgreEventListener*& current() {
-    static OgreEventListener* listener = nullptr;
-    return listener;
-}
-
 double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -44,8 +40,10 @@ void FramePacer::pace(double frameDuration) {
     frameEnd_ = target;
 }
 
-OgreEventListener* ogreEventListener() { return current(); }
-void setOgreEventListener(OgreEventListener* listener) { current() = listener; }
+OgreEventListener* ogreEventListener() {
+    const Framework* framework = Framework::current();
+    return framework ? framework->frameListener() : nullptr;
+}
 
 OgreEventListener::OgreEventListener()
     : pacer_(steadySeconds, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {

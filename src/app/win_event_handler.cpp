@@ -12,6 +12,7 @@
 #include "base/app_state.h"
 #include "app/author_tools.h"
 #include "app/display.h"
+#include "app/framework.h"
 #include "base/log.h"
 #include "app/ogre_event_listener.h"
 #include "script/preferences.h"
@@ -26,7 +27,6 @@ namespace {
 
 // Process-wide window state; minimise and restore are served at the end of a frame.
 struct WindowState {
-    WINEventHandler* handler = nullptr;
     bool sessionNotification = false;
     bool pendingClickActivation = false;
     bool deactivatedWhileFullScreen = false;
@@ -45,8 +45,8 @@ void activate() {
     if (w.deactivatedWhileFullScreen) {
         w.restoreRequested = true;
         w.deactivatedWhileFullScreen = false;
-    } else if (w.handler) {
-        w.handler->startInput();
+    } else if (winEventHandler()) {
+        winEventHandler()->startInput();
     }
 }
 
@@ -60,7 +60,7 @@ void deactivate() {
     } else {
         w.deactivatedWhileFullScreen = false;
     }
-    if (w.handler) w.handler->stopInput();
+    if (winEventHandler()) winEventHandler()->stopInput();
 }
 
 // Waits briefly until the window has taken the size (the window system resizes asynchronously),
@@ -115,7 +115,7 @@ void restoreWindow() {
     logMessage("*** Restoring window");
     if (display().window) display().window->restore();
     setFullScreen(true);
-    if (windowState().handler) windowState().handler->startInput();
+    if (WINEventHandler* handler = winEventHandler()) handler->startInput();
 }
 
 void dispatch(const Platform::WindowEvent& event) {
@@ -136,7 +136,7 @@ void dispatch(const Platform::WindowEvent& event) {
             activate();
             w.pendingClickActivation = false;
         }
-        if (w.handler) w.handler->handleInput(event);
+        if (winEventHandler()) winEventHandler()->handleInput(event);
         break;
     case WindowEvent::MouseEnter:
         break;  // the first move inside does the entering
@@ -193,8 +193,10 @@ int mouseButtonBit(int button, bool swapped) {
     return 0;
 }
 
-WINEventHandler* winEventHandler() { return windowState().handler; }
-void setWinEventHandler(WINEventHandler* handler) { windowState().handler = handler; }
+WINEventHandler* winEventHandler() {
+    const Framework* framework = Framework::current();
+    return framework ? framework->input() : nullptr;
+}
 
 WINEventHandler::WINEventHandler() {
     addEventHandler(EVENT_TYPE_WINDOW_METRICS, this);
@@ -209,7 +211,6 @@ WINEventHandler::~WINEventHandler() {
     removeEventHandler(EVENT_TYPE_WINDOW_METRICS, this);
     removeEventHandler(EVENT_TYPE_FRAME_STARTED, this);
     stopInput();
-    if (windowState().handler == this) windowState().handler = nullptr;
 }
 
 bool WINEventHandler::startInput() {
@@ -358,7 +359,7 @@ bool checkDriver(const std::string& rendererName) {
 void setFullScreen(bool on) {
     Display& d = display();
     if (!d.mainViewport || !d.window) return;
-    WINEventHandler* handler = windowState().handler;
+    WINEventHandler* handler = winEventHandler();
     if (handler) handler->stopInput();
     logFormat("Set FullScreen : %s, (%d/%d), [%d/%d]", on ? "YES" : "NO", d.viewWidth, d.viewHeight, d.screenWidth,
               d.screenHeight);

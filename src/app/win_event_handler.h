@@ -60,9 +60,9 @@ private:
     int32_t buttons_ = 0;
 };
 
-// The one input handler of the program (none before start-up step 19 and after shutdown).
+// The framework's input handler (none before start-up step 19, after shutdown and when input
+// could not start).
 WINEventHandler* winEventHandler();
-void setWinEventHandler(WINEventHandler* handler);
 
 // Window set-up right after the render window exists: icon, event routing, session notifications.
 void setupWindow();

@@ -96,7 +96,7 @@ void Game::changeGameState(int32_t state) {
             state_ = state;
             break;
         case 4:
-            readTuningValues();
+            readTuningValues(tuningStateSource_ ? tuningStateSource_() : nullptr);
             state_ = state;
             break;
         default:

@@ -22,16 +22,9 @@
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "script/script_errors.h"
+#include "script/script_libraries.h"
 
 namespace Zem {
-namespace {
-
-std::vector<const LibraryDescriptor*>& layerLibraries() {
-    static std::vector<const LibraryDescriptor*> list;
-    return list;
-}
-
-}  // namespace
 
 BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop) {
     if (width == -1) width = static_cast<int>(tw);
@@ -49,8 +42,6 @@ BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewW
     if (static_cast<float>(width) == tw && static_cast<float>(height) == th) return {0, 0, 1, 1};
     return {0, 0, static_cast<float>(width) / tw, static_cast<float>(height) / th};
 }
-
-void setLayerLibraries(std::vector<const LibraryDescriptor*> libraries) { layerLibraries() = std::move(libraries); }
 
 Layer::~Layer() {
     for (int32_t id : subscribed_) removeEventHandler(id, this);
@@ -77,7 +68,7 @@ bool Layer::load(int screen, int layer, const std::string& scriptPath) {
     pushMessageHandler(lua_);
     messageHandlerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
     registerLibrary(lua_, guiLibrary, this);
-    for (const LibraryDescriptor* library : layerLibraries()) registerLibrary(lua_, *library, this);
+    for (const LibraryDescriptor* library : scriptLibraries().layerStates) registerLibrary(lua_, *library, this);
     overlayId_ = createLayerOverlay();
     if (overlayId_ == -1) return false;
     setLayerOverlayZOrder(overlayId_, 608 + slotIndex());

@@ -18,8 +18,6 @@ class Rectangle2D;
 
 namespace Zem {
 
-struct LibraryDescriptor;
-
 struct EVENT_HANDLER_KEY {
     int32_t eventId;
     int32_t elementId;
@@ -36,9 +34,6 @@ struct BackgroundUVs {
     float u0, v0, u1, v1;
 };
 BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop);
-
-// Libraries every layer state receives after `gui` (the sprite and graphics libraries).
-void setLayerLibraries(std::vector<const LibraryDescriptor*> libraries);
 
 class Layer : public IEventHandler {
 public:

@@ -124,15 +124,10 @@ size_t EventManager::handlerCount(int32_t eventId) const {
 }
 
 namespace {
-std::unique_ptr<EventManager>& bus() {
-    static std::unique_ptr<EventManager> instance;
-    return instance;
-}
+EventManager* bus() { return EventManager::instance(); }
 }  // namespace
 
-void createEventManager() { bus() = std::make_unique<EventManager>(); }
-void destroyEventManager() { bus().reset(); }
-EventManager* eventManager() { return bus().get(); }
+EventManager* eventManager() { return bus(); }
 
 bool addEventHandler(int32_t eventId, IEventHandler* handler) {
     return bus() ? bus()->addEventHandler(eventId, handler) : false;

@@ -10,18 +10,11 @@
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/script_errors.h"
+#include "script/script_libraries.h"
 
 namespace Zem {
 namespace {
 
-std::vector<const LibraryDescriptor*>& baseLibraries() {
-    static std::vector<const LibraryDescriptor*> list;
-    return list;
-}
-std::vector<const LibraryDescriptor*>& extraLibraries() {
-    static std::vector<const LibraryDescriptor*> list;
-    return list;
-}
 lua_State*& mainState() {
     static lua_State* state = nullptr;
     return state;
@@ -126,9 +119,6 @@ void pushRawGlobal(lua_State* L, const char* name) {
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
-void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries) { baseLibraries() = std::move(libraries); }
-void setExtraLibraries(std::vector<const LibraryDescriptor*> libraries) { extraLibraries() = std::move(libraries); }
-
 void setPackagePath(lua_State* L) {
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
@@ -157,8 +147,7 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) 
         lua_call(L, 1, 0);
     }
     setPackagePath(L);
-    using List = std::vector<const LibraryDescriptor*>;
-    for (const List* list : {static_cast<const List*>(&baseLibraries()), static_cast<const List*>(&extraLibraries()), &perCall}) {
+    for (const auto* list : {&scriptLibraries().everyState, &perCall}) {
         for (const LibraryDescriptor* descriptor : *list) {
             if (descriptor) registerLibrary(L, *descriptor);
         }

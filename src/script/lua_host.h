@@ -1,7 +1,7 @@
 #pragma once
 // Lua states and library registration. Every state gets the base, package, table, string, math
 // and debug libraries (no io, no os), the package path over the scripts and script-library
-// folders, the base script libraries and the extra libraries of the game module.
+// folders and the script libraries of every state (script/script_libraries.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,12 +18,6 @@ struct LibraryDescriptor {
     const luaL_Reg* functions = nullptr;   // ends with {nullptr, nullptr}; may be none
     LibrarySetup setup = nullptr;          // constants, filters; may be none
 };
-
-// The libraries every state receives first, in order (core, preferences, resource, audio).
-// Set by the framework start-up; libraries not built into the program are simply absent.
-void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries);
-// The game module's extra libraries (client, navmesh), received by every state after the base ones.
-void setExtraLibraries(std::vector<const LibraryDescriptor*> libraries);
 
 // A new state as described above, plus the per-call list; none when Lua cannot create one.
 lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall = {});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/framework.h"
 #include "base/app_state.h"
 #include "script/preferences_lib.h"
 #include "base/user_files.h"
@@ -32,11 +33,12 @@ std::vector<std::string> sortedLines(const std::string& text) {
     return lines;
 }
 
-// A main Lua state with the preferences library, a bus that records every change, a log capture.
+// A main Lua state with the preferences library, a bus (a partial framework) that records every
+// change, a log capture.
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override {
-        createEventManager();
+        framework.createBus();
         addEventCallback(EVENT_TYPE_PREFS_CHANGED, recordKey, &changes);
         L = newState();
         setMainLuaState(L);
@@ -44,7 +46,6 @@ protected:
     void TearDown() override {
         setMainLuaState(nullptr);
         for (lua_State* state : states) lua_close(state);
-        destroyEventManager();
     }
 
     lua_State* newState() {
@@ -93,6 +94,7 @@ protected:
         return tree;
     }
 
+    Framework framework;
     lua_State* L = nullptr;
     std::vector<lua_State*> states;
     std::vector<std::string> changes;

@@ -11,6 +11,7 @@
 #include "game/client_lib.h"
 #include "game/game_events.h"
 #include "game/game_lua.h"
+#include "script/script_libraries.h"
 #include "game/level.h"
 #include "game/spell.h"
 #include "script/event_manager.h"
@@ -148,7 +149,7 @@ TEST_F(ClientTest, LevelFunctionsWithoutALevel) {
 
 // Before the game exists (the start-up script runs before it) game functions log and do nothing.
 TEST_F(ClientTest, WithoutAGameNothingHappensAndTheCallIsLogged) {
-    game.reset();
+    destroyGame();
     struct Case {
         const char* expression;
         const char* result;
@@ -173,9 +174,12 @@ TEST_F(ClientTest, WithoutAGameNothingHappensAndTheCallIsLogged) {
 
 // The game's own script state, made on the first frame, holds the library too.
 TEST_F(ClientTest, TheGamesOwnStateHoldsTheLibrary) {
-    setGameClientLibrary(&clientLibrary);
-    frame();
-    setGameClientLibrary(nullptr);
+    {
+        ScriptLibraries table;
+        table.gameState = {&clientLibrary};
+        const ScriptLibrariesScope libraries(std::move(table));
+        frame();
+    }
     lua_State* own = game->luaState();
     ASSERT_NE(own, nullptr);
     ASSERT_EQ(luaL_dostring(own, "return client.EVENT_TYPE_LEVEL_ENDED, client.haveLevel()"), 0);

@@ -84,7 +84,6 @@ void ScreensTest::SetUp() {
     app.scriptsDir = "./scripts";
     app.scriptLibDir = "./scriptLib";
     app.mediaDir = "./media";
-    installProbe();
     trace().clear();
     screens = std::make_unique<Zem::ScreenManager>();
     screens->setClock([this] { return now; });

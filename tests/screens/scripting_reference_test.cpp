@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework.h"
-#include "game/game_lua.h"
+#include "app/libraries.h"
 #include "screens_fixture.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
@@ -189,18 +188,12 @@ TEST(ScriptingReferenceCheck, NamesEachDifferenceAndWhatToChange) {
 
 class ScriptingReferenceTest : public ScreensTest {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        Zem::installFrameworkLibraries();  // replaces the probe library of the layer states
-        Zem::installGameLibraries();
-    }
     void TearDown() override {
         ScreensTest::TearDown();
-        Zem::setBaseLibraries({});
-        Zem::setExtraLibraries({});
-        Zem::setGameClientLibrary(nullptr);
         Zem::clearLuaEventFilters();
     }
+    // The program's table in place of the probe library of the layer states.
+    Zem::ScriptLibrariesScope program{Zem::programLibraries()};
 };
 
 TEST_F(ScriptingReferenceTest, ListsEveryRegisteredFunctionAndConstantAndNothingElse) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,8 +28,9 @@ struct Recorder : IEventHandler {
 
 class EventBus : public ::testing::Test {
 protected:
-    void SetUp() override { createEventManager(); }
-    void TearDown() override { destroyEventManager(); }
+    void SetUp() override { bus = std::make_unique<EventManager>(); }
+    void TearDown() override { bus.reset(); }
+    std::unique_ptr<EventManager> bus;  // the bus while it exists
     std::vector<std::string> calls;
 };
 
@@ -190,7 +192,7 @@ TEST_F(EventBus, ThreadsSendingAndSubscribingAtOnce) {
 }
 
 TEST(EventBusAbsent, OperationsReportFailure) {
-    destroyEventManager();
+    ASSERT_EQ(eventManager(), nullptr);
     struct Nop : IEventHandler {
         bool onEvent(int32_t, void*) override { return false; }
     } nop;

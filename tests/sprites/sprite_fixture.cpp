@@ -169,8 +169,6 @@ Picture SpriteTest::draw() {
 void SpriteLuaTest::SetUp() {
     SpriteTest::SetUp();
     Zem::clearLuaEventFilters();
-    Zem::setBaseLibraries({});
-    Zem::setExtraLibraries({});
     L = Zem::createLuaState({&Zem::spriteLibrary, &Zem::graphicsLibrary});
     ASSERT_NE(L, nullptr);
 }
