@@ -1,4 +1,5 @@
--- The best three scores of each restaurant with the players' names.
+-- The best three scores of each restaurant with the players' names. A restaurant's score is the
+-- total of a player's best scores of its evenings (entered when a won evening raises it).
 local widgets = require("menu_widgets")
 local extras = require("menu_extras")
 local scores = require("high_scores")
@@ -21,7 +22,7 @@ for world = 1, RESTAURANTS do
     local box = widgets.frame(columnWidth - 30, 300)
     gui.setBorderPanelRect(box, x + 15, 200, columnWidth - 30, 300)
     local heading = widgets.label("", "Gui/Text", (columnWidth - 30) / 2, 24, (columnWidth - 30) / 2, 30, box)
-    extras.caption(SCREEN, heading, extras.format("scores.restaurant", world))
+    extras.caption(SCREEN, heading, T("restaurant." .. world .. ".title"))
     local list = scores.list(world)
     if #list == 0 then
         local none = widgets.label("", "Gui/Small", (columnWidth - 30) / 2, 130, (columnWidth - 30) / 2, 24, box)

@@ -1,5 +1,7 @@
 -- The start screen: backdrop, title and the main menu. Its dialogs run on the dialog screen.
 local widgets = require("menu_widgets")
+local extras = require("menu_extras")
+local progress = require("progress")
 local T = widgets.text
 
 local width, height = gui.screenWidth, gui.screenHeight
@@ -23,9 +25,20 @@ local menu = {
     {"start.play", function()
         -- The game's own screens hook in through this event.
         core.sendEvent(core.EVENT_TYPE_GENERIC_EVENT, "start.play")
-        gui.loadLayer("levelChoice", 0, 0)
+        -- Play goes on with the slot chosen or played last; without one, the player picks a slot
+        -- (the slot screen also tells when the last one cannot be read).
+        progress.resumeLastSlot()
+        if progress.currentSlot() then
+            gui.loadLayer("levelChoice", 0, 0)
+        else
+            extras.hand("slotsFromPlay", true)
+            gui.loadLayer("slotScreen", 0, 0)
+        end
     end},
-    {"start.slots", function() gui.loadLayer("slotScreen", 0, 0) end},
+    {"start.slots", function()
+        extras.hand("slotsFromPlay", false)
+        gui.loadLayer("slotScreen", 0, 0)
+    end},
     {"start.options", function() widgets.startDialog("optionsDialog") end},
     {"start.highscores", function() gui.loadLayer("highScores", 0, 0) end},
     {"start.language", function() widgets.startDialog("languageDialog") end},
