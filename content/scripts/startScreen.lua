@@ -18,8 +18,6 @@ local buttonWidth, buttonHeight, gap = 320, 56, 14
 local top = height * 0.34
 local function place(index) return (width - buttonWidth) / 2, top + index * (buttonHeight + gap) end
 
-local status = widgets.label("", "Gui/Small", width / 2, height - 48, width / 2, 24)
-gui.setTextColor(status, 0xFFF2D9B0)
 
 local menu = {
     {"start.play", function()
@@ -54,7 +52,8 @@ local dialogOpen = false
 widgets.onDialogEnd(function(result, text)
     dialogOpen = false
     core.log("start screen: dialog ended with " .. result .. " " .. text)
-    if text ~= "" and text ~= "no" then gui.setTextCaption(status, T("dialog.language.text")) end
+    -- The language dialog ends with the code it chose: the screen is built again in it.
+    if result == 1 and text ~= "yes" and text ~= "" and core.setLanguage(text) then gui.loadLayer("startScreen", 0, 0) end
 end)
 
 -- Escape asks whether to quit (it does not end the program by itself).

@@ -225,6 +225,9 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
                          "options: > Deutsch <"}},
         {"openName", {"nameEntry: Ein neues Spiel / Gib deinen Namen ein"}},
         {"openDelete", {"slotDelete: Spielstand löschen? / Das Spiel auf diesem Platz"}},
+        {"levelChoice", {"map: Wähle einen Abend", "map: Das Laternen-Diner", "map: 1. Eröffnungsabend",
+                         "map: 4. Das große Finale", "map: Gewinne einen Abend"}},
+        {"openTutorial", {"tutorial: Überspringen", "tutorial: Gäste warten: Klicke auf die vorderste Gruppe"}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.layer);
@@ -233,12 +236,16 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
         game.writeContent("scripts/openName.lua", "require('menu_extras').hand('nameSlot', 2)\ngui.startDialog('nameEntry')\n");
         game.writeContent("scripts/openDelete.lua",
                           "require('menu_extras').hand('deleteSlot', 2)\ngui.startDialog('slotDelete')\n");
+        // A new game in slot 3 (not saved), straight into its first evening.
+        game.writeContent("scripts/openTutorial.lua",
+                          "local p = require('progress')\np.apply(p.fresh('Bo'), 3)\ngui.loadLayer('level', 0, 0)\n");
         const GameResult result = game.run({"--lang=de", "--frames=40", "--trace=captions"});
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         const std::string log = game.logText();
         for (const std::string& text : screen.german) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots", "Options",
-                                    "Master volume", "Full screen", "Off", "A new game", "Delete this save?"})
+                                    "Master volume", "Full screen", "Off", "A new game", "Delete this save?",
+                                    "Choose an evening", "The Lamplight Diner", "Skip", "Guests are waiting"})
             EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
     }
 }
