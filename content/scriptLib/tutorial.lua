@@ -18,7 +18,7 @@ local T = widgets.text
 local tutorial = {}
 tutorial.__index = tutorial
 
-local BOX = {x = 336, y = 682, width = 600, height = 80}
+local BOX = {x = 316, y = 682, width = 600, height = 80}
 local SKIP_WIDTH = 150
 
 local function trace(text) core.trace("tutorial", "tutorial: " .. text) end

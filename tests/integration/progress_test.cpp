@@ -317,6 +317,7 @@ TEST_F(Progress, HighScoresSurviveARestart) {
                       // A player keeps one place: a lower score leaves it, a better one replaces it.
                       "client.setPlayerName('Zo\xC3\xAB') assert(scores.record(1, 1400) == 0)\n"
                       "assert(scores.record(1, 2500) == 1)\n"
+                      "client.setPlayerName(string.rep('W', 16)) assert(scores.record(2, 300) == 2)\n"
                       "core.log('scores recorded')\n");
     GameResult result = game.run({"--frames=20"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -333,6 +334,10 @@ TEST_F(Progress, HighScoresSurviveARestart) {
     EXPECT_LT(log.find("scores: 1. Zo\xC3\xAB"), log.find("scores: 2. Ada"));
     for (const char* gone : {"scores: 100", "scores: 1400", "scores: 1500"})
         EXPECT_EQ(log.find(gone), std::string::npos) << gone;
+    // Sixteen wide letters do not fit beside the points: the name loses its end.
+    EXPECT_NE(log.find("scores: 2. WWWWWWW"), std::string::npos) << log;
+    EXPECT_NE(log.find("W..\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("scores: 2. WWWWWWWWWWWWWWWW\n"), std::string::npos) << log;
 
     std::string file = game.userFile("scores.dat");
     file[file.find("2200")] = '9';
@@ -438,6 +443,14 @@ TEST_F(Tutorial, AdvancesOnTheRightClicksAndTheEveningsEndIsSaved) {
     EXPECT_EQ(cash, 20 + score / 10);
     EXPECT_NE(log.find("progress: score " + std::to_string(score) + " in restaurant 1 takes place 1"),
               std::string::npos) << log;
+    // "Try again" plays the same evening (the slot has moved on to the next), without the tutorial.
+    const int tryAgain[] = {512, 588};
+    ASSERT_TRUE(click(tryAgain));
+    ASSERT_TRUE(logged("level: group 1 arrives in queue 1"));
+    const std::string again = game.logText();
+    EXPECT_NE(again.find("level: 1-1 open with", again.find("level result: score ")), std::string::npos) << again;
+    ASSERT_NE(again.find("tutorial: step 1 queue\n"), std::string::npos);
+    EXPECT_EQ(again.find("tutorial: step 1 queue\n"), again.rfind("tutorial: step 1 queue\n"));
     quit();
     const std::string save = game.userFile("slot1.sav");
     for (const std::string& field : {std::string("\nrestaurant 1\nlevel 2\n"), "\ncash " + std::to_string(cash) + "\n",
@@ -446,8 +459,8 @@ TEST_F(Tutorial, AdvancesOnTheRightClicksAndTheEveningsEndIsSaved) {
     EXPECT_NE(game.userFile("scores.dat").find("score 1 1 " + std::to_string(score) + " Ada\n"), std::string::npos)
         << game.userFile("scores.dat");
 
-    const GameResult again = game.run({"--frames=60", "--trace=captions,progress"});
-    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    const GameResult restarted = game.run({"--frames=60", "--trace=captions,progress"});
+    ASSERT_EQ(restarted.exitStatus, 0) << restarted.err;
     const std::string map = game.logText();
     EXPECT_NE(map.find("map: Ada: " + std::to_string(cash) + " coins"), std::string::npos) << map;
     EXPECT_NE(map.find("map: Best: " + std::to_string(score)), std::string::npos) << map;
