@@ -25,6 +25,8 @@ local function trace(text) core.trace("tutorial", "tutorial: " .. text) end
 
 -- The steps of the first evening. target(self) gives the place code to click when the step is
 -- ready, or nil while it waits; accepts(self, code) whether a click does what the step asks.
+-- Steps withGuests are about the group seated in the second step: when it has gone (out of
+-- patience), the tutorial starts again with the next group.
 local STEPS = {
     {name = "queue", text = "tutorial.queue",
      target = function(self)
@@ -49,17 +51,17 @@ local STEPS = {
          end
          return false
      end},
-    {name = "order", text = "tutorial.order", wait = "tutorial.reading",
+    {name = "order", text = "tutorial.order", wait = "tutorial.reading", withGuests = true,
      target = function(self)
          local _, _, _, _, customer = client.getTableState(self.table)
          if customer == -1 then return nil end
          local _, _, render = client.getCustomerState(customer)
          if render == client.RENDER_ORDERING then return "t" .. self.table end
      end},
-    {name = "kitchen", text = "tutorial.kitchen", target = function() return "ko" end},
-    {name = "pickup", text = "tutorial.pickup", wait = "tutorial.cooking",
+    {name = "kitchen", text = "tutorial.kitchen", withGuests = true, target = function() return "ko" end},
+    {name = "pickup", text = "tutorial.pickup", wait = "tutorial.cooking", withGuests = true,
      target = function() if (client.getNumberOfPreparedOrders() or 0) > 0 then return "kf" end end},
-    {name = "serve", text = "tutorial.serve", target = function(self) return "t" .. self.table end},
+    {name = "serve", text = "tutorial.serve", withGuests = true, target = function(self) return "t" .. self.table end},
     {name = "done", text = "tutorial.done", last = 6},
 }
 
@@ -133,6 +135,12 @@ function tutorial:update(now)
     if not step then return end
     if step.last then
         if now - self.since > step.last then self:finish(false) end
+        return
+    end
+    -- (The level takes a click on its next frame: the seating of the second step may still come.)
+    if step.withGuests and now - self.since > 1 and select(5, client.getTableState(self.table)) == -1 then
+        trace("the guests of step " .. self.index .. " have gone")
+        self:go(1)
         return
     end
     local code = step.target(self)

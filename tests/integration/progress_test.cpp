@@ -467,6 +467,25 @@ TEST_F(Tutorial, AdvancesOnTheRightClicksAndTheEveningsEndIsSaved) {
     EXPECT_NE(map.find("map: 2. Grumpy Tuesday"), std::string::npos) << map;
 }
 
+// Guests seated in the tutorial who walk out before they are served (nobody takes their order)
+// take the tutorial back to its first step, for the next group.
+TEST_F(Tutorial, StartsAgainWhenItsGuestsHaveGone) {
+    startAt("levelChoice");
+    writeUserFile("slot1.sav", saveFile("name Cy\ntutorial 0\n"));
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    ASSERT_TRUE(launch({"--timescale=0.25"}));
+    ASSERT_TRUE(click(kFirstEvening));
+    ASSERT_TRUE(follow(1, "queue"));
+    ASSERT_TRUE(follow(2, "table"));
+    int at[2];
+    ASSERT_TRUE(stepAt(3, "order", at));  // they want to order; nobody comes
+    ASSERT_TRUE(logged("tutorial: the guests of step 3 have gone", 60));
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("tutorial: step 1 queue\n", log.find("have gone")), std::string::npos) << log;
+    EXPECT_EQ(log.find("tutorial: done"), std::string::npos);
+    quit();
+}
+
 // Skip ends the tutorial and marks it done in the slot: the first evening of that slot does not
 // teach again.
 TEST_F(Tutorial, SkipEndsItForTheSlot) {
