@@ -34,7 +34,9 @@ local function describe(slot)
     if status == "empty" and not current then return extras.format("slots.empty", slot), false end
     if status ~= "ok" and not current then return extras.format("slots.unreadable", slot), true end
     local name = state.name ~= "" and state.name or T("slots.noname")
-    local text = extras.format("slots.used", slot, name, state.restaurant, state.level, state.cash)
+    local restaurant, found = core.getTranslation("restaurant." .. state.restaurant .. ".title")
+    if not found then restaurant = extras.format("scores.restaurant", state.restaurant) end
+    local text = extras.format("slots.used", slot, name, restaurant, state.level, state.cash)
     if current then text = "> " .. text .. " <" end
     return text, true
 end

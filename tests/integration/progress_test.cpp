@@ -113,7 +113,7 @@ TEST_F(Progress, WhatWasBoughtIsThereAfterARestart) {
     const std::string log = game.logText();
     EXPECT_NE(log.find("progress: slot 1 resumed: ok"), std::string::npos) << log;
     EXPECT_NE(log.find("slots: > Slot 1: Ada"), std::string::npos) << log;
-    EXPECT_NE(log.find("Restaurant 1, level 2, 350 coins"), std::string::npos) << log;
+    EXPECT_NE(log.find("The Lamplight Diner, evening 2, 350 coins"), std::string::npos) << log;
     const std::string run = log.substr(log.find("Cmdline"));
     EXPECT_EQ(run.find("Error"), std::string::npos) << run;
 }
