@@ -487,12 +487,13 @@ TEST_F(Tutorial, StartsAgainWhenItsGuestsHaveGone) {
 }
 
 // Skip ends the tutorial and marks it done in the slot: the first evening of that slot does not
-// teach again.
+// teach again. The slot saved during the evening holds the items as owned, not the level's copies
+// of them (the time-scaled shoes, rank 0 for the rest).
 TEST_F(Tutorial, SkipEndsItForTheSlot) {
     startAt("levelChoice");
-    writeUserFile("slot2.sav", saveFile("name Bo\ntutorial 0\n"));
+    writeUserFile("slot2.sav", saveFile("name Bo\ntutorial 0\nitem shoes 1 1.2\n"));
     writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",2)\n");
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launch({"--timescale=0.5"}));
     ASSERT_TRUE(click(kFirstEvening));
     ASSERT_TRUE(logged("tutorial: step 1 queue"));
     ASSERT_TRUE(logged("tutorial: skip at "));
@@ -502,7 +503,10 @@ TEST_F(Tutorial, SkipEndsItForTheSlot) {
     ASSERT_TRUE(click(skip));
     ASSERT_TRUE(logged("tutorial: skipped"));
     ASSERT_TRUE(logged("progress: tutorial done, slot saved"));
-    EXPECT_NE(game.userFile("slot2.sav").find("\ntutorial 1\n"), std::string::npos) << game.userFile("slot2.sav");
+    const std::string save = game.userFile("slot2.sav");
+    EXPECT_NE(save.find("\ntutorial 1\n"), std::string::npos) << save;
+    EXPECT_NE(save.find("\nitem shoes 1 1.2"), std::string::npos) << save;
+    EXPECT_EQ(save.find("\nitem raincheck"), std::string::npos) << save;
     quit();
 
     ASSERT_TRUE(launch());
