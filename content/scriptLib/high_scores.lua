@@ -3,6 +3,7 @@
 -- The file is the record: every change is loaded, made in the game state and saved at once.
 --   local scores = require("high_scores")
 --   local place = scores.record(restaurant, points)   -- 1..3 with the player's name, or 0
+--   local points = scores.restaurantTotal(restaurant)  -- what a restaurant's score is
 --   local list = scores.list(restaurant)              -- {{name = ..., score = ...}, ...}
 local progress = require("progress")
 local scores = {}
@@ -52,13 +53,51 @@ function scores.save()
     end
 end
 
--- Enters the points for the restaurant with the player's name; the place (1..3) or 0.
+-- Enters the points for the restaurant with the player's name; the place (1..3) or 0. A player
+-- holds one place per restaurant: a better score replaces the player's own entry, a score no
+-- better than it leaves the list as it is.
 function scores.record(world, points)
     scores.load()
-    local place = client.setWorldScore(world, math.floor(points))
-    if place > 0 then scores.save() end
+    points = math.floor(points)
+    local name = client.getPlayerName()
+    local others, own = {}, nil
+    for w = 1, 10 do
+        for place = 1, scores.PLACES do
+            local score = client.getWorldScore(w, place)
+            if score > 0 then
+                local entry = {world = w, place = place, score = score, name = client.getWorldScoreName(w, place)}
+                if w == world and entry.name == name and not own then own = entry else others[#others + 1] = entry end
+            end
+        end
+    end
+    local place = 0
+    if not own or own.score < points then
+        if own then
+            -- The player's old entry goes; the others keep their order.
+            client.resetWorldScores()
+            table.sort(others, function(a, b) return a.place > b.place end)
+            for _, e in ipairs(others) do
+                local at = client.setWorldScore(e.world, e.score)
+                if at > 0 then client.setWorldScoreName(e.world, at, e.name) end
+            end
+        end
+        place = client.setWorldScore(world, points)
+        if place > 0 or own then scores.save() end
+    end
     core.trace("progress", "progress: score " .. points .. " in restaurant " .. world .. " takes place " .. place)
     return place
+end
+
+-- A restaurant's score: the sum of the best scores of its levels in the game state (the slot's).
+function scores.restaurantTotal(world)
+    local total = 0
+    for _, entry in ipairs(require("levels").series) do
+        if entry.restaurant == world then
+            local best = client.getLevelScore(entry.restaurant, entry.number)
+            if best then total = total + best end
+        end
+    end
+    return math.floor(total + 0.5)
 end
 
 -- The restaurant's scores, best first (only places that hold a score).

@@ -19,7 +19,8 @@ Preferences = {
         _effectsBeforeOff = 0,
     },
     -- Values the menu layers hand to one another (never saved).
-    _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0},
+    _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0,
+             slotsFromPlay = false},
     core = {
         -- Escape is the game's: it pauses a level and asks before quitting on the start screen.
         _escapeQuits = false,

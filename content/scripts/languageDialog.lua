@@ -1,4 +1,5 @@
--- Lets the player pick the language for the next start (kept in "language.dat").
+-- Lets the player pick the language: used at once (the start screen switches to it when the
+-- dialog ends with its code) and kept in "language.dat" for the next start.
 local widgets = require("menu_widgets")
 local T = widgets.text
 

@@ -9,6 +9,7 @@ local levels = require("levels")
 local kinds = require("guest_kinds")
 local paths = require("level_paths")
 local autoplay = require("autoplay")
+local progress = require("progress")
 local T = widgets.text
 
 local config = levels.load(levels.current()) or levels.load(1)
@@ -262,9 +263,12 @@ local function hintKey()
     if config.lives then return "level.lives.hint" end
     if config.number == 1 then return "restaurant." .. config.restaurant .. ".hint" end
 end
+-- The first evening teaches the player step by step, once per save slot (never the computer).
+local teaching = playMode == "" and config.index == 1 and progress.currentSlot() ~= nil and
+                 client.getTutorialEnabled()
 local hint = widgets.label("", "Gui/Small", 380, 682, 500, 84, -1, -1)
 gui.setTextColor(hint, 0xFFFFF3D6)
-if hintKey() then
+if hintKey() and not teaching then
     gui.setTextCaption(hint, gui.formatText(hint, T(hintKey()), 500))
     after(25, function() gui.setTextCaption(hint, "") end)
 end
@@ -747,6 +751,8 @@ local function buildLevel()
     -- Items bought in the shop keep their rank and value; the others are at rank 0. The shoes carry
     -- the time scale (the waiter's speed is their value times the normal speed); a cool-down of 0
     -- and a patience bonus below 0 fall back to the tuning values above.
+    -- What the player has as the level starts (cash, owned items) is what a restart goes back to.
+    client.saveGameState()
     local owned = {}
     for i = 1, client.getNumItemRanks() do
         local name, rank, value = client.getItemRankEntry(i)
@@ -759,6 +765,9 @@ local function buildLevel()
         if name == "shoes" then value = value / SCALE end
         client.setItemRank(name, rank, value)
     end
+    -- Those calls also wrote the level's copies (rank 0, the scaled shoes) into the owned items:
+    -- the game keeps what the player owns.
+    client.restoreItemRanks()
     local nodes = paths.build(config.tables, {left = 30, right = 1010, top = 214, bottom = 750})
     core.log("level: " .. config.restaurant .. "-" .. config.number .. " open with " .. #config.tables ..
              " tables, " .. #config.queues .. " queues, " .. booked .. " groups, " .. nodes .. " path points" ..
@@ -1125,6 +1134,14 @@ local function leave(layer)
     gui.loadLayer(layer, 0, 0)
 end
 
+-- The same level again, with the cash and items it started with (what was bought in the shop
+-- before it stays). The result may have made the next level the current one.
+local function restart()
+    client.restoreGameState()
+    levels.choose(config.index)
+    leave("level")
+end
+
 gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
     local was = dialog
     dialog = nil
@@ -1133,7 +1150,7 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
             openDialog("leaveLevelDialog")
         elseif choice == "restart" then
             resume()
-            leave("level")
+            restart()
         else
             resume()
         end
@@ -1151,7 +1168,7 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
             levels.choose(config.index + 1)
             leave("level")
         elseif choice == "retry" then
-            leave("level")
+            restart()
         else
             leave("levelChoice")
         end
@@ -1182,7 +1199,34 @@ local function placeAt(x, y)
     end
 end
 
+-- The tutorial watches the player's clicks on the restaurant; it points at places by their codes.
+local tutor = nil
+local function pointOf(code)
+    local o, f = kitchen.order, kitchen.food
+    if code == "ko" then return (o.left + o.right) / 2, (o.top + o.bottom) / 2 end
+    if code == "kf" then return (f.left + f.right) / 2, (f.top + f.bottom) / 2 end
+    local q = queueDef(tonumber(code:match("^q(%d+)f$") or ""))
+    if q then return q.x, q.front - 18 end
+    local t = tables[tonumber(code:match("^t(%d+)$") or "")]
+    if t then return t.def.x, t.def.y end
+end
+if teaching then
+    tutor = require("tutorial").new({
+        config = config, tables = tables, point = pointOf, arrow = itemSprite({"arrow"}, 0.7), arrowZ = Z_BAR + 5,
+        seatable = function(id)
+            return tableLit(id, client.TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY, highlight.a, 0) == true and
+                   highlight.option == client.TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY
+        end,
+        finished = function()
+            tutor = nil
+            client.setTutorialEnabled(false)
+            if progress.saveCurrent() then core.trace("progress", "progress: tutorial done, slot saved") end
+        end,
+    })
+end
+
 local function clickAt(x, y)
+    if tutor and tutor:contains(x, y) then return end
     if inside(x, y, PAUSE_BUTTON.x - PAUSE_BUTTON.half, PAUSE_BUTTON.y - PAUSE_BUTTON.half,
               PAUSE_BUTTON.x + PAUSE_BUTTON.half, PAUSE_BUTTON.y + PAUSE_BUTTON.half) then
         pause()
@@ -1195,6 +1239,7 @@ local function clickAt(x, y)
         end
     end
     local code = placeAt(x, y)
+    if tutor then tutor:click(code) end
     if code then
         client.addClick(code)
     elseif client.getSpellState("murga") ~= client.SPELL_ACTIVE then
@@ -1261,6 +1306,7 @@ gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(_, time, delta)
         gui.setTextCaption(murgaClock, tostring(math.ceil(progress * MURGA_TIMEOUT / SCALE)))
     end
     updateHud()
+    if tutor and not ended then tutor:update(now) end
     if player and not ended then player:step(now) end
 end)
 

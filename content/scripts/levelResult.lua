@@ -1,8 +1,12 @@
 -- The end of a level: the score as the player can add it up (service, bonus, penalties against the
 -- target), the stars and the cash earned; a lost level says why. Ends with "next", "retry" or
 -- "menu" (the level layer does it); under the autoplay it ends by itself with "quit".
+-- The outcome goes into the save slot at once (cash, the level's best score, the next level as the
+-- slot's current one when won), and a won level enters the restaurant's total in the high scores.
 local widgets = require("menu_widgets")
 local levels = require("levels")
+local progress = require("progress")
+local scores = require("high_scores")
 local T = widgets.text
 
 local index = levels.current()
@@ -31,6 +35,7 @@ else
     reason = "result.won.all"
 end
 
+local autoplayed = preferences.readPref("level._autoplay") == true
 if won then
     client.setCash(client.getCash() + cash)
     local old = client.getLevelScore(config.restaurant, config.number)
@@ -38,6 +43,18 @@ if won then
         client.setLevelScore(config.restaurant, config.number, score, config.targetScore, stars, round(service), bonus,
                              round(penalty))
     end
+    local following = levels.series[index + 1]
+    if following then client.setCurrentLevel(following.restaurant, following.number) end
+end
+-- What the level ended with is the state a restart goes back to (the level restores it), and the
+-- slot's. The computer's play never goes into a player's slot.
+client.saveGameState()
+if not autoplayed and progress.saveCurrent() then
+    core.trace("progress", "progress: level " .. config.restaurant .. "-" .. config.number .. " ended, slot " ..
+               progress.currentSlot() .. " saved with cash " .. client.getCash())
+end
+if won and not autoplayed and progress.currentSlot() then
+    scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
 end
 
 local boxWidth, boxHeight = 700, 520

@@ -1,5 +1,7 @@
--- The three save slots: choose one to play it, start a new game in an empty one (the player types
--- a name), delete one after a question. The chosen slot's game goes into the client's game state.
+-- The three save slots: choose one to play it (on to the map), start a new game in an empty one
+-- (the player types a name), delete one after a question. The chosen slot's game goes into the
+-- client's game state. A slot whose save cannot be read starts fresh and the screen says so; Play
+-- or Shop then go on with it.
 local widgets = require("menu_widgets")
 local extras = require("menu_extras")
 local progress = require("progress")
@@ -32,7 +34,9 @@ local function describe(slot)
     if status == "empty" and not current then return extras.format("slots.empty", slot), false end
     if status ~= "ok" and not current then return extras.format("slots.unreadable", slot), true end
     local name = state.name ~= "" and state.name or T("slots.noname")
-    local text = extras.format("slots.used", slot, name, state.restaurant, state.level, state.cash)
+    local restaurant, found = core.getTranslation("restaurant." .. state.restaurant .. ".title")
+    if not found then restaurant = extras.format("scores.restaurant", state.restaurant) end
+    local text = extras.format("slots.used", slot, name, restaurant, state.level, state.cash)
     if current then text = "> " .. text .. " <" end
     return text, true
 end
@@ -56,7 +60,8 @@ local function choose(slot)
     progress.apply(state, slot)
     if status == "ok" then
         core.trace("progress", "progress: slot " .. slot .. " loaded: " .. progress.encode(state):gsub("\n", "; "))
-        say(extras.format("slots.chosen", slot))
+        gui.loadLayer("levelChoice", 0, 0)
+        return
     else
         -- The file stays as it is until the fresh game is saved; the backup is never touched.
         core.trace("progress", "progress: slot " .. slot .. " is " .. status .. "; fresh game")
@@ -88,8 +93,15 @@ refresh = function()
     end
 end
 
-local bottom = height - 110
-widgets.button(T("slots.shop"), width / 2 - 340, bottom, 320, 64, function()
+local bottom, buttonWidth, gap = height - 110, 260, 20
+local function bottomButton(i, key, action)
+    widgets.button(T(key), (width - 3 * buttonWidth - 2 * gap) / 2 + (i - 1) * (buttonWidth + gap), bottom,
+                   buttonWidth, 64, action)
+end
+bottomButton(1, "slots.play", function()
+    if progress.currentSlot() then gui.loadLayer("levelChoice", 0, 0) else say(T("slots.choosefirst")) end
+end)
+bottomButton(2, "slots.shop", function()
     if progress.currentSlot() then
         extras.hand("shopReturn", "slotScreen")
         gui.loadLayer("shop", 0, 0)
@@ -97,7 +109,7 @@ widgets.button(T("slots.shop"), width / 2 - 340, bottom, 320, 64, function()
         say(T("slots.choosefirst"))
     end
 end)
-widgets.button(T("dialog.back"), width / 2 + 20, bottom, 320, 64, function() gui.loadLayer("startScreen", 0, 0) end)
+bottomButton(3, "dialog.back", function() gui.loadLayer("startScreen", 0, 0) end)
 widgets.trackMouse()
 
 widgets.onDialogEnd(function(result, text)
@@ -109,7 +121,8 @@ widgets.onDialogEnd(function(result, text)
         progress.apply(state, slot)
         if progress.write(slot, state) then
             core.trace("progress", "progress: slot " .. slot .. " created for " .. rest)
-            say(extras.format("slots.created", slot))
+            gui.loadLayer("levelChoice", 0, 0)
+            return
         else
             say(T("slots.savefailed"))
         end
@@ -128,5 +141,9 @@ end)
 
 -- The slot played last time comes back by itself.
 local resumed = progress.resumeLastSlot()
-if resumed and resumed ~= "ok" then say(unusable(resumed, tonumber(preferences.readPref("player.slot")))) end
+if resumed and resumed ~= "ok" then
+    say(unusable(resumed, tonumber(preferences.readPref("player.slot"))))
+elseif extras.take("slotsFromPlay") == true and not progress.currentSlot() then
+    say(T("slots.pick"))
+end
 refresh()

@@ -1,5 +1,7 @@
 -- The start screen: backdrop, title and the main menu. Its dialogs run on the dialog screen.
 local widgets = require("menu_widgets")
+local extras = require("menu_extras")
+local progress = require("progress")
 local T = widgets.text
 
 local width, height = gui.screenWidth, gui.screenHeight
@@ -16,16 +18,25 @@ local buttonWidth, buttonHeight, gap = 320, 56, 14
 local top = height * 0.34
 local function place(index) return (width - buttonWidth) / 2, top + index * (buttonHeight + gap) end
 
-local status = widgets.label("", "Gui/Small", width / 2, height - 48, width / 2, 24)
-gui.setTextColor(status, 0xFFF2D9B0)
 
 local menu = {
     {"start.play", function()
         -- The game's own screens hook in through this event.
         core.sendEvent(core.EVENT_TYPE_GENERIC_EVENT, "start.play")
-        gui.loadLayer("levelChoice", 0, 0)
+        -- Play goes on with the slot chosen or played last; without one, the player picks a slot
+        -- (the slot screen also tells when the last one cannot be read).
+        progress.resumeLastSlot()
+        if progress.currentSlot() then
+            gui.loadLayer("levelChoice", 0, 0)
+        else
+            extras.hand("slotsFromPlay", true)
+            gui.loadLayer("slotScreen", 0, 0)
+        end
     end},
-    {"start.slots", function() gui.loadLayer("slotScreen", 0, 0) end},
+    {"start.slots", function()
+        extras.hand("slotsFromPlay", false)
+        gui.loadLayer("slotScreen", 0, 0)
+    end},
     {"start.options", function() widgets.startDialog("optionsDialog") end},
     {"start.highscores", function() gui.loadLayer("highScores", 0, 0) end},
     {"start.language", function() widgets.startDialog("languageDialog") end},
@@ -41,7 +52,8 @@ local dialogOpen = false
 widgets.onDialogEnd(function(result, text)
     dialogOpen = false
     core.log("start screen: dialog ended with " .. result .. " " .. text)
-    if text ~= "" and text ~= "no" then gui.setTextCaption(status, T("dialog.language.text")) end
+    -- The language dialog ends with the code it chose: the screen is built again in it.
+    if result == 1 and text ~= "yes" and text ~= "" and core.setLanguage(text) then gui.loadLayer("startScreen", 0, 0) end
 end)
 
 -- Escape asks whether to quit (it does not end the program by itself).

@@ -1,5 +1,5 @@
 // The bundled game's first level, played through the real window: Play on the start screen opens
-// the level choice and its first button the level; mouse clicks seat the first group, send the
+// the level choice (the save slot played last goes on) and its first button the level; mouse clicks seat the first group, send the
 // waiter to take its order, hand the order to the kitchen, fetch the food and serve it. Escape
 // pauses the level (its clock stands still) and resumes it; leaving it asks first, and the start
 // screen's quit dialog ends the game. The level's story is read back from the log. A second test
@@ -96,6 +96,10 @@ constexpr int kPickUp[] = {890, 130};
 
 TEST_F(DemoLevel, PlayOpensTheLevelClicksServeTheFirstGroupAndEscapePauses) {
     game.setEnv("ALSOFT_DRIVERS", "null");
+    // A slot whose player has been through the tutorial already.
+    std::filesystem::create_directories(game.userFolder());
+    ZemTest::writeFile(game.userFolder() + "/slot1.sav", ZemTest::saveFile("name Ada\ntutorial 1\n"));
+    ZemTest::writeFile(game.userFolder() + "/prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
     game.start({"--frames=1000000"});
     ASSERT_TRUE(logged("Cmdline "));
     window = windowOf("Gravelight Supper");

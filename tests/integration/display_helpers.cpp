@@ -3,6 +3,7 @@
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreRoot.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,18 @@ std::string windowOf(const std::string& title) {
         pclose(pipe);
     }
     return id.substr(0, id.find('\n'));
+}
+
+std::string saveFile(const std::string& fields) {
+    const std::string body = "gravelight save 1\n" + fields;
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : body) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08x", (b << 16) | a);
+    return body + "end " + sum + "\n";
 }
 
 }  // namespace ZemTest

@@ -1,5 +1,6 @@
 #pragma once
-// What the integration tests do with the test display: read screenshots and find the game's window.
+// What the integration tests do with the test display (read screenshots, find the game's window)
+// and with the bundled game's user files.
 #include <OGRE/OgreImage.h>
 
 #include <string>
@@ -14,5 +15,8 @@ bool x11(const std::string& command);
 std::string windowOf(const std::string& title);
 // Moves the keyboard focus away from every window, as switching to another program would.
 bool focusRootWindow();
+// A save-slot file as the bundled game writes it: the header, the given field lines, then "end"
+// and the Adler-32 of everything before it.
+std::string saveFile(const std::string& fields);
 
 }  // namespace ZemTest
