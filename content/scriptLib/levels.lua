@@ -69,7 +69,7 @@ function levels.choose(index)
     client.setCurrentLevel(entry.restaurant, entry.number)
 end
 
--- Won levels keep their score board for the run (client.setLevelScore); the first level of each
+-- Won levels keep their score board (client.setLevelScore; the save slot keeps it); the first level of each
 -- restaurant is always open, the others once the one before is won.
 function levels.won(index)
     local entry = levels.series[index]
