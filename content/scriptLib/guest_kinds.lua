@@ -19,7 +19,8 @@ local kinds = {
 -- loses ten times the sum in satisfaction at once and again every grace time, and one who runs out
 -- of patience next to a guest it dislikes starts a fight.
 kinds.attractions = {
-    {"grump", "student", -3}, {"grump", "child", -3}, {"critic", "child", -2.5}, {"business", "student", -1.5},
+    {"grump", "student", -5}, {"grump", "child", -5}, {"critic", "child", -4}, {"business", "student", -3},
+    {"student", "grump", -2}, {"critic", "student", -3}, {"business", "child", -3},
 }
 
 function kinds.find(name)

@@ -2,7 +2,7 @@
 return {
     restaurant = 1, number = 1,
     title = "level.1.1.title",
-    targetScore = 1900,
+    targetScore = 2800,
     totalTime = 120,
     spells = {},
     tables = {

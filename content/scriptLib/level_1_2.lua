@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 2,
     title = "level.1.2.title",
-    targetScore = 2300,
+    targetScore = 3600,
     totalTime = 140,
     spells = {"patience"},
     tables = {
@@ -14,8 +14,8 @@ return {
     neighbours = {{1, 2}, {2, 3}, {4, 5}, {1, 4}, {2, 5}, {3, 5}},
     bookings = {
         {"regular", 2, 2, 1}, {"grump", 1, 5, 2}, {"student", 3, 10, 1}, {"business", 2, 16, 2},
-        {"regular", 4, 22, 1}, {"granny", 1, 30, 2}, {"student", 2, 38, 1}, {"grump", 2, 46, 2},
-        {"business", 5, 54, 1}, {"regular", 1, 62, 2}, {"student", 4, 70, 1}, {"granny", 2, 78, 2},
-        {"regular", 3, 88, 1}, {"grump", 1, 96, 2}, {"business", 2, 104, 1},
+        {"student", 4, 22, 1}, {"grump", 1, 30, 2}, {"student", 2, 38, 1}, {"grump", 2, 46, 2},
+        {"business", 5, 54, 1}, {"student", 1, 62, 2}, {"student", 4, 70, 1}, {"grump", 2, 78, 2},
+        {"regular", 3, 88, 1}, {"grump", 1, 96, 2}, {"student", 2, 104, 1},
     },
 }

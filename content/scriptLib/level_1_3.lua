@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 3,
     title = "level.1.3.title",
-    targetScore = 2400,
+    targetScore = 4500,
     lives = 3,
     spells = {"patience", "speed"},
     tables = {
@@ -17,5 +17,7 @@ return {
         {"grump", 1, 19, 1}, {"grump", 2, 24, 2}, {"student", 2, 30, 1}, {"business", 2, 35, 2},
         {"regular", 5, 41, 1}, {"granny", 2, 47, 2}, {"student", 3, 53, 1}, {"grump", 2, 59, 2},
         {"grump", 1, 65, 1}, {"business", 4, 71, 2}, {"student", 2, 77, 1}, {"regular", 2, 84, 2},
+        {"granny", 2, 90, 1}, {"regular", 3, 96, 2}, {"business", 2, 102, 1}, {"regular", 2, 108, 2},
+        {"granny", 4, 114, 1}, {"regular", 2, 120, 2},
     },
 }

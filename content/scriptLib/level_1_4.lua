@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 4,
     title = "level.1.4.title",
-    targetScore = 3200,
+    targetScore = 5200,
     totalTime = 160,
     spells = {"patience", "speed", "raincheck"},
     tables = {

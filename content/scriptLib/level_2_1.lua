@@ -2,7 +2,7 @@
 return {
     restaurant = 2, number = 1,
     title = "level.2.1.title",
-    targetScore = 2400,
+    targetScore = 3150,
     totalTime = 140,
     spells = {"patience", "speed", "raincheck"},
     tables = {

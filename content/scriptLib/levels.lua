@@ -16,7 +16,8 @@ levels.spellOrder = {"speed", "zombify", "patience", "raincheck", "tableswap"}
 local function option(name) return core.getCommandLineOption(name) end
 
 -- --timescale=F plays every level with all its durations multiplied by F and its speeds divided by
--- it (the same bookings, rules and points, only faster): for tests. 1 when not given or invalid.
+-- it (the same bookings and points, only faster; a few durations of the simulation do not scale, so a
+-- scaled evening is harder). 1 when not given or invalid.
 function levels.timeScale()
     local value = tonumber(option("timescale"))
     if value and value > 0.01 and value <= 1 then return value end
@@ -68,7 +69,7 @@ function levels.choose(index)
     client.setCurrentLevel(entry.restaurant, entry.number)
 end
 
--- Won levels keep their score board for the run (client.setLevelScore); the first level of each
+-- Won levels keep their score board (client.setLevelScore; the save slot keeps it); the first level of each
 -- restaurant is always open, the others once the one before is won.
 function levels.won(index)
     local entry = levels.series[index]

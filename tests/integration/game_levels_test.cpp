@@ -1,7 +1,9 @@
 // The bundled levels played to their end by the autoplay (--autoplay, the computer clicking as a
-// player does) with every duration scaled down (--timescale, the same bookings and rules), read
-// back from the log: how each level ended, which spells were cast, the Murga's visit. The runs
-// write screenshots (--shots) into the build tree, in test-shots/<level>/.
+// player does) at their real rules, faster than real time: every frame advances the clocks by
+// exactly 1/60 s (--fixed-delta) and the frame pacer does not sleep (graphics.frameRate very high),
+// so a run takes as long as its frames take to draw and its outcome does not depend on the
+// machine's speed. Read back from the log: how each level ended, which spells were cast, the
+// Murga's visit. The runs write screenshots (--shots) into the build tree, in test-shots/<level>/.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,7 +22,7 @@ using ZemTest::GameRunner;
 
 namespace {
 
-constexpr const char* kScale = "0.25";
+constexpr const char* kFrameDelta = "0.0166667";
 
 struct Ending {
     bool found = false;
@@ -75,13 +77,14 @@ struct Played {
 // Plays a level of the bundled game from start to end; the result dialog ends the run.
 Played play(const std::string& level, const std::string& autoplay) {
     GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+    ZemTest::writeFile(game.userFolder() + "/prefs.txt", "local p=preferences.writePref\np(\"graphics.frameRate\",1000000)\n");
     Played p;
     p.shots = std::string(ZEM_BINARY_DIR) + "/test-shots/" + level + "-" + autoplay;
     std::filesystem::remove_all(p.shots);
     std::filesystem::create_directories(p.shots);
-    p.result = game.run({"--level=" + level, "--autoplay=" + autoplay, std::string("--timescale=") + kScale,
+    p.result = game.run({"--level=" + level, "--autoplay=" + autoplay, std::string("--fixed-delta=") + kFrameDelta,
                          "--shots=" + p.shots, "--frames=200000"},
-                        280);
+                        900);
     p.log = game.logText();
     return p;
 }
@@ -89,6 +92,9 @@ Played play(const std::string& level, const std::string& autoplay) {
 ::testing::AssertionResult ranCleanly(const Played& p) {
     if (p.result.timedOut) return ::testing::AssertionFailure() << "timed out\n" << p.log;
     if (p.result.exitStatus != 0) return ::testing::AssertionFailure() << "exit " << p.result.exitStatus << p.result.err;
+    if (p.log.find(std::string("Fixed frame delta ") + kFrameDelta + " s") == std::string::npos) {
+        return ::testing::AssertionFailure() << "not played at the fixed frame delta\n" << p.log;
+    }
     const std::vector<std::string> errors = errorLines(p.log);
     if (!errors.empty()) return ::testing::AssertionFailure() << "first error: " << errors.front();
     return ::testing::AssertionSuccess();
@@ -98,13 +104,15 @@ bool won(const Ending& e) {
     return e.code == 1 || (e.code == 0 && e.score >= e.target);
 }
 
-// The run ended cleanly with a winning code.
+// The run ended cleanly with a winning code, the score at least 10 % above the target.
 ::testing::AssertionResult wonCleanly(const Played& p) {
     ::testing::AssertionResult clean = ranCleanly(p);
     if (!clean) return clean;
     const Ending e = endingOf(p.log);
     if (!e.found) return ::testing::AssertionFailure() << "no end logged\n" << p.log;
-    if (!won(e)) return ::testing::AssertionFailure() << "code " << e.code << ", score " << e.score << " of " << e.target;
+    if (!won(e) || e.score * 10 < e.target * 11) {
+        return ::testing::AssertionFailure() << "code " << e.code << ", score " << e.score << " of " << e.target;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -172,6 +180,7 @@ TEST(GameLevels, ACarelessPlayerLoses) {
     const Ending e = endingOf(p.log);
     ASSERT_TRUE(e.found) << p.log;
     EXPECT_FALSE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    EXPECT_EQ(e.code, 2) << "it ended otherwise than with the lives spent";
     EXPECT_NE(p.log.find("picks a fight"), std::string::npos);
     EXPECT_EQ(p.log.find("autoplay: Rollo to"), std::string::npos);
     EXPECT_NE(p.log.find(" lost, 0 stars"), std::string::npos);
