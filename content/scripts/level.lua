@@ -4,6 +4,7 @@
 -- Rollo, the Murga, spell effects), turns the player's clicks into place codes and answers the
 -- level's events once their animations have played.
 local widgets = require("menu_widgets")
+local extras = require("menu_extras")
 local sounds = require("menu_sounds")
 local levels = require("levels")
 local kinds = require("guest_kinds")
@@ -1148,12 +1149,18 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
     if was == "pauseDialog" then
         if choice == "menu" then
             openDialog("leaveLevelDialog")
+        elseif choice == "options" then
+            extras.hand("optionsInLevel", true)
+            openDialog("optionsDialog")
         elseif choice == "restart" then
             resume()
             restart()
         else
             resume()
         end
+    elseif was == "optionsDialog" then
+        extras.hand("optionsInLevel", false)
+        openDialog("pauseDialog")
     elseif was == "leaveLevelDialog" then
         if choice == "yes" then
             resume()

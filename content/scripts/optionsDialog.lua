@@ -1,7 +1,8 @@
 -- Options: master, music and effect volume (a sample plays while a slider is dragged; the audio
 -- library keeps the volumes in the preferences), full screen now and at the next start, and the
 -- language, switched at once (the screen below and this dialog load again in it) and kept in
--- "language.dat" for the next start.
+-- "language.dat" for the next start. Opened from a level's pause, the language stays as it is
+-- (loading the level again would start the evening anew).
 local widgets = require("menu_widgets")
 local extras = require("menu_extras")
 local sounds = require("menu_sounds")
@@ -113,6 +114,11 @@ extras.caption(SCREEN, toggle.caption, T(fullScreen and "options.on" or "options
 -- Language --------------------------------------------------------------------------------------
 label("options.language", 410)
 local current = core.getLanguage()
+if extras.take("optionsInLevel") == true then
+    languages = {}
+    local note = widgets.label("", "Gui/Small", 300, 414, 380, 26, box, -1)
+    extras.caption(SCREEN, note, T("options.language.menu"))
+end
 for index, code in ipairs(languages) do
     local name = T("language." .. code)
     if code == current then name = "> " .. name .. " <" end

@@ -1,9 +1,10 @@
--- The pause: the level stands still behind it. Ends with "resume", "restart" or "menu" (the level
--- asks before it leaves); Escape resumes. The options button toggles music and sounds here.
+-- The pause: the level stands still behind it. Ends with "resume", "restart", "options" (the level
+-- opens the options and comes back here) or "menu" (the level asks before it leaves); Escape
+-- resumes. The sound button toggles music and sounds at once.
 local widgets = require("menu_widgets")
 local T = widgets.text
 
-local boxWidth, boxHeight = 460, 460
+local boxWidth, boxHeight = 460, 528
 local box = widgets.dialog("pause.title", "pause.text", boxWidth, boxHeight)
 
 local buttonWidth, buttonHeight, gap = 320, 54, 14
@@ -35,6 +36,7 @@ local entries = {
         audio.setEffectVolume(effects)
         gui.setTextCaption(soundButton.caption, soundCaption())
     end},
+    {T("options.title"), function() gui.endDialog(1, "options") end},
     {T("pause.menu"), function() gui.endDialog(0, "menu") end},
 }
 for i, entry in ipairs(entries) do

@@ -81,12 +81,14 @@ protected:
 
 // Places of the level (view pixels): the front of queue 1, table 1, the order window and the
 // pick-up counter; the Play button of the start screen and the first evening of the level choice;
-// "Quit to the menu" in the pause dialog, "Yes" in the dialog that asks before leaving and in the
-// start screen's quit dialog.
+// sound, options and "Quit to the menu" in the pause dialog, "Close" in the options, "Yes" in the
+// dialog that asks before leaving and in the start screen's quit dialog.
 constexpr int kPlay[] = {512, 289};
 constexpr int kFirstLevel[] = {282, 239};
-constexpr int kPauseQuit[] = {512, 515};
-constexpr int kPauseSound[] = {512, 447};
+constexpr int kPauseQuit[] = {512, 549};
+constexpr int kPauseSound[] = {512, 413};
+constexpr int kPauseOptions[] = {512, 481};
+constexpr int kOptionsClose[] = {512, 624};
 constexpr int kLeaveYes[] = {400, 484};
 constexpr int kQuitYes[] = {410, 474};
 constexpr int kQueue1Front[] = {82, 250};
@@ -133,6 +135,11 @@ TEST_F(DemoLevel, PlayOpensTheLevelClicksServeTheFirstGroupAndEscapePauses) {
     // Sound off and on again in the pause dialog gives back the volumes set before.
     ASSERT_TRUE(click(kPauseSound[0], kPauseSound[1]));
     ASSERT_TRUE(click(kPauseSound[0], kPauseSound[1]));
+    // The options open from the pause and close back into it; the level stays paused.
+    ASSERT_TRUE(click(kPauseOptions[0], kPauseOptions[1]));
+    ASSERT_TRUE(logged("** Loading script ./scripts/optionsDialog.lua"));
+    ASSERT_TRUE(click(kOptionsClose[0], kOptionsClose[1]));
+    ASSERT_TRUE(logged("** Loading script ./scripts/pauseDialog.lua", 30, 2));
     sleep(1.0);
     ASSERT_TRUE(key("Escape"));
     ASSERT_TRUE(logged("level: resumed at"));
