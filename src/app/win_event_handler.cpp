@@ -14,6 +14,7 @@
 #include "app/display.h"
 #include "base/log.h"
 #include "app/ogre_event_listener.h"
+#include "script/event_manager.h"
 #include "script/preferences.h"
 #include "app/screen_hooks.h"
 #include "platform/key_map.h"

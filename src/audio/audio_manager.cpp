@@ -3,6 +3,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "script/event_manager.h"
 #include "script/preferences.h"
 #include "audio/al_source.h"
 #include "audio/audio_errors.h"

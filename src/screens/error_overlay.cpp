@@ -20,6 +20,7 @@
 #include "localization/utf8.h"
 #include "platform/file_system.h"
 #include "screens/screen_manager.h"
+#include "script/event_manager.h"
 #include "script/framework_events.h"
 #include "script/script_errors.h"
 

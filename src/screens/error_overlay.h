@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 
 namespace Ogre {
 class Font;

@@ -19,6 +19,7 @@
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "screens/screen_metrics.h"
+#include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "script/script_errors.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 #include "script/lua.h"
 
 namespace Ogre {
