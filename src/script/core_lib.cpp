@@ -129,44 +129,34 @@ int openURL(lua_State* L) {
 }
 
 int getLanguage(lua_State* L) {
-    return guarded(L, [&] {
-        pushString(L, localization().currentLanguage());
-        return 1;
-    });
+    pushString(L, localization().currentLanguage());
+    return 1;
 }
 int setLanguage(lua_State* L) {
     const std::string code = checkString(L, 1);
-    return guarded(L, [&] {
-        lua_pushboolean(L, localization().switchLanguage(code));
-        return 1;
-    });
+    lua_pushboolean(L, localization().switchLanguage(code));
+    return 1;
 }
 int getLanguages(lua_State* L) {
-    return guarded(L, [&] {
-        const std::vector<std::string>& codes = localization().languages();
-        lua_createtable(L, static_cast<int>(codes.size()), 0);
-        for (size_t i = 0; i < codes.size(); ++i) {
-            pushString(L, codes[i]);
-            lua_rawseti(L, -2, static_cast<int>(i + 1));
-        }
-        return 1;
-    });
+    const std::vector<std::string>& codes = localization().languages();
+    lua_createtable(L, static_cast<int>(codes.size()), 0);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        pushString(L, codes[i]);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
 }
 int getTranslation(lua_State* L) {
     const std::string key = checkString(L, 1);
-    return guarded(L, [&] {
-        const std::pair<std::string, bool> found = localization().translateUtf8(key);
-        pushString(L, found.first);
-        lua_pushboolean(L, found.second);
-        return 2;
-    });
+    const std::pair<std::string, bool> found = localization().translateUtf8(key);
+    pushString(L, found.first);
+    lua_pushboolean(L, found.second);
+    return 2;
 }
 int replaceMarkers(lua_State* L) {
     const std::string text = checkString(L, 1);
-    return guarded(L, [&] {
-        pushString(L, localization().replaceMarkers(text));
-        return 1;
-    });
+    pushString(L, localization().replaceMarkers(text));
+    return 1;
 }
 
 // A real fault, so that the crash path runs exactly as for any other crash.
