@@ -369,7 +369,7 @@ void AudioManager::frameEnter() {
     for (int32_t name : toNotify) sendEvent(EVENT_TYPE_SOUND_PLAYED, &name);
 }
 
-bool AudioManager::onEvent(int32_t eventId, void* data) {
+bool AudioManager::onEvent(int32_t eventId, void*) {
     switch (eventId) {
         case EVENT_TYPE_FRAME_ENTER:
             frameEnter();

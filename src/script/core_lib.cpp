@@ -76,7 +76,7 @@ int bitClear(lua_State* L) {
     return pushBits(L, bits & ~bitMask(L, 2));
 }
 int getToken(lua_State* L) { return pushBits(L, nextToken()); }
-int exitFramework(lua_State* L) {
+int exitFramework(lua_State*) {
     Zem::exitFramework();
     return 0;
 }

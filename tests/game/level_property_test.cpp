@@ -248,7 +248,9 @@ protected:
             for (const auto& [tid, table] : level->tables()) ASSERT_EQ(table.icon, TABLE_ICON_NONE) << tid;
         }
         // Nobody arrives while the Murga is there.
-        if (wasFrozen) ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+        if (wasFrozen) {
+            ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+        }
     }
 
     void checkInvariants(int frameNumber) {
