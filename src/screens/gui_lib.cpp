@@ -7,6 +7,7 @@
 #include "screens/screen_manager.h"
 #include "screens/screen_metrics.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

@@ -25,6 +25,9 @@
 #include "script/script_errors.h"
 
 namespace Zem {
+
+static_assert(Layer::kNoReference == LUA_NOREF, "the header's copy of Lua's no-reference value");
+
 namespace {
 
 std::vector<const LibraryDescriptor*>& layerLibraries() {

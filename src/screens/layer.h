@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "script/event_handler.h"
-#include "script/lua.h"
+
+struct lua_State;
 
 namespace Ogre {
 class SceneNode;
@@ -42,6 +43,8 @@ void setLayerLibraries(std::vector<const LibraryDescriptor*> libraries);
 
 class Layer : public IEventHandler {
 public:
+    static constexpr int kNoReference = -2;  // Lua's LUA_NOREF, without Lua's headers here
+
     Layer() = default;
     ~Layer();
     Layer(const Layer&) = delete;
@@ -83,7 +86,7 @@ private:
     int pushErrorHandler();
 
     lua_State* lua_ = nullptr;
-    int messageHandlerRef_ = LUA_NOREF;
+    int messageHandlerRef_ = kNoReference;
     Ogre::SceneNode* background_ = nullptr;
     Ogre::Rectangle2D* backgroundRect_ = nullptr;
     int overlayId_ = -1;

@@ -14,7 +14,6 @@
 #include "screens/layer.h"
 #include "screens/mouse_cursor.h"
 #include "script/event_handler.h"
-#include "script/lua.h"
 #include "script/lua_filter.h"
 
 namespace Zem {

@@ -14,6 +14,7 @@
 #include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

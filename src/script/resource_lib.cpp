@@ -4,6 +4,7 @@
 
 #include "base/resources.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

@@ -14,6 +14,7 @@
 #include "base/display_state.h"
 #include "base/log.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

@@ -4,6 +4,7 @@
 #include "script/lua_filter.h"
 #include "sprites/sprite_manager.h"
 #include "script/framework_events.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
