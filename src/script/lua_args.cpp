@@ -7,15 +7,25 @@
 
 namespace Zem::LuaArgs {
 
-std::string currentExceptionText() {
+namespace {
+
+void pushMessage(lua_State* L, const char* text) {
+    luaL_where(L, 1);
+    lua_pushstring(L, text);
+    lua_concat(L, 2);
+}
+
+}  // namespace
+
+void pushCurrentException(lua_State* L) {
     try {
         throw;
     } catch (const Ogre::Exception& e) {
-        return e.getDescription();
+        pushMessage(L, e.getDescription().c_str());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        return e.what();
+        pushMessage(L, e.what());
     }
 }
 

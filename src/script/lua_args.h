@@ -48,10 +48,11 @@ T* upvalue(lua_State* L) {
 
 inline void pushString(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
 
-// Inside a catch block: the text of the exception being handled when it is an engine or standard
-// exception. Anything else is thrown on unchanged: Lua's own errors (C++ exceptions in this build,
-// so that they unwind our frames) and std::bad_alloc.
-std::string currentExceptionText();
+// Inside a catch block: pushes the error message for the exception being handled, when it is an
+// engine or standard exception (its text, after the caller's position as luaL_error gives it).
+// Anything else is thrown on unchanged: Lua's own errors (C++ exceptions in this build, so that
+// they unwind our frames) and std::bad_alloc.
+void pushCurrentException(lua_State* L);
 
 // Runs body (which returns the number of results) and turns an engine or standard exception into
 // a Lua error carrying its text, so no C++ exception of an engine type crosses into Lua.
@@ -59,13 +60,12 @@ std::string currentExceptionText();
 // library function this way.
 template <typename Body>
 int guarded(lua_State* L, Body&& body) {
-    std::string message;
     try {
         return body();
     } catch (...) {
-        message = currentExceptionText();
+        pushCurrentException(L);
     }
-    return luaL_error(L, "%s", message.c_str());
+    return lua_error(L);
 }
 
 }  // namespace Zem::LuaArgs
