@@ -15,6 +15,7 @@
 #include "app/framework.h"
 #include "base/log.h"
 #include "app/ogre_event_listener.h"
+#include "script/event_manager.h"
 #include "script/preferences.h"
 #include "app/screen_hooks.h"
 #include "platform/key_map.h"

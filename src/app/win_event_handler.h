@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 
 namespace Zem {
 namespace Platform {

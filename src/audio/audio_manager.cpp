@@ -3,6 +3,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "script/event_manager.h"
 #include "script/preferences.h"
 #include "audio/al_source.h"
 #include "audio/audio_errors.h"
@@ -368,7 +369,7 @@ void AudioManager::frameEnter() {
     for (int32_t name : toNotify) sendEvent(EVENT_TYPE_SOUND_PLAYED, &name);
 }
 
-bool AudioManager::onEvent(int32_t eventId, void* data) {
+bool AudioManager::onEvent(int32_t eventId, void*) {
     switch (eventId) {
         case EVENT_TYPE_FRAME_ENTER:
             frameEnter();

@@ -17,7 +17,7 @@
 
 #include "base/singleton.h"
 #include "audio/music_player.h"
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 #include "script/framework_events.h"
 
 namespace Zem {

@@ -1,6 +1,7 @@
 #include "base/log.h"
 
 #include <OGRE/OgreException.h>
+#include <OGRE/OgreLog.h>
 #include <OGRE/OgreLogManager.h>
 
 #include <unistd.h>
@@ -20,6 +21,19 @@
 
 namespace Zem {
 namespace {
+
+// Writes every line of the engine's log "app.log" to the file, with the time of day.
+class MyLogger : public Ogre::LogListener {
+public:
+    explicit MyLogger(std::string path);
+    ~MyLogger() override;
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
+                       const Ogre::String& logName, bool& skipThisMessage) override;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 constexpr size_t kRecentCapacity = 1024;
 
@@ -127,8 +141,6 @@ std::string vformat(const char* format, va_list args) {
     return buffer;
 }
 
-}  // namespace
-
 MyLogger::MyLogger(std::string path) : path_(std::move(path)) {
     if (FILE* f = std::fopen(path_.c_str(), "w")) std::fclose(f);
 }
@@ -155,6 +167,8 @@ void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel,
         std::fclose(f);
     }
 }
+
+}  // namespace
 
 std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle) {
     std::string folder = Platform::documentsFolder();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/singleton.h"
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 
 struct lua_State;
 

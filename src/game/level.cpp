@@ -164,7 +164,7 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
 }
 
 void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
-                             float matchStreak, int32_t sixth) {
+                             float matchStreak, int32_t /*sixth: accepted, unused*/) {
     if (capacity > kMaxSeats) {
         logFormat("Warning: capacity %d of table %d cut to %d", capacity, id, kMaxSeats);
         capacity = kMaxSeats;

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "navigation/nav_mesh.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

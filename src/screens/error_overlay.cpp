@@ -20,6 +20,7 @@
 #include "localization/utf8.h"
 #include "platform/file_system.h"
 #include "screens/screen_manager.h"
+#include "script/event_manager.h"
 #include "script/framework_events.h"
 #include "script/script_errors.h"
 
@@ -96,11 +97,6 @@ void createBackgroundMaterial() {
 
 Utf32 utf32Of(const std::string& utf8) { return decodeUtf8(utf8).asUTF32(); }
 
-std::string utf8Of(const Utf32& text) {
-    Ogre::DisplayString display;
-    for (uint32_t c : text) display.push_back(static_cast<Ogre::DisplayString::unicode_char>(c));
-    return display.asUTF8();
-}
 
 // The start of a text, cut at a character boundary: a screen shows far less than this.
 std::string shownPart(const std::string& utf8) {
@@ -235,7 +231,7 @@ std::vector<ErrorOverlay::Line> ErrorOverlay::layoutErrors(float width, size_t m
         // What does not fit on the screen is not laid out: an error text may be megabytes long.
         if (maxLines > 0 && lines.size() > maxLines) return;
         for (const Utf32& piece : wrapText(utf32Of(shownPart(utf8)), width, [&](uint32_t c) { return textWidth(font.get(), c); })) {
-            lines.push_back({utf8Of(piece), r, g, b});
+            lines.push_back({encodeUtf8(piece), r, g, b});
         }
     };
     const std::deque<ScriptError>& errors = scriptErrors();

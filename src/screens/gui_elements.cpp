@@ -185,29 +185,6 @@ float fontSize(Ogre::TextAreaOverlayElement* target) {
     return font ? font->getTrueTypeSize() : target->getCharHeight();
 }
 
-std::string encodeUtf8(const Ogre::UTFString::utf32string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const Ogre::UTFString::unicode_char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string fontNameOf(const Ogre::TextAreaOverlayElement* target) {
     const Ogre::FontPtr& font = target->getFont();
     return font ? font->getName() : std::string();

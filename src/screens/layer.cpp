@@ -19,12 +19,15 @@
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "screens/screen_metrics.h"
+#include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "script/script_errors.h"
 #include "script/script_libraries.h"
 
 namespace Zem {
+
+static_assert(Layer::kNoReference == LUA_NOREF, "the header's copy of Lua's no-reference value");
 
 BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop) {
     if (width == -1) width = static_cast<int>(tw);

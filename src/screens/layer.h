@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "script/event_manager.h"
-#include "script/lua.h"
+#include "script/event_handler.h"
+
+struct lua_State;
 
 namespace Ogre {
 class SceneNode;
@@ -37,6 +38,8 @@ BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewW
 
 class Layer : public IEventHandler {
 public:
+    static constexpr int kNoReference = -2;  // Lua's LUA_NOREF, without Lua's headers here
+
     Layer() = default;
     ~Layer();
     Layer(const Layer&) = delete;
@@ -78,7 +81,7 @@ private:
     int pushErrorHandler();
 
     lua_State* lua_ = nullptr;
-    int messageHandlerRef_ = LUA_NOREF;
+    int messageHandlerRef_ = kNoReference;
     Ogre::SceneNode* background_ = nullptr;
     Ogre::Rectangle2D* backgroundRect_ = nullptr;
     int overlayId_ = -1;

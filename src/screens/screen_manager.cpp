@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "screens/screen_events.h"
 #include "screens/screen_metrics.h"
+#include "script/event_manager.h"
 #include "script/lua_host.h"
 
 namespace Zem {

@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "base/singleton.h"
+#include "script/event_handler.h"
 
 namespace Zem {
-
-class IEventHandler {
-public:
-    // True consumes the event: later handlers of the same list are skipped.
-    virtual bool onEvent(int32_t eventId, void* data) = 0;
-
-protected:
-    ~IEventHandler() = default;
-};
 
 using EventCallback = bool (*)(int32_t eventId, void* data, void* userData);
 

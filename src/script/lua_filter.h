@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/lua.h"
+struct lua_State;
 
 namespace Zem {
 

@@ -23,7 +23,8 @@ struct LibraryDescriptor {
 lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall = {});
 
 // Registers the function table under the descriptor's name (with the pointer as a light-userdata
-// upvalue of every function when given), then runs the set-up callback.
+// upvalue of every function when given), then runs the set-up callback. Every function runs
+// guarded: an engine or standard exception it throws reaches the script as a Lua error.
 void registerLibrary(lua_State* L, const LibraryDescriptor& descriptor, void* upvalue = nullptr);
 
 // Pushes the global without running a metatable of the global table (scripts may make it strict).
@@ -34,6 +35,7 @@ void setLuaInteger(lua_State* L, const char* name, int32_t value, const char* ta
 void setLuaFloat(lua_State* L, const char* name, float value, const char* table = nullptr);
 void setLuaBool(lua_State* L, const char* name, bool value, const char* table = nullptr);
 void setLuaString(lua_State* L, const char* name, const char* value, const char* table = nullptr);
+// The functions run guarded as registerLibrary's do.
 void setLuaFunction(lua_State* L, const char* name, lua_CFunction value, const char* table = nullptr);
 void setLuaClosure(lua_State* L, const char* name, lua_CFunction value, void* upvalue, const char* table = nullptr);
 

@@ -4,6 +4,7 @@
 #include "script/preferences.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

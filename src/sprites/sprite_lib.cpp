@@ -4,6 +4,7 @@
 #include "script/lua_filter.h"
 #include "sprites/sprite_manager.h"
 #include "script/framework_events.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -29,10 +30,8 @@ int create(lua_State* L) {
 int deleteSprite(lua_State* L) {
     Sprite* sprite = target(L);
     if (!sprite) return 0;
-    return guarded(L, [&] {
-        SpriteManager::instance()->deleteSprite(sprite);
-        return 0;
-    });
+    SpriteManager::instance()->deleteSprite(sprite);
+    return 0;
 }
 
 int addPhase(lua_State* L) {
@@ -59,10 +58,8 @@ int addFrame(lua_State* L) {
     float v[6];
     for (int i = 0; i < 6; ++i) v[i] = checkFiniteFloat(L, 4 + i);
     const bool flipX = truthy(L, 10), flipY = truthy(L, 11);
-    return guarded(L, [&] {
-        sprite->addFrame(phase, material.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], flipX, flipY);
-        return 0;
-    });
+    sprite->addFrame(phase, material.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], flipX, flipY);
+    return 0;
 }
 
 int clone(lua_State* L) {

@@ -20,6 +20,7 @@
 #include "base/display_state.h"
 #include "base/log.h"
 #include "sprites/sprite_batch.h"
+#include "script/event_manager.h"
 
 namespace Zem {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/singleton.h"
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 #include "sprites/sprite.h"
 #include "script/framework_events.h"
 

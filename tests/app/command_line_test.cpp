@@ -11,6 +11,7 @@ using namespace Zem;
 namespace {
 
 struct OptionCase {
+    const char* label;
     const char* commandLine;
     const char* name;
     const char* expected;
@@ -24,15 +25,16 @@ TEST_P(CommandLineOption, FindsTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOption, ::testing::Values(
-    OptionCase{"game --lang=de --lang=\"fr\"", "lang", "fr"},
-    OptionCase{"game --lang= de", "lang", ""},
-    OptionCase{"game --lang=de", "lang", "de"},
-    OptionCase{"game --lang='pt br' x", "lang", "pt br"},
-    OptionCase{"game --lang=\"unterminated", "lang", "unterminated"},
-    OptionCase{"game --trace=ai,sound --lang=en", "trace", "ai,sound"},
-    OptionCase{"game --lang=", "lang", ""},
-    OptionCase{"game", "lang", ""},
-    OptionCase{"game --language=de", "lang", ""}));
+    OptionCase{"last_one_wins", "game --lang=de --lang=\"fr\"", "lang", "fr"},
+    OptionCase{"blank_after_equals", "game --lang= de", "lang", ""},
+    OptionCase{"plain", "game --lang=de", "lang", "de"},
+    OptionCase{"single_quotes_keep_the_blank", "game --lang='pt br' x", "lang", "pt br"},
+    OptionCase{"unterminated_quote", "game --lang=\"unterminated", "lang", "unterminated"},
+    OptionCase{"before_another", "game --trace=ai,sound --lang=en", "trace", "ai,sound"},
+    OptionCase{"empty_value", "game --lang=", "lang", ""},
+    OptionCase{"absent", "game", "lang", ""},
+    OptionCase{"longer_name_is_another_option", "game --language=de", "lang", ""}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, BuiltFromArgumentsWithQuotesAroundBlanks) {
     const char* argv[] = {"gravelight", "--lang=de", "--title=two words"};

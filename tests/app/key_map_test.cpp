@@ -1,7 +1,10 @@
 #include "platform/key_map.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
+
+#include "support/test_support.h"
 
 using namespace Zem::Platform;
 
@@ -29,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyMapping, ::testing::Values(
     KeyCase{SDLK_F1, 112, 0}, KeyCase{SDLK_F12, 123, 0}, KeyCase{SDLK_LSHIFT, 16, 0}, KeyCase{SDLK_RCTRL, 17, 0},
     KeyCase{SDLK_DELETE, 46, 0}, KeyCase{SDLK_KP_5, 101, '5'}, KeyCase{SDLK_KP_PLUS, 107, '+'},
     KeyCase{SDLK_COMMA, 188, ','}, KeyCase{SDLK_MINUS, 189, '-'}, KeyCase{SDLK_SLASH, 191, '/'},
-    KeyCase{SDLK_QUOTE, 222, '\''}, KeyCase{SDLK_CAPSLOCK, 20, 0}, KeyCase{SDLK_MENU, 0, 0}));
+    KeyCase{SDLK_QUOTE, 222, '\''}, KeyCase{SDLK_CAPSLOCK, 20, 0}, KeyCase{SDLK_MENU, 0, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return ZemTest::caseName(SDL_GetKeyName(info.param.keycode)); });
 
 TEST(KeyMapping, CharactersFindTheirMainKeys) {
     EXPECT_EQ(virtualKeyFromCharacter(27), 27);

@@ -21,7 +21,10 @@ TEST_P(JoinPath, UsesExactlyOneSlash) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, JoinPath, ::testing::Values(
     JoinCase{"", "a", "a"}, JoinCase{"a", "", "a"}, JoinCase{"a", "b", "a/b"}, JoinCase{"a/", "b", "a/b"},
-    JoinCase{"a", "/b", "a/b"}, JoinCase{"a/", "/b", "a/b"}, JoinCase{"./media", "de", "./media/de"}));
+    JoinCase{"a", "/b", "a/b"}, JoinCase{"a/", "/b", "a/b"}, JoinCase{"./media", "de", "./media/de"}),
+    [](const ::testing::TestParamInfo<JoinCase>& info) {
+        return ZemTest::caseName(info.param.folder) + "_then_" + ZemTest::caseName(info.param.name);
+    });
 
 struct WildcardCase {
     const char* text;
@@ -40,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatchWildcard, ::testing::Values(
     WildcardCase{"TRANS-DE.TXT", "trans-*.txt", true, true}, WildcardCase{"TRANS-DE.TXT", "trans-*.txt", false, false},
     WildcardCase{"abc", "*", false, true}, WildcardCase{"", "", false, true}, WildcardCase{"", "*", false, false},
     WildcardCase{"abc", "ab", false, false}, WildcardCase{"ab", "abc", false, false},
-    WildcardCase{"a.b.c", "*.c", false, true}));
+    WildcardCase{"a.b.c", "*.c", false, true}),
+    [](const ::testing::TestParamInfo<WildcardCase>& info) {
+        return ZemTest::caseName(info.param.text) + "_against_" + ZemTest::caseName(info.param.pattern) +
+               (info.param.ignoreCase ? "_ignoring_case" : "");
+    });
 
 TEST(Paths, SplitAndSlashConversion) {
     EXPECT_EQ(splitPath("a/b/c.txt"), std::make_pair(std::string("a/b"), std::string("c.txt")));

@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "audio_test_env.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 
 using namespace Zem;
 using namespace AudioTest;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/event_manager.h"
 #include "script/preferences.h"
 #include "script/lua_host.h"
 #include "audio_test_env.h"

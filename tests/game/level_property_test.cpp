@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <random>
+#include <string>
 
 #include "game/game_events.h"
 #include "game/level.h"
@@ -248,7 +249,9 @@ protected:
             for (const auto& [tid, table] : level->tables()) ASSERT_EQ(table.icon, TABLE_ICON_NONE) << tid;
         }
         // Nobody arrives while the Murga is there.
-        if (wasFrozen) ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+        if (wasFrozen) {
+            ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+        }
     }
 
     void checkInvariants(int frameNumber) {
@@ -348,6 +351,7 @@ TEST_P(LevelPropertyTest, RandomPlayKeepsTheLevelConsistent) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelPropertyTest,
                          ::testing::Values(Config{1, 0, 0.0}, Config{2, 0, 240.0}, Config{3, 1, 0.0}, Config{4, 0, 120.0},
-                                           Config{5, 1, 60.0}));
+                                           Config{5, 1, 60.0}),
+                         [](const ::testing::TestParamInfo<Config>& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace

@@ -443,7 +443,9 @@ TEST_F(SpellTest, TableswapFailures) {
         EXPECT_EQ(customer(10).table, 1);
         EXPECT_EQ(spellState("tableswap"), SPELL_IDLE);
         EXPECT_EQ(level->activeHighlighter(), nullptr);
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
         // No longer listening for the first guest's changes.
         clearEvents();
         customer(10).state = CUSTOMER_FIGHTING;

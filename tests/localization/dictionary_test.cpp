@@ -86,7 +86,7 @@ TEST(TranslationFile, SourceTextLosesEveryMarkerOfFiveAsterisksAndABlank) {
 
 TEST(TranslationFile, TranslationIsDecodedIntoCodePoints) {
     const Localization l10n = dictionaryOf("#####\nclose\nClose\nSchließen \xF0\x9F\x8D\xB2\n-----\n");
-    const Ogre::DisplayString text = l10n.translate("close").first;
+    const Ogre::UTFString text = l10n.translate("close").first;
     // 11 characters; the bowl beyond the basic plane takes two UTF-16 units.
     ASSERT_EQ(text.length_Characters(), 11u);
     EXPECT_EQ(text.getChar(6), 0xDFu);
@@ -113,6 +113,27 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
         EXPECT_EQ(sanitiseUtf8(c.in), c.out);
         EXPECT_EQ(decodeUtf8(c.in).asUTF8(), c.out);
     }
+}
+
+// Each length's first and last code point; values with no UTF-8 form give U+FFFD.
+TEST(Utf8, CodePointsEncodeAtEveryLengthBoundary) {
+    const struct {
+        uint32_t codePoint;
+        std::string utf8;
+    } cases[] = {
+        {0x0, std::string(1, '\0')}, {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},         {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},    {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},   {0xDFFF, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePoint);
+        EXPECT_EQ(encodeUtf8(CodePoints(1, c.codePoint)), c.utf8);
+    }
+    const std::string text = "a\xC3\x9F\xE2\x82\xAC\xF0\x9F\x8D\xB2";
+    EXPECT_EQ(encodeUtf8(decodeUtf8(text).asUTF32()), text);
 }
 
 TEST(ReplaceMarkers, NumbersBlanksAndSegments) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "navigation/nav_mesh.h"
+#include "script/lua_host.h"
 #include "support/test_support.h"
 
 using namespace Zem;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <OGRE/OgreColourValue.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>

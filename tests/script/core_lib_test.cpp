@@ -256,7 +256,7 @@ class FakeOpener {
 public:
     FakeOpener() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
         const std::string fake = bin_.file("xdg-open");
-        // One printf, so one write: handlers of several calls run at once and must not interleave.
+        // One write per handler: handlers run at the same time, and two writes could interleave.
         ZemTest::writeFile(fake, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" >> '" + record() + "'\n");
         chmod(fake.c_str(), 0755);
         setenv("PATH", (bin_.path() + ":" + oldPath_).c_str(), 1);

@@ -1,6 +1,7 @@
 // Lua event filters: record layout, the filter table, sending from scripts, pushing to scripts.
 #include "script/lua_filter.h"
 
+#include <OGRE/OgreException.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>

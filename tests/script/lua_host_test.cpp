@@ -1,8 +1,10 @@
 // The Lua host: states, script loading and search, protected calls, readers of globals.
 #include "script/lua_host.h"
 
+#include <OGRE/OgreException.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,51 @@ TEST_F(LuaHost, PerCallLibrariesAndUpvaluesReachTheirFunctions) {
     lua_getfield(other, -1, "ANSWER_ID");
     EXPECT_EQ(lua_tointeger(other, -1), 7);
     lua_close(other);
+}
+
+// A library that catches nothing itself: registration alone turns the engine's and the standard
+// exceptions into Lua errors, while Lua's own errors and the upvalue reach the script as before.
+TEST_F(LuaHost, EveryLibraryFunctionRunsGuarded) {
+    static int target = 42;
+    static const luaL_Reg functions[] = {
+        {"engine", [](lua_State*) -> int { OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no such item", "test"); }},
+        {"standard", [](lua_State*) -> int { throw std::runtime_error("out of range"); }},
+        {"luaError", [](lua_State* s) { return luaL_error(s, "bad value %d", 7); }},
+        {"argError", [](lua_State* s) { return static_cast<int>(luaL_checkinteger(s, 1)); }},
+        // Calls its argument: an error raised in there must come out unchanged.
+        {"call", [](lua_State* s) {
+             lua_call(s, 0, 0);
+             return 0;
+         }},
+        {"target", [](lua_State* s) {
+             const void* pointer = lua_touserdata(s, lua_upvalueindex(1));
+             lua_pushinteger(s, pointer ? *static_cast<const int*>(pointer) : -1);
+             return 1;
+         }},
+        {nullptr, nullptr}};
+    static const LibraryDescriptor withPointer{"thrower", functions, nullptr};
+    static const LibraryDescriptor withoutPointer{"plain", functions, nullptr};
+    registerLibrary(L, withPointer, &target);
+    registerLibrary(L, withoutPointer);
+
+    const struct {
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"thrower.engine()", "no such item"},
+        {"plain.engine()", "no such item"},
+        {"thrower.standard()", "out of range"},
+        {"thrower.luaError()", "bad value 7"},
+        {"thrower.argError('x')", "bad argument #1 to 'argError' (number expected, got string)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.call), c.error) << c.call;
+    }
+    EXPECT_EQ(eval("(function() local t = {} local ok, e = pcall(thrower.call, function() error(t) end) "
+                   "return tostring(ok) .. ' ' .. tostring(e == t) end)()"),
+              "false true");
+    EXPECT_EQ(eval("thrower.target() .. ' ' .. plain.target()"), "42 -1");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaHost, ASyntaxErrorIsLoggedOnceReportedAndTheCallerCarriesOn) {

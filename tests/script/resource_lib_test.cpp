@@ -11,6 +11,7 @@
 
 #include "base/resources.h"
 #include "lua_fixture.h"
+#include "script/lua_host.h"
 
 using namespace Zem;
 using ZemTest::LuaFixture;

@@ -21,7 +21,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // A shown sprite with one frame: the whole texture (fractions) with its pivot in pixels.
-Sprite* still(SpriteTest& test, Zem::SpriteManager& manager, const std::string& material, float px, float py) {
+Sprite* still(SpriteTest&, Zem::SpriteManager& manager, const std::string& material, float px, float py) {
     Sprite* sprite = manager.createSprite();
     manager.registerSprite(sprite);
     const int phase = sprite->addPhase("still", 1, Sprite::CYCLE, nullptr, 1, 1);

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "base/log.h"
 
@@ -76,6 +78,32 @@ std::string readFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string caseName(const std::string& text) {
+    static const std::pair<char, const char*> kSpelled[] = {
+        {'/', "slash"}, {'\\', "backslash"}, {'.', "dot"}, {'*', "star"}, {'?', "query"}, {'+', "plus"},
+        {'-', "minus"}, {',', "comma"}, {'\'', "quote"}, {'"', "dquote"}, {'=', "equals"}, {':', "colon"},
+    };
+    std::string name;
+    auto separate = [&] {
+        if (!name.empty() && name.back() != '_') name += '_';
+    };
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+            continue;
+        }
+        separate();
+        for (const auto& [sign, word] : kSpelled) {
+            if (c == sign) {
+                name += word;
+                name += '_';
+            }
+        }
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    return name.empty() ? "empty" : name;
 }
 
 WorkingDirectory::WorkingDirectory(const std::string& path) : previous_(std::filesystem::current_path().string()) {
