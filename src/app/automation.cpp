@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "app/display.h"
+#include "base/command_line.h"
 #include "base/log.h"
 #include "platform/message_box.h"
 

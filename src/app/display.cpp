@@ -21,13 +21,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/win_event_handler.h"
 #include "base/app_state.h"
 #include "base/log.h"
-#include "script/preferences.h"
-#include "app/win_event_handler.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "script/lua_host.h"
+#include "script/preferences.h"
 
 namespace Zem {
 namespace {

@@ -43,7 +43,6 @@ struct Letterbox {
 };
 Letterbox letterbox(int viewWidth, int viewHeight, int screenWidth, int screenHeight);
 
-
 enum class DisplayResult { Ready, NoRenderSystem, NoWindow, DriverDeclined };
 
 // The software renderers that stand for "no real graphics driver".

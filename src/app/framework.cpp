@@ -7,22 +7,21 @@
 #include <chrono>
 #include <memory>
 
-#include "base/app_state.h"
 #include "app/author_tools.h"
 #include "app/automation.h"
-#include "base/clock.h"
-#include "base/command_line.h"
 #include "app/display.h"
 #include "app/libraries.h"
-#include "base/log.h"
 #include "app/ogre_event_listener.h"
+#include "app/win_event_handler.h"
+#include "audio/audio_manager.h"
+#include "base/app_state.h"
+#include "base/clock.h"
+#include "base/command_line.h"
+#include "base/log.h"
 #include "base/paths.h"
-#include "script/preferences.h"
 #include "base/resources.h"
 #include "base/user_files.h"
 #include "game/game.h"
-#include "audio/audio_manager.h"
-#include "app/win_event_handler.h"
 #include "localization/localization.h"
 #include "platform/crash_guard.h"
 #include "platform/file_system.h"
@@ -31,6 +30,7 @@
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/preferences.h"
 #include "sprites/sprite_manager.h"
 
 namespace Zem {

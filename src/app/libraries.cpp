@@ -14,8 +14,8 @@ namespace Zem {
 ScriptLibraries programLibraries() {
     ScriptLibraries table;
     // The framework's own libraries, then the game's; every state, the main one included.
-    table.everyState = {&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary, &clientLibrary,
-                        &navmeshLibrary};
+    table.everyState = {&coreLibrary,  &preferencesLibrary, &resourceLibrary,
+                        &audioLibrary, &clientLibrary,      &navmeshLibrary};
     // `gui` comes first in every layer state; it belongs to the layer itself.
     table.layerStates = {&spriteLibrary, &graphicsLibrary};
     // The game's own state has them all and `client` registered once more, as it always had.

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <thread>
 
-#include "base/app_state.h"
 #include "app/automation.h"
 #include "app/display.h"
 #include "app/framework.h"
-#include "base/log.h"
 #include "app/screen_hooks.h"
 #include "app/win_event_handler.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "script/event_manager.h"
 #include "script/framework_events.h"
 
@@ -46,7 +46,8 @@ OgreEventListener* ogreEventListener() {
 }
 
 OgreEventListener::OgreEventListener()
-    : pacer_(steadySeconds, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {
+    : pacer_(steadySeconds,
+             [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {
     logMessage("*** Starting Ogre Event System ***");
     // Window notifications come from the window's event routing (win_event_handler), which
     // delivers them to the listener of the main window.

@@ -12,6 +12,6 @@ void screenKeyPress(int character, int virtualKey);
 void screenKeyRelease(int character, int virtualKey);
 void screenTextInput(const std::string& text);
 void screenWindowResized();
-void screenShowCursor(bool on);   // the game's own cursor
+void screenShowCursor(bool on);  // the game's own cursor
 
 }  // namespace Zem

@@ -9,19 +9,19 @@
 #include <thread>
 #include <vector>
 
-#include "base/app_state.h"
 #include "app/author_tools.h"
 #include "app/display.h"
 #include "app/framework.h"
-#include "base/log.h"
 #include "app/ogre_event_listener.h"
-#include "script/event_manager.h"
-#include "script/preferences.h"
 #include "app/screen_hooks.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "platform/key_map.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "script/event_manager.h"
 #include "script/framework_events.h"
+#include "script/preferences.h"
 
 namespace Zem {
 namespace {
@@ -139,8 +139,7 @@ void dispatch(const Platform::WindowEvent& event) {
         }
         if (winEventHandler()) winEventHandler()->handleInput(event);
         break;
-    case WindowEvent::MouseEnter:
-        break;  // the first move inside does the entering
+    case WindowEvent::MouseEnter: break;  // the first move inside does the entering
     case WindowEvent::FocusGained:
         logFormat("WM_ACTIVATE ACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
         activate();
@@ -169,9 +168,7 @@ void dispatch(const Platform::WindowEvent& event) {
             appState().quit = 1;
         }
         break;
-    case WindowEvent::Quit:
-        appState().quit = 1;
-        break;
+    case WindowEvent::Quit: appState().quit = 1; break;
     }
 }
 
@@ -268,9 +265,7 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
         if (takeToolKey(event.virtualKey, false)) return true;
         screenKeyRelease(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
         return true;
-    case WindowEvent::TextInput:
-        screenTextInput(event.text);
-        return true;
+    case WindowEvent::TextInput: screenTextInput(event.text); return true;
     case WindowEvent::MouseMove: {
         if (!fullScreen_ && !inside_) {
             inside_ = 1;
@@ -281,9 +276,9 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
             }
             leaveTracking_ = 1;
         }
-        const MousePosition p = translateMousePosition(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y),
-                                                       fullScreen_ != 0, d.screenWidth, d.screenHeight, d.viewWidth,
-                                                       d.viewHeight);
+        const MousePosition p =
+            translateMousePosition(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y), fullScreen_ != 0,
+                                   d.screenWidth, d.screenHeight, d.viewWidth, d.viewHeight);
         mouseX_ = p.x;
         mouseY_ = p.y;
         screenMouseState(mouseX_, mouseY_, buttons_);
@@ -311,8 +306,7 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
             screenShowCursor(false);
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -1,13 +1,13 @@
 #include "audio/audio_manager.h"
 
+#include "audio/al_source.h"
+#include "audio/audio_errors.h"
+#include "audio/wav_reader.h"
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "script/event_manager.h"
 #include "script/preferences.h"
-#include "audio/al_source.h"
-#include "audio/audio_errors.h"
-#include "audio/wav_reader.h"
 
 namespace Zem {
 namespace {
@@ -23,13 +23,13 @@ float clampVolume(float volume) { return volume >= 0.0f ? (volume <= 1.0f ? volu
 // alGetString needs a context; these texts do not.
 const char* alErrorText(ALenum code) {
     switch (code) {
-        case AL_NO_ERROR: return "No Error";
-        case AL_INVALID_NAME: return "Invalid Name";
-        case AL_INVALID_ENUM: return "Invalid Enum";
-        case AL_INVALID_VALUE: return "Invalid Value";
-        case AL_INVALID_OPERATION: return "Invalid Operation";
-        case AL_OUT_OF_MEMORY: return "Out of Memory";
-        default: return "Unknown Error";
+    case AL_NO_ERROR: return "No Error";
+    case AL_INVALID_NAME: return "Invalid Name";
+    case AL_INVALID_ENUM: return "Invalid Enum";
+    case AL_INVALID_VALUE: return "Invalid Value";
+    case AL_INVALID_OPERATION: return "Invalid Operation";
+    case AL_OUT_OF_MEMORY: return "Out of Memory";
+    default: return "Unknown Error";
     }
 }
 
@@ -221,7 +221,8 @@ ALuint AudioManager::createOpenALSource() {
 void AudioManager::setSourceGain(ALuint source, float gain) {
     alGetError();
     alSourcef(source, AL_GAIN, gain);
-    if (alGetError() != AL_NO_ERROR) logFormat("( %s ) call to alSourcef() failed.", "Zem::AudioManager::setSourceGain");
+    if (alGetError() != AL_NO_ERROR)
+        logFormat("( %s ) call to alSourcef() failed.", "Zem::AudioManager::setSourceGain");
 }
 
 ALuint AudioManager::playSound(ALuint buffer, bool loop, bool notify) {
@@ -371,21 +372,18 @@ void AudioManager::frameEnter() {
 
 bool AudioManager::onEvent(int32_t eventId, void*) {
     switch (eventId) {
-        case EVENT_TYPE_FRAME_ENTER:
-            frameEnter();
-            break;
-        case EVENT_TYPE_STAGE_DEACTIVATE:
-            active_ = false;
-            music_.pauseMusicStream();
-            _pauseSounds();
-            break;
-        case EVENT_TYPE_STAGE_ACTIVATE:
-            active_ = true;
-            if (musicAllowed_) music_.resumeMusicStream();
-            if (soundsAllowed_) _resumeSounds();
-            break;
-        default:
-            break;
+    case EVENT_TYPE_FRAME_ENTER: frameEnter(); break;
+    case EVENT_TYPE_STAGE_DEACTIVATE:
+        active_ = false;
+        music_.pauseMusicStream();
+        _pauseSounds();
+        break;
+    case EVENT_TYPE_STAGE_ACTIVATE:
+        active_ = true;
+        if (musicAllowed_) music_.resumeMusicStream();
+        if (soundsAllowed_) _resumeSounds();
+        break;
+    default: break;
     }
     return false;
 }

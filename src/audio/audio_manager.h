@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "base/singleton.h"
 #include "audio/music_player.h"
+#include "base/singleton.h"
 #include "script/event_handler.h"
 #include "script/framework_events.h"
 

@@ -10,7 +10,7 @@ namespace Zem {
 struct AppState {
     char title[64] = {};
     char company[64] = {};
-    char sanitisedTitle[64] = {};    // ASCII letters and digits only: used as folder names
+    char sanitisedTitle[64] = {};  // ASCII letters and digits only: used as folder names
     char sanitisedCompany[64] = {};
     char commandLine[1024] = {};
     std::string mediaDir;

@@ -23,7 +23,7 @@ struct Display {
     int viewWidth = -1;
     int viewHeight = -1;
 
-    Platform::Window* window = nullptr;          // owned by the display set-up
+    Platform::Window* window = nullptr;  // owned by the display set-up
     Ogre::RenderWindow* renderWindow = nullptr;
     Ogre::SceneManager* mainScene = nullptr;
     Ogre::SceneManager* backgroundScene = nullptr;

@@ -50,10 +50,10 @@ struct LogState {
     // A copy of the recent lines the crash path can read without the lock (its holder may be the
     // faulting code): two buffers written under the lock in turn, the finished one published.
     char published[2][kRecentCapacity + 1] = {};
-    std::atomic<int> current {0};
+    std::atomic<int> current{0};
 
-    std::atomic<bool> crashing {false};
-    std::atomic<bool> lockLost {false};  // the crash path could not get the lock: never wait again
+    std::atomic<bool> crashing{false};
+    std::atomic<bool> lockLost{false};  // the crash path could not get the lock: never wait again
 };
 
 LogState& state() {
@@ -150,7 +150,7 @@ MyLogger::~MyLogger() = default;
 void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
                              bool& skipThisMessage) {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     skipThisMessage = false;
     const auto lock = lockState();

@@ -108,7 +108,7 @@ bool loadCloud(const std::string& name, std::string& content) {
 }  // namespace
 
 void removeStaleSaveFiles() {
-    std::vector<std::string> folders {localUserFolder()};
+    std::vector<std::string> folders{localUserFolder()};
     if (Platform::RemoteStorage* storage = Platform::remoteStorage()) folders.push_back(storage->folder());
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;

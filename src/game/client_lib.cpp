@@ -236,9 +236,9 @@ void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
 // The areas' tables in one; built before any state is created (registration happens at run time).
 std::vector<luaL_Reg> mergedFunctions() {
     std::vector<luaL_Reg> all;
-    for (const luaL_Reg* table : {ClientLib::clientStateFunctions, ClientLib::clientBuildFunctions,
-                                  ClientLib::clientQueryFunctions, ClientLib::clientClickFunctions,
-                                  ClientLib::clientItemsFunctions})
+    for (const luaL_Reg* table :
+         {ClientLib::clientStateFunctions, ClientLib::clientBuildFunctions, ClientLib::clientQueryFunctions,
+          ClientLib::clientClickFunctions, ClientLib::clientItemsFunctions})
         for (const luaL_Reg* entry = table; entry->name; ++entry) all.push_back(*entry);
     all.push_back({nullptr, nullptr});
     return all;

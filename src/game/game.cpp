@@ -87,21 +87,17 @@ Level* Game::initGame(const std::string& name, const std::string& secondName, in
 
 void Game::changeGameState(int32_t state) {
     switch (state) {
-        case 0:
-        case 1:
-        case 2:
-        case 5:
-        case 6:
-        case 7:
-            state_ = state;
-            break;
-        case 4:
-            readTuningValues(tuningStateSource_ ? tuningStateSource_() : nullptr);
-            state_ = state;
-            break;
-        default:
-            logMessage("[C++] : default case hit. Unknown game state");
-            break;
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7: state_ = state; break;
+    case 4:
+        readTuningValues(tuningStateSource_ ? tuningStateSource_() : nullptr);
+        state_ = state;
+        break;
+    default: logMessage("[C++] : default case hit. Unknown game state"); break;
     }
 }
 

@@ -5,9 +5,9 @@
 #include "base/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
-#include "game/task_location.h"
 #include "game/shop_items.h"
 #include "game/spells.h"
+#include "game/task_location.h"
 #include "game/tuning.h"
 
 namespace Zem {
@@ -35,7 +35,12 @@ const int32_t levelSubscriptions[] = {
 }  // namespace
 
 Level::Level(Game& game)
-    : game_(game), clock_(game.timeSource()), luaState_(game.luaState()), events_(*this), rules_(*this), service_(*this) {
+    : game_(game),
+      clock_(game.timeSource()),
+      luaState_(game.luaState()),
+      events_(*this),
+      rules_(*this),
+      service_(*this) {
     waiter_.speed = tuning().spellSpeedNormal;
     spellBook_ = std::make_unique<LevelSpells>(*this);
     shopItems_ = std::make_unique<LevelShopItems>(*this);
@@ -61,56 +66,25 @@ bool Level::onEvent(int32_t eventId, void* data) {
         eventId != EVENT_TYPE_LEVEL_ROLLO_LANDED && eventId != EVENT_TYPE_LEVEL_ROLLO_GRABBED)
         return false;
     switch (eventId) {
-        case EVENT_TYPE_FRAME_ENTER:
-            rules_.update(data ? static_cast<const FrameEventData*>(data)->delta : 0.0f);
-            break;
-        case EVENT_TYPE_GAME_STATE:
-            rules_.gameStateChanged(static_cast<const GameStateRecord*>(data)->state);
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED:
-            rules_.customersFinished();
-            break;
-        case EVENT_TYPE_LEVEL_TABLES_FINISHED:
-            rules_.tablesFinished();
-            break;
-        case EVENT_TYPE_LEVEL_ENDED:
-            rules_.levelEnded(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_TIMER_FINISHED:
-            rules_.timerFinished();
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED:
-            rules_.customerEmotionFinished(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMER_LEFT:
-            rules_.customerLeft(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED:
-            service_.waiterArrived(parseTaskLocation(static_cast<const TextRecord*>(data)->text));
-            break;
-        case EVENT_TYPE_LEVEL_TABLE_CLEANED:
-            rules_.tableCleaned(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_POINTS_CHANGE:
-            rules_.pointsChanged(*static_cast<const PointsRecord*>(data));
-            break;
-        case EVENT_TYPE_LEVEL_FIGHT_START:
-            rules_.startFight(intField(0), intField(1));
-            break;
-        case EVENT_TYPE_LEVEL_FIGHT_STOP:
-            rules_.stopFight(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMER_KICKED:
-            service_.customerKicked();
-            break;
-        case EVENT_TYPE_LEVEL_ROLLO_LANDED:
-            service_.rolloLanded();
-            break;
-        case EVENT_TYPE_LEVEL_ROLLO_GRABBED:
-            service_.rolloGrabbed();
-            break;
-        default:
-            break;
+    case EVENT_TYPE_FRAME_ENTER: rules_.update(data ? static_cast<const FrameEventData*>(data)->delta : 0.0f); break;
+    case EVENT_TYPE_GAME_STATE: rules_.gameStateChanged(static_cast<const GameStateRecord*>(data)->state); break;
+    case EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED: rules_.customersFinished(); break;
+    case EVENT_TYPE_LEVEL_TABLES_FINISHED: rules_.tablesFinished(); break;
+    case EVENT_TYPE_LEVEL_ENDED: rules_.levelEnded(intField(0)); break;
+    case EVENT_TYPE_LEVEL_TIMER_FINISHED: rules_.timerFinished(); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED: rules_.customerEmotionFinished(intField(0)); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_LEFT: rules_.customerLeft(intField(0)); break;
+    case EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED:
+        service_.waiterArrived(parseTaskLocation(static_cast<const TextRecord*>(data)->text));
+        break;
+    case EVENT_TYPE_LEVEL_TABLE_CLEANED: rules_.tableCleaned(intField(0)); break;
+    case EVENT_TYPE_LEVEL_POINTS_CHANGE: rules_.pointsChanged(*static_cast<const PointsRecord*>(data)); break;
+    case EVENT_TYPE_LEVEL_FIGHT_START: rules_.startFight(intField(0), intField(1)); break;
+    case EVENT_TYPE_LEVEL_FIGHT_STOP: rules_.stopFight(intField(0)); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_KICKED: service_.customerKicked(); break;
+    case EVENT_TYPE_LEVEL_ROLLO_LANDED: service_.rolloLanded(); break;
+    case EVENT_TYPE_LEVEL_ROLLO_GRABBED: service_.rolloGrabbed(); break;
+    default: break;
     }
     return false;
 }
@@ -211,12 +185,13 @@ int32_t Level::queueCount(int32_t queue) const {
 
 int32_t Level::queueCustomer(int32_t queue, int32_t position) const {
     const auto it = queues_.find(queue);
-    if (it == queues_.end() || position < 0 || position >= static_cast<int32_t>(it->second.customers.size()))
-        return -1;
+    if (it == queues_.end() || position < 0 || position >= static_cast<int32_t>(it->second.customers.size())) return -1;
     return it->second.customers[position];
 }
 
-void Level::writePosition(int32_t id, float x, float y, float z, float w) { positions_[id] = PositionalData{x, y, z, w}; }
+void Level::writePosition(int32_t id, float x, float y, float z, float w) {
+    positions_[id] = PositionalData{x, y, z, w};
+}
 
 const PositionalData* Level::readPosition(int32_t id) const {
     const auto it = positions_.find(id);
@@ -228,7 +203,8 @@ uint32_t markerBit(int32_t marker) { return 1u << (static_cast<uint32_t>(marker)
 }  // namespace
 
 void Level::setTableMarker(int32_t table, int32_t marker, bool on) {
-    if (Table* t = findTable(table)) t->markers = on ? (t->markers | markerBit(marker)) : (t->markers & ~markerBit(marker));
+    if (Table* t = findTable(table))
+        t->markers = on ? (t->markers | markerBit(marker)) : (t->markers & ~markerBit(marker));
 }
 
 bool Level::getTableMarker(int32_t table, int32_t marker) const {
@@ -376,9 +352,7 @@ float Level::itemValue(const std::string& name) {
     return item->value();
 }
 
-float Level::shoesSpeed() {
-    return shopItems_->shoes.speed();
-}
+float Level::shoesSpeed() { return shopItems_->shoes.speed(); }
 
 bool Level::lightningRodFlag() {
     MidnightBazaarItem* rod = findItem("lightning_rod");

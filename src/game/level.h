@@ -56,8 +56,8 @@ public:
     static constexpr int32_t kMaxSeats = 16;
     void createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                         int32_t table);
-    void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
-                          float matchStreak, int32_t sixth);
+    void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type, float matchStreak,
+                          int32_t sixth);
     void createQueue(int32_t id);
     void createMurga(const std::string& customerType, int32_t time);
 
@@ -118,7 +118,9 @@ public:
     }
     void seatCustomer(int32_t customer, int32_t table) { rules_.seatCustomer(customer, table); }
     void removeCustomerFromTable(int32_t customer, int32_t table) { rules_.removeCustomerFromTable(customer, table); }
-    void changeCustomerSatisfaction(int32_t customer, float delta) { rules_.changeCustomerSatisfaction(customer, delta); }
+    void changeCustomerSatisfaction(int32_t customer, float delta) {
+        rules_.changeCustomerSatisfaction(customer, delta);
+    }
     void addCustomerSatisfaction(int32_t customer, float delta) { rules_.addCustomerSatisfaction(customer, delta); }
     void walkOut(int32_t customer) { rules_.walkOut(customer); }
     void loseLife() { rules_.loseLife(); }

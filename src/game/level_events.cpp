@@ -98,7 +98,9 @@ void LevelEvents::kickCustomer(int32_t table, int32_t customer, int32_t second) 
     sendInt3(EVENT_TYPE_LEVEL_KICK_CUSTOMER, table, customer, second);
 }
 
-void LevelEvents::rolloJump(int32_t table, int32_t lightningRod) { sendInt2(EVENT_TYPE_LEVEL_ROLLO_JUMP, table, lightningRod); }
+void LevelEvents::rolloJump(int32_t table, int32_t lightningRod) {
+    sendInt2(EVENT_TYPE_LEVEL_ROLLO_JUMP, table, lightningRod);
+}
 
 void LevelEvents::rolloGrab(const std::string& victimText, const std::string& attackerText) {
     Text2Record record{victimText, attackerText};

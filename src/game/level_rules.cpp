@@ -32,7 +32,8 @@ std::string baseType(const std::string& type) {
     static const std::string angry = "angry";
     if (type.size() < angry.size() || type.compare(type.size() - angry.size(), angry.size(), angry) != 0) return type;
     std::string result = type;
-    for (size_t at = result.find(angry); at != std::string::npos; at = result.find(angry, at)) result.erase(at, angry.size());
+    for (size_t at = result.find(angry); at != std::string::npos; at = result.find(angry, at))
+        result.erase(at, angry.size());
     return result;
 }
 }  // namespace
@@ -161,54 +162,53 @@ void LevelRules::tableCustomer(Customer& c) {
         return;
     }
     switch (c.state) {
-        case CUSTOMER_READING:
-            if (t > c.menuDeadline) {
-                c.state = CUSTOMER_ORDERING;
-                c.render = RENDER_ORDERING;
-                level_.events().customerStateChange(id);
-                setTableRender(c.table, TABLE_RENDER_MENUS);
-                c.orderingDeadline = t + c.orderingPatienceInterval;
-                if (c.disturbed) {
-                    c.disturbed = 0;
-                    c.disturbanceDeadline = t + c.neighbourGraceTime;
-                }
-                level_.events().gameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
+    case CUSTOMER_READING:
+        if (t > c.menuDeadline) {
+            c.state = CUSTOMER_ORDERING;
+            c.render = RENDER_ORDERING;
+            level_.events().customerStateChange(id);
+            setTableRender(c.table, TABLE_RENDER_MENUS);
+            c.orderingDeadline = t + c.orderingPatienceInterval;
+            if (c.disturbed) {
+                c.disturbed = 0;
+                c.disturbanceDeadline = t + c.neighbourGraceTime;
             }
-            break;
-        case CUSTOMER_ORDERING:
-        case CUSTOMER_WAITING_FOR_FOOD:
-        case CUSTOMER_PAYING: {
-            float& deadline = c.state == CUSTOMER_ORDERING ? c.orderingDeadline
-                              : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodDeadline
-                                                                     : c.payingDeadline;
-            const float interval = c.state == CUSTOMER_ORDERING ? c.orderingPatienceInterval
-                                   : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodPatienceInterval
-                                                                          : c.payingPatienceInterval;
-            if (t > deadline || c.satisfaction <= 0.0f) {
-                changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
-                deadline = t + interval;
-                if (c.satisfaction <= 0.0f) patienceRanOut(c);
-            }
-            break;
+            level_.events().gameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
         }
-        case CUSTOMER_EATING:
-            if (t > c.eatingEnd) {
-                c.state = CUSTOMER_PAYING;
-                c.render = RENDER_PAYING;
-                level_.events().customerStateChange(id);
-                setTableRender(c.table, TABLE_RENDER_EMPTY_PLATES);
-                c.payingDeadline = t + c.payingPatienceInterval;
-                level_.events().gameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
-            } else if (t > c.nextPlateStep) {
-                Table* table = level_.findTable(c.table);
-                if (table && table->render >= TABLE_RENDER_FULL_PLATES && table->render <= TABLE_RENDER_HALF_FULL_PLATES) {
-                    c.nextPlateStep = t + c.eatingTime * 0.25f;
-                    setTableRender(c.table, table->render + 1);
-                }
+        break;
+    case CUSTOMER_ORDERING:
+    case CUSTOMER_WAITING_FOR_FOOD:
+    case CUSTOMER_PAYING: {
+        float& deadline = c.state == CUSTOMER_ORDERING           ? c.orderingDeadline
+                          : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodDeadline
+                                                                 : c.payingDeadline;
+        const float interval = c.state == CUSTOMER_ORDERING           ? c.orderingPatienceInterval
+                               : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodPatienceInterval
+                                                                      : c.payingPatienceInterval;
+        if (t > deadline || c.satisfaction <= 0.0f) {
+            changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
+            deadline = t + interval;
+            if (c.satisfaction <= 0.0f) patienceRanOut(c);
+        }
+        break;
+    }
+    case CUSTOMER_EATING:
+        if (t > c.eatingEnd) {
+            c.state = CUSTOMER_PAYING;
+            c.render = RENDER_PAYING;
+            level_.events().customerStateChange(id);
+            setTableRender(c.table, TABLE_RENDER_EMPTY_PLATES);
+            c.payingDeadline = t + c.payingPatienceInterval;
+            level_.events().gameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
+        } else if (t > c.nextPlateStep) {
+            Table* table = level_.findTable(c.table);
+            if (table && table->render >= TABLE_RENDER_FULL_PLATES && table->render <= TABLE_RENDER_HALF_FULL_PLATES) {
+                c.nextPlateStep = t + c.eatingTime * 0.25f;
+                setTableRender(c.table, table->render + 1);
             }
-            break;
-        default:
-            break;
+        }
+        break;
+    default: break;
     }
 }
 
@@ -393,7 +393,8 @@ void LevelRules::seatCustomer(int32_t customerId, int32_t tableId) {
     } else {
         level_.events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->matchStreak = std::min(table->matchStreak + 1.0f, 3.0f);
-        level_.events().pointsChange(POINTS_TYPE_TABLE_MATCH, tableId, -1, table->matchStreak * POINTS_TABLE_MATCH_BONUS);
+        level_.events().pointsChange(POINTS_TYPE_TABLE_MATCH, tableId, -1,
+                                     table->matchStreak * POINTS_TABLE_MATCH_BONUS);
         c->emotion = EMOTION_LAUGHING;
         addCustomerSatisfaction(customerId, std::max(table->matchStreak, 1.0f) * bonus);
         level_.events().customerStateChange(customerId);
@@ -447,7 +448,8 @@ void LevelRules::setTableIcon(int32_t tableId, int32_t icon) {
 void LevelRules::changeCustomerSatisfaction(int32_t customerId, float delta) {
     Customer* c = level_.findCustomer(customerId);
     if (!c) {
-        logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId, "Zem::Level::changeCustomerSatisfaction");
+        logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId,
+                  "Zem::Level::changeCustomerSatisfaction");
         return;
     }
     c->satisfaction = std::clamp(c->satisfaction, 0.0f, 100.0f);
@@ -466,7 +468,8 @@ void LevelRules::addCustomerSatisfaction(int32_t customerId, float delta) {
 void LevelRules::walkOut(int32_t customerId) {
     Customer* c = level_.findCustomer(customerId);
     if (!c) return;
-    if (level_.selectedQueue_ != -1 && level_.queueCustomer(level_.selectedQueue_, 0) == customerId) level_.selectedQueue_ = -1;
+    if (level_.selectedQueue_ != -1 && level_.queueCustomer(level_.selectedQueue_, 0) == customerId)
+        level_.selectedQueue_ = -1;
     c->state = CUSTOMER_LEAVING;
     c->render = RENDER_LEAVING;
     c->emotion = EMOTION_NONE;
@@ -523,8 +526,9 @@ bool LevelRules::findSomeoneToFight(Customer& c) {
         const int32_t victimTable = victim->table;
         level_.events().fightStart(attackerId, victimId, locationOfTable(victimTable));
         level_.events().updateHighlights();
-        logFormat("*** foundSomeoneToFight() Victim found. *** C: ( %d ), T: ( %d ), VictimID: ( %d ), Victim Table: ( %d ).",
-                  attackerId, attackerTable, victimId, victimTable);
+        logFormat(
+            "*** foundSomeoneToFight() Victim found. *** C: ( %d ), T: ( %d ), VictimID: ( %d ), Victim Table: ( %d ).",
+            attackerId, attackerTable, victimId, victimTable);
         return true;
     }
     return false;
@@ -567,8 +571,10 @@ void LevelRules::stopFight(int32_t victimId) {
     victim = level_.findCustomer(victimId);
     attacker = level_.findCustomer(attackerId);
     LevelEvents& events = level_.events();
-    if (victim && !victim->grabbed) events.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
-    if (attacker && !attacker->grabbed) events.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    if (victim && !victim->grabbed)
+        events.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    if (attacker && !attacker->grabbed)
+        events.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
 }
 
 void LevelRules::stopFighter(Customer& fighter) {

@@ -13,7 +13,9 @@
 namespace Zem {
 
 namespace {
-bool handsFull(const Waiter& w) { return w.firstHand != WAITER_HAND_RENDER_EMPTY && w.secondHand != WAITER_HAND_RENDER_EMPTY; }
+bool handsFull(const Waiter& w) {
+    return w.firstHand != WAITER_HAND_RENDER_EMPTY && w.secondHand != WAITER_HAND_RENDER_EMPTY;
+}
 }  // namespace
 
 void LevelService::addClick(const std::string& code) {
@@ -111,7 +113,8 @@ void LevelService::refreshHighlights() {
         level_.activeHighlighter_->refresh();
     } else if (level_.highlightsEnabled_) {
         if (level_.selectedQueue_ == -1) {
-            if (level_.waiter_.firstHand == WAITER_HAND_RENDER_CLOCHE || level_.waiter_.secondHand == WAITER_HAND_RENDER_CLOCHE)
+            if (level_.waiter_.firstHand == WAITER_HAND_RENDER_CLOCHE ||
+                level_.waiter_.secondHand == WAITER_HAND_RENDER_CLOCHE)
                 sendFoodHighlight();
             else
                 level_.events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_CLEAR, 0, 0);
@@ -177,22 +180,17 @@ void LevelService::dropOrders(int32_t customerId) {
     bool kitchenChange = false;
     bool tableReset = false;
     switch (state) {
-        case ORDER_TAKEN:
-            if (!takeFromHands(WAITER_HAND_RENDER_ORDER)) return;
-            handChange = tableReset = true;
-            break;
-        case ORDER_COOKING:
-            tableReset = true;
-            break;
-        case ORDER_READY:
-            kitchenChange = tableReset = true;
-            break;
-        case ORDER_CARRIED:
-            handChange = takeFromHands(WAITER_HAND_RENDER_CLOCHE);
-            kitchenChange = tableReset = true;
-            break;
-        default:
-            return;
+    case ORDER_TAKEN:
+        if (!takeFromHands(WAITER_HAND_RENDER_ORDER)) return;
+        handChange = tableReset = true;
+        break;
+    case ORDER_COOKING: tableReset = true; break;
+    case ORDER_READY: kitchenChange = tableReset = true; break;
+    case ORDER_CARRIED:
+        handChange = takeFromHands(WAITER_HAND_RENDER_CLOCHE);
+        kitchenChange = tableReset = true;
+        break;
+    default: return;
     }
     if (handChange) {
         level_.events().waiterTaskStateChange("");
@@ -274,7 +272,8 @@ void LevelService::arriveAtKitchenFood() {
         if (order.state == ORDER_READY) ready.push_back(order.serial);
     bool pickedUp = false;
     for (uint32_t serial : ready) {
-        const auto order = std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.serial == serial; });
+        const auto order =
+            std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.serial == serial; });
         if (order == orders.end() || order->state != ORDER_READY) continue;
         if (waiter.firstHand == WAITER_HAND_RENDER_EMPTY)
             waiter.firstHand = WAITER_HAND_RENDER_CLOCHE;
@@ -296,25 +295,22 @@ void LevelService::arriveAtTable(int32_t tableId) {
     if (!table) return;
     const Customer* c = level_.findCustomer(table->customer);
     switch (table->render) {
-        case TABLE_RENDER_MENUS:
-            if (c && !handsFull(level_.waiter_) && c->state != CUSTOMER_FIGHTING) takeOrder(tableId, c->id);
-            break;
-        case TABLE_RENDER_EMPTY_PLATES:
-            // Plates nobody is sitting at any more are only taken away.
-            if (!c)
-                startCleaning(tableId);
-            else if (c->state != CUSTOMER_FIGHTING)
-                collectBill(tableId, c->id);
-            break;
-        case TABLE_RENDER_DIRTY:
+    case TABLE_RENDER_MENUS:
+        if (c && !handsFull(level_.waiter_) && c->state != CUSTOMER_FIGHTING) takeOrder(tableId, c->id);
+        break;
+    case TABLE_RENDER_EMPTY_PLATES:
+        // Plates nobody is sitting at any more are only taken away.
+        if (!c)
             startCleaning(tableId);
-            break;
-        case TABLE_RENDER_TABLE_NUMBER:
-            // Food is served to the group at the table; without one the plate stays in the hand.
-            if (c) serveFood(tableId, c->id);
-            break;
-        default:
-            break;
+        else if (c->state != CUSTOMER_FIGHTING)
+            collectBill(tableId, c->id);
+        break;
+    case TABLE_RENDER_DIRTY: startCleaning(tableId); break;
+    case TABLE_RENDER_TABLE_NUMBER:
+        // Food is served to the group at the table; without one the plate stays in the hand.
+        if (c) serveFood(tableId, c->id);
+        break;
+    default: break;
     }
 }
 
@@ -397,7 +393,8 @@ void LevelService::actionStreak(WaiterAction action, int32_t tableId) {
         return;
     }
     waiter.repeatCount = std::min(waiter.repeatCount + 1, 9);
-    level_.events().pointsChange(POINTS_TYPE_STREAK, tableId, -1, static_cast<float>(waiter.repeatCount) * POINTS_STREAK_BONUS);
+    level_.events().pointsChange(POINTS_TYPE_STREAK, tableId, -1,
+                                 static_cast<float>(waiter.repeatCount) * POINTS_STREAK_BONUS);
 }
 
 void LevelService::waiterArrived(int32_t location) {
@@ -420,7 +417,8 @@ void LevelService::kitchen() {
     for (const Order& order : orders)
         if (order.state == ORDER_COOKING && t > order.readyTime) done.push_back(order.serial);
     for (uint32_t serial : done) {
-        const auto order = std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.serial == serial; });
+        const auto order =
+            std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.serial == serial; });
         if (order == orders.end() || order->state != ORDER_COOKING) continue;
         order->state = ORDER_READY;
         const int32_t size = order->size;
@@ -428,7 +426,8 @@ void LevelService::kitchen() {
         level_.events().updateHighlights();
         level_.events().gameEvent(GAME_EVENT_ORDER_READY, size);
     }
-    const bool busy = std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.state == ORDER_COOKING; });
+    const bool busy =
+        std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.state == ORDER_COOKING; });
     if (busy == (level_.cookBusy_ != 0)) return;
     level_.cookBusy_ = busy ? 1 : 0;
     level_.events().cookStateChange(level_.cookBusy_);

@@ -116,24 +116,16 @@ bool SpellMurga::onEvent(int32_t eventId, void* data) {
     if (!inProgress_ || !data) return false;
     if (eventId == EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED) {
         level_->waiter().busy = 0;
-        if (murgaState_ == MURGA_READY) cure(tableOfLocation(parseTaskLocation(static_cast<const TextRecord*>(data)->text)));
+        if (murgaState_ == MURGA_READY)
+            cure(tableOfLocation(parseTaskLocation(static_cast<const TextRecord*>(data)->text)));
     } else if (eventId == EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED) {
         switch (static_cast<const IntRecord*>(data)->a) {
-            case MURGA_ENTERING:
-                landed();
-                break;
-            case MURGA_ATTACK:
-                attacks();
-                break;
-            case MURGA_IDLE:
-            case MURGA_LOOSES:
-                endAttack(GAME_EVENT_MURGA_LEFT);
-                break;
-            case MURGA_READY:
-                break;
-            default:
-                setMurgaState(MURGA_IDLE);
-                break;
+        case MURGA_ENTERING: landed(); break;
+        case MURGA_ATTACK: attacks(); break;
+        case MURGA_IDLE:
+        case MURGA_LOOSES: endAttack(GAME_EVENT_MURGA_LEFT); break;
+        case MURGA_READY: break;
+        default: setMurgaState(MURGA_IDLE); break;
         }
     }
     return false;

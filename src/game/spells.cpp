@@ -319,8 +319,9 @@ bool SpellTableSwap::onEvent(int32_t eventId, void* data) {
 LevelSpells::LevelSpells(Level& level)
     : murga(level), speed(level), zombify(level), patience(level), tableswap(level), raincheck(level) {
     level.setMurgaSpell(&murga);
-    for (Spell* spell : {static_cast<Spell*>(&murga), static_cast<Spell*>(&speed), static_cast<Spell*>(&zombify),
-                         static_cast<Spell*>(&patience), static_cast<Spell*>(&tableswap), static_cast<Spell*>(&raincheck)})
+    for (Spell* spell :
+         {static_cast<Spell*>(&murga), static_cast<Spell*>(&speed), static_cast<Spell*>(&zombify),
+          static_cast<Spell*>(&patience), static_cast<Spell*>(&tableswap), static_cast<Spell*>(&raincheck)})
         level.addSpell(spell);
 }
 

@@ -15,9 +15,9 @@
 namespace Zem {
 
 struct DictionaryEntry {
-    std::string source;              // untranslated text, UTF-8, without "***** "
-    Ogre::UTFString translated;      // the engine's display string; "<br>" already turned into line breaks
-    std::string translatedUtf8;      // the same text as UTF-8 (malformed bytes replaced), for scripts
+    std::string source;          // untranslated text, UTF-8, without "***** "
+    Ogre::UTFString translated;  // the engine's display string; "<br>" already turned into line breaks
+    std::string translatedUtf8;  // the same text as UTF-8 (malformed bytes replaced), for scripts
 };
 
 class Localization {

@@ -88,7 +88,7 @@ int getDXDY(lua_State* L) {
 }
 
 const luaL_Reg functions[] = {
-    {"create", create},     {"delete", destroy},   {"addNode", addNode}, {"addEdge", addEdge},
+    {"create", create},     {"delete", destroy},    {"addNode", addNode}, {"addEdge", addEdge},
     {"findPath", findPath}, {"execPath", execPath}, {"getDXDY", getDXDY}, {nullptr, nullptr},
 };
 

@@ -3,11 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <thread>
-
 
 extern char** environ;
 

@@ -353,14 +353,14 @@ void setBorderPanelBorderSize(int id, float left, float right, float top, float 
 void setBorderPanelBorderUVCoords(int id, BorderPiece piece, float u1, float v1, float u2, float v2) {
     Ogre::BorderPanelOverlayElement* target = borderPanel(id);
     switch (piece) {
-        case BorderPiece::Left: target->setLeftBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::Right: target->setRightBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::Top: target->setTopBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::Bottom: target->setBottomBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::TopLeft: target->setTopLeftBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::TopRight: target->setTopRightBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::BottomLeft: target->setBottomLeftBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::BottomRight: target->setBottomRightBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Left: target->setLeftBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Right: target->setRightBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Top: target->setTopBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Bottom: target->setBottomBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::TopLeft: target->setTopLeftBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::TopRight: target->setTopRightBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::BottomLeft: target->setBottomLeftBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::BottomRight: target->setBottomRightBorderUV(u1, v1, u2, v2); break;
     }
 }
 
@@ -498,8 +498,7 @@ uint32_t colourFromNumber(double value) {
 
 Ogre::ColourValue colourFromArgb(uint32_t argb) {
     return Ogre::ColourValue(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                             static_cast<float>(argb & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
                              static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
 }
 

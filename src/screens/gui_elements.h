@@ -12,7 +12,7 @@ namespace Ogre {
 class ColourValue;
 class Overlay;
 class OverlayElement;
-}
+}  // namespace Ogre
 
 namespace Zem {
 

@@ -83,7 +83,8 @@ int setTextRectAlignment(lua_State* L) {
 }
 int setTextRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4),
+                height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
     Zem::setTextRect(id, left, top, width, height, pixels);
     return 0;
@@ -157,7 +158,8 @@ int deletePanel(lua_State* L) {
 }
 int setPanelRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4),
+                height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
     Zem::setPanelRect(id, left, top, width, height, pixels);
     return 0;
@@ -187,7 +189,8 @@ int setPanelTiling(lua_State* L) {
 }
 int setPanelUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4),
+                v2 = checkFiniteFloat(L, 5);
     Zem::setPanelUVCoords(id, u1, v1, u2, v2);
     return 0;
 }
@@ -207,14 +210,16 @@ int deleteBorderPanel(lua_State* L) {
 }
 int setBorderPanelRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4),
+                height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
     Zem::setBorderPanelRect(id, left, top, width, height, pixels);
     return 0;
 }
 int setBorderPanelBorderSize(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), right = checkFiniteFloat(L, 3), top = checkFiniteFloat(L, 4), bottom = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), right = checkFiniteFloat(L, 3), top = checkFiniteFloat(L, 4),
+                bottom = checkFiniteFloat(L, 5);
     Zem::setBorderPanelBorderSize(id, left, right, top, bottom);
     return 0;
 }
@@ -249,14 +254,16 @@ int setBorderPanelTiling(lua_State* L) {
 }
 int setBorderPanelUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4),
+                v2 = checkFiniteFloat(L, 5);
     Zem::setBorderPanelUVCoords(id, u1, v1, u2, v2);
     return 0;
 }
 template <BorderPiece piece>
 int setBorderPieceUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4),
+                v2 = checkFiniteFloat(L, 5);
     Zem::setBorderPanelBorderUVCoords(id, piece, u1, v1, u2, v2);
     return 0;
 }

@@ -92,42 +92,38 @@ bool Layer::onEvent(int32_t eventId, void* data) {
 int Layer::pushEventArguments(int32_t eventId, void* data) {
     lua_State* L = lua_;
     switch (eventId) {
-        case EVENT_TYPE_FRAME_ENTER:
-        case EVENT_TYPE_FRAME_EXIT: {
-            const auto* frame = static_cast<const FrameEventData*>(data);
-            lua_pushnumber(L, frame->time);
-            lua_pushnumber(L, frame->delta);
-            return 2;
-        }
-        case EVENT_TYPE_STAGE_ACTIVATE:
-        case EVENT_TYPE_STAGE_DEACTIVATE:
-            return 0;
-        case EVENT_TYPE_KEY_PRESS:
-        case EVENT_TYPE_KEY_RELEASE: {
-            const auto* key = static_cast<const KeyEventData*>(data);
-            lua_pushinteger(L, key->character);
-            lua_pushinteger(L, key->virtualKey);
-            return 2;
-        }
-        case EVENT_TYPE_TEXT_INPUT: {
-            const auto* input = static_cast<const TextInputData*>(data);
-            lua_pushlstring(L, input->text.data(), input->text.size());
-            return 1;
-        }
-        case EVENT_TYPE_LAYER_DELETE:
-        case EVENT_TYPE_LAYER_SHOW:
-        case EVENT_TYPE_LAYER_HIDE: {
-            const auto* layer = static_cast<const LayerEventData*>(data);
-            lua_pushinteger(L, layer->screen);
-            lua_pushinteger(L, layer->layer);
-            return 2;
-        }
-        case EVENT_TYPE_SCREEN_ENABLE:
-        case EVENT_TYPE_SCREEN_DISABLE:
-            lua_pushinteger(L, static_cast<const ScreenEventData*>(data)->screen);
-            return 1;
-        default:
-            break;
+    case EVENT_TYPE_FRAME_ENTER:
+    case EVENT_TYPE_FRAME_EXIT: {
+        const auto* frame = static_cast<const FrameEventData*>(data);
+        lua_pushnumber(L, frame->time);
+        lua_pushnumber(L, frame->delta);
+        return 2;
+    }
+    case EVENT_TYPE_STAGE_ACTIVATE:
+    case EVENT_TYPE_STAGE_DEACTIVATE: return 0;
+    case EVENT_TYPE_KEY_PRESS:
+    case EVENT_TYPE_KEY_RELEASE: {
+        const auto* key = static_cast<const KeyEventData*>(data);
+        lua_pushinteger(L, key->character);
+        lua_pushinteger(L, key->virtualKey);
+        return 2;
+    }
+    case EVENT_TYPE_TEXT_INPUT: {
+        const auto* input = static_cast<const TextInputData*>(data);
+        lua_pushlstring(L, input->text.data(), input->text.size());
+        return 1;
+    }
+    case EVENT_TYPE_LAYER_DELETE:
+    case EVENT_TYPE_LAYER_SHOW:
+    case EVENT_TYPE_LAYER_HIDE: {
+        const auto* layer = static_cast<const LayerEventData*>(data);
+        lua_pushinteger(L, layer->screen);
+        lua_pushinteger(L, layer->layer);
+        return 2;
+    }
+    case EVENT_TYPE_SCREEN_ENABLE:
+    case EVENT_TYPE_SCREEN_DISABLE: lua_pushinteger(L, static_cast<const ScreenEventData*>(data)->screen); return 1;
+    default: break;
     }
     ILuaEventFilter* filter = findFilter(eventId);
     return filter ? filter->pushArguments(L, eventId, data) : -1;
@@ -215,8 +211,9 @@ void Layer::dispatchMouse(int32_t eventId, void* data) {
 int Layer::hitTest(int x, int y) const {
     ScreenManager* screens = ScreenManager::instance();
     if (!screens || screens->width() <= 0 || screens->height() <= 0) return -1;
-    Ogre::OverlayElement* found = layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
-                                                 static_cast<float>(y) / static_cast<float>(screens->height()));
+    Ogre::OverlayElement* found =
+        layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
+                       static_cast<float>(y) / static_cast<float>(screens->height()));
     return found ? elementIdFromName(found->getName()) : -1;
 }
 

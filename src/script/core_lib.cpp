@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/app_state.h"
-#include "base/command_line.h"
 #include "base/clock.h"
+#include "base/command_line.h"
 #include "base/log.h"
 #include "base/user_files.h"
 #include "localization/localization.h"

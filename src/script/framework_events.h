@@ -17,16 +17,16 @@ enum FrameworkEventId : int32_t {
     EVENT_TYPE_FRAME_ENDED = -25,    // last of all
 
     // Input and the window.
-    EVENT_TYPE_MOUSE_MOVE = -3,          // MouseMoveData, view pixels
-    EVENT_TYPE_MOUSE_CLICK = -4,         // MouseClickData
-    EVENT_TYPE_WINDOW_RESIZED = -5,      // WindowSizeData: the view size (no script constant)
-    EVENT_TYPE_STAGE_ACTIVATE = -6,      // right after EVENT_TYPE_WINDOW_ACTIVATED
-    EVENT_TYPE_STAGE_DEACTIVATE = -7,    // right after EVENT_TYPE_WINDOW_DEACTIVATED
-    EVENT_TYPE_KEY_PRESS = -10,          // KeyEventData
-    EVENT_TYPE_KEY_RELEASE = -11,        // KeyEventData
-    EVENT_TYPE_TEXT_INPUT = -12,         // TextInputData
-    EVENT_TYPE_WINDOW_METRICS = -20,     // WindowMetricsData: the render window was resized
-    EVENT_TYPE_WINDOW_CLOSED = -21,      // a render window was closed
+    EVENT_TYPE_MOUSE_MOVE = -3,        // MouseMoveData, view pixels
+    EVENT_TYPE_MOUSE_CLICK = -4,       // MouseClickData
+    EVENT_TYPE_WINDOW_RESIZED = -5,    // WindowSizeData: the view size (no script constant)
+    EVENT_TYPE_STAGE_ACTIVATE = -6,    // right after EVENT_TYPE_WINDOW_ACTIVATED
+    EVENT_TYPE_STAGE_DEACTIVATE = -7,  // right after EVENT_TYPE_WINDOW_DEACTIVATED
+    EVENT_TYPE_KEY_PRESS = -10,        // KeyEventData
+    EVENT_TYPE_KEY_RELEASE = -11,      // KeyEventData
+    EVENT_TYPE_TEXT_INPUT = -12,       // TextInputData
+    EVENT_TYPE_WINDOW_METRICS = -20,   // WindowMetricsData: the render window was resized
+    EVENT_TYPE_WINDOW_CLOSED = -21,    // a render window was closed
     EVENT_TYPE_WINDOW_ACTIVATED = -22,
     EVENT_TYPE_WINDOW_DEACTIVATED = -23,
 
@@ -39,14 +39,14 @@ enum FrameworkEventId : int32_t {
     EVENT_TYPE_GENERIC_EVENT = -70,  // "s": GenericEventData
 
     // Screens and layers.
-    EVENT_TYPE_LAYER_DELETE = -100,   // LayerEventData, before a layer is destroyed
-    EVENT_TYPE_LAYER_SHOW = -101,     // LayerEventData
-    EVENT_TYPE_LAYER_HIDE = -102,     // LayerEventData
-    EVENT_TYPE_SCREEN_ENABLE = -103,  // ScreenEventData
-    EVENT_TYPE_SCREEN_DISABLE = -104, // ScreenEventData
-    EVENT_TYPE_SHOW_DIALOG = -200,    // no data
-    EVENT_TYPE_HIDE_DIALOG = -201,    // no data
-    EVENT_TYPE_END_DIALOG = -202,     // "is": EndDialogData
+    EVENT_TYPE_LAYER_DELETE = -100,    // LayerEventData, before a layer is destroyed
+    EVENT_TYPE_LAYER_SHOW = -101,      // LayerEventData
+    EVENT_TYPE_LAYER_HIDE = -102,      // LayerEventData
+    EVENT_TYPE_SCREEN_ENABLE = -103,   // ScreenEventData
+    EVENT_TYPE_SCREEN_DISABLE = -104,  // ScreenEventData
+    EVENT_TYPE_SHOW_DIALOG = -200,     // no data
+    EVENT_TYPE_HIDE_DIALOG = -201,     // no data
+    EVENT_TYPE_END_DIALOG = -202,      // "is": EndDialogData
 
     // Sprites and sound.
     EVENT_TYPE_SPRITE_CYCLE = -300,  // "i": the sprite's tag

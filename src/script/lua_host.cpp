@@ -6,8 +6,8 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "platform/file_system.h"
-#include "script/framework_events.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
 #include "script/script_errors.h"
@@ -157,8 +157,12 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) 
     lua_State* L = luaL_newstate();
     if (!L) return nullptr;
     static const luaL_Reg standard[] = {
-        {"", luaopen_base},         {LUA_LOADLIBNAME, luaopen_package}, {LUA_TABLIBNAME, luaopen_table},
-        {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug},
+        {"", luaopen_base},
+        {LUA_LOADLIBNAME, luaopen_package},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_DBLIBNAME, luaopen_debug},
     };
     for (const luaL_Reg& lib : standard) {
         lua_pushcfunction(L, lib.func);

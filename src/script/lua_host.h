@@ -14,9 +14,9 @@ struct LibraryDescriptor;
 using LibrarySetup = void (*)(lua_State* L, const LibraryDescriptor* descriptor, void* upvalue);
 
 struct LibraryDescriptor {
-    const char* name = nullptr;            // global name of the library table
-    const luaL_Reg* functions = nullptr;   // ends with {nullptr, nullptr}; may be none
-    LibrarySetup setup = nullptr;          // constants, filters; may be none
+    const char* name = nullptr;           // global name of the library table
+    const luaL_Reg* functions = nullptr;  // ends with {nullptr, nullptr}; may be none
+    LibrarySetup setup = nullptr;         // constants, filters; may be none
 };
 
 // A new state as described above, plus the per-call list; none when Lua cannot create one.

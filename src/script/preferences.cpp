@@ -230,8 +230,7 @@ bool appendGroup(lua_State* L, const std::string& prefix, std::string& out, std:
                     out += "\")\n";
                     break;
                 }
-                default:
-                    break;
+                default: break;
                 }
             }
         }
@@ -249,12 +248,8 @@ bool readPrefString(const std::string& key, std::string& out, int* type) {
     const int valueType = lua_type(L, -1);
     bool ok = true;
     switch (valueType) {
-    case LUA_TBOOLEAN:
-        out = lua_toboolean(L, -1) ? "1" : "0";
-        break;
-    case LUA_TNUMBER:
-        out = luaNumberText(L);
-        break;
+    case LUA_TBOOLEAN: out = lua_toboolean(L, -1) ? "1" : "0"; break;
+    case LUA_TNUMBER: out = luaNumberText(L); break;
     case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);

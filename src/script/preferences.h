@@ -11,7 +11,6 @@
 
 namespace Zem {
 
-
 // A boolean entry gives "1" or "0", a number its Lua text form, a string itself; the entry's Lua
 // type (LUA_TBOOLEAN, ...) goes to type when given. Any other value logs
 // "Error: Value for key %s is not of requested type!" and fails.

@@ -15,8 +15,7 @@ const ScriptLibraries& scriptLibraries() {
     return installed() ? *installed() : none;
 }
 
-ScriptLibrariesScope::ScriptLibrariesScope(ScriptLibraries table)
-    : table_(std::move(table)), previous_(installed()) {
+ScriptLibrariesScope::ScriptLibrariesScope(ScriptLibraries table) : table_(std::move(table)), previous_(installed()) {
     installed() = &table_;
 }
 

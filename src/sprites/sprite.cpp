@@ -6,8 +6,8 @@
 
 #include "base/log.h"
 #include "script/event_manager.h"
-#include "sprites/sprite_manager.h"
 #include "script/framework_events.h"
+#include "sprites/sprite_manager.h"
 
 namespace Zem {
 namespace {

@@ -1,10 +1,10 @@
 #include "sprites/sprite_lib.h"
 
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
-#include "sprites/sprite_manager.h"
-#include "script/framework_events.h"
 #include "script/lua_host.h"
+#include "sprites/sprite_manager.h"
 
 namespace Zem {
 namespace {

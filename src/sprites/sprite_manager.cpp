@@ -19,8 +19,8 @@
 #include "base/clock.h"
 #include "base/display_state.h"
 #include "base/log.h"
-#include "sprites/sprite_batch.h"
 #include "script/event_manager.h"
+#include "sprites/sprite_batch.h"
 
 namespace Zem {
 
@@ -216,7 +216,8 @@ void SpriteManager::deleteSprite(Sprite* sprite) {
     auto registered = spriteMap_.find(sprite->id);
     if (registered != spriteMap_.end() && registered->second == sprite) {
         spriteMap_.erase(registered);
-        if (sprite->id > 0 && static_cast<size_t>(sprite->id) < byId_.size()) byId_[static_cast<size_t>(sprite->id)] = nullptr;
+        if (sprite->id > 0 && static_cast<size_t>(sprite->id) < byId_.size())
+            byId_[static_cast<size_t>(sprite->id)] = nullptr;
     }
     auto position = positions_.find(sprite);
     if (position == positions_.end()) return;

@@ -17,8 +17,8 @@
 
 #include "base/singleton.h"
 #include "script/event_handler.h"
-#include "sprites/sprite.h"
 #include "script/framework_events.h"
+#include "sprites/sprite.h"
 
 namespace Ogre {
 class Camera;

@@ -24,16 +24,16 @@ TEST_P(CommandLineOption, FindsTheValue) {
     EXPECT_EQ(getCommandLineOption(GetParam().name), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOption, ::testing::Values(
-    OptionCase{"last_one_wins", "game --lang=de --lang=\"fr\"", "lang", "fr"},
-    OptionCase{"blank_after_equals", "game --lang= de", "lang", ""},
-    OptionCase{"plain", "game --lang=de", "lang", "de"},
-    OptionCase{"single_quotes_keep_the_blank", "game --lang='pt br' x", "lang", "pt br"},
-    OptionCase{"unterminated_quote", "game --lang=\"unterminated", "lang", "unterminated"},
-    OptionCase{"before_another", "game --trace=ai,sound --lang=en", "trace", "ai,sound"},
-    OptionCase{"empty_value", "game --lang=", "lang", ""},
-    OptionCase{"absent", "game", "lang", ""},
-    OptionCase{"longer_name_is_another_option", "game --language=de", "lang", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineOption,
+    ::testing::Values(OptionCase{"last_one_wins", "game --lang=de --lang=\"fr\"", "lang", "fr"},
+                      OptionCase{"blank_after_equals", "game --lang= de", "lang", ""},
+                      OptionCase{"plain", "game --lang=de", "lang", "de"},
+                      OptionCase{"single_quotes_keep_the_blank", "game --lang='pt br' x", "lang", "pt br"},
+                      OptionCase{"unterminated_quote", "game --lang=\"unterminated", "lang", "unterminated"},
+                      OptionCase{"before_another", "game --trace=ai,sound --lang=en", "trace", "ai,sound"},
+                      OptionCase{"empty_value", "game --lang=", "lang", ""}, OptionCase{"absent", "game", "lang", ""},
+                      OptionCase{"longer_name_is_another_option", "game --language=de", "lang", ""}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, BuiltFromArgumentsWithQuotesAroundBlanks) {

@@ -9,11 +9,11 @@
 
 #include "app/framework.h"
 #include "base/app_state.h"
-#include "script/preferences_lib.h"
 #include "base/user_files.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/preferences_lib.h"
 #include "support/test_support.h"
 
 using namespace Zem;
@@ -177,14 +177,10 @@ TEST_F(Preferences, HostReadersConvertByType) {
         bool asBool;
     };
     const Case cases[] = {
-        {"v.t", true, "1", LUA_TBOOLEAN, -1, -1.f, true},
-        {"v.f", true, "0", LUA_TBOOLEAN, -1, -1.f, false},
-        {"v.half", true, "0.5", LUA_TNUMBER, 0, 0.5f, true},
-        {"v.big", true, "3.9", LUA_TNUMBER, 3, 3.9f, true},
-        {"v.neg", true, "-2", LUA_TNUMBER, -2, -2.f, true},
-        {"v.numeric", true, "12", LUA_TSTRING, 12, 12.f, true},
-        {"v.word", true, "text", LUA_TSTRING, -1, -1.f, true},
-        {"v.group", false, "", LUA_TNIL, -1, -1.f, true},
+        {"v.t", true, "1", LUA_TBOOLEAN, -1, -1.f, true},      {"v.f", true, "0", LUA_TBOOLEAN, -1, -1.f, false},
+        {"v.half", true, "0.5", LUA_TNUMBER, 0, 0.5f, true},   {"v.big", true, "3.9", LUA_TNUMBER, 3, 3.9f, true},
+        {"v.neg", true, "-2", LUA_TNUMBER, -2, -2.f, true},    {"v.numeric", true, "12", LUA_TSTRING, 12, 12.f, true},
+        {"v.word", true, "text", LUA_TSTRING, -1, -1.f, true}, {"v.group", false, "", LUA_TNIL, -1, -1.f, true},
         {"v.fn", false, "", LUA_TNIL, -1, -1.f, true},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,8 @@ protected:
 
     ALint sourceState(ALuint source) const;
     // Polls (sleeping briefly) until the condition holds; false after a generous limit.
-    static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    static bool waitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Waits until the wave back-end has written at least this much output.
     static bool waitForOutput(double seconds);
 

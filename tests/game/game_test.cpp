@@ -55,8 +55,8 @@ TEST_F(GameTest, GameStatesAreStoredOrRefused) {
         int32_t state;
         bool stored;
     };
-    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}, {5, true},
-                          {6, true}, {7, true}, {8, false}, {-1, false}};
+    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true},
+                          {5, true}, {6, true}, {7, true}, {8, false}, {-1, false}};
     for (const Case& c : cases) {
         game->changeGameState(2);
         log.clear();

@@ -101,7 +101,8 @@ TEST(Layering, EveryIncludeBetweenFoldersGoesDownTheDeclaredOrder) {
     ASSERT_GT(files.size(), 100u);
     std::set<std::string> folders;
     for (const SourceFile& file : files) folders.insert(file.layer);
-    for (const std::string& folder : folders) EXPECT_TRUE(layers.count(folder)) << "src/" << folder << " is no declared layer";
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(layers.count(folder)) << "src/" << folder << " is no declared layer";
     for (const std::string& message : violations(layers, files)) ADD_FAILURE() << message;
 }
 
@@ -122,8 +123,9 @@ TEST(Layering, AnUpwardIncludeIsNamedWithFileAndLine) {
     const std::vector<SourceFile> files = {
         {"src/base/log.cpp", "base", "#include \"base/log.h\"\n#include <string>\n  # include \"script/lua.h\"\n"},
         {"src/game/level.cpp", "game", "#include \"base/log.h\"\n#include \"platform/window.h\"\n"},
-        {"src/platform/window.cpp", "platform", "// #include \"game/level.h\" (a comment is no include)\n"
-                                                "#include \"game/level.h\"\n"},
+        {"src/platform/window.cpp", "platform",
+         "// #include \"game/level.h\" (a comment is no include)\n"
+         "#include \"game/level.h\"\n"},
     };
     const std::vector<std::string> found = violations(layers, files);
     ASSERT_EQ(found.size(), 2u);

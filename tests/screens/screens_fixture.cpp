@@ -18,11 +18,11 @@
 #include <memory>
 
 #include "base/app_state.h"
-#include "support/test_engine.h"
+#include "probe.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
-#include "probe.h"
+#include "support/test_engine.h"
 
 namespace ZemTest {
 namespace {

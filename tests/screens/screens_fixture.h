@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "screens/screen_manager.h"
 #include "probe.h"
+#include "screens/screen_manager.h"
 #include "script/script_libraries.h"
 #include "support/test_support.h"
 

@@ -161,10 +161,13 @@ TEST_F(EventBus, CallbacksMatchFunctionAndUserData) {
 TEST_F(EventBus, DataPointerReachesHandlers) {
     int payload = 42;
     int seen = 0;
-    addEventCallback(11, [](int32_t, void* data, void* user) {
-        *static_cast<int*>(user) = *static_cast<int*>(data);
-        return false;
-    }, &seen);
+    addEventCallback(
+        11,
+        [](int32_t, void* data, void* user) {
+            *static_cast<int*>(user) = *static_cast<int*>(data);
+            return false;
+        },
+        &seen);
     sendEvent(11, &payload);
     EXPECT_EQ(seen, 42);
 }

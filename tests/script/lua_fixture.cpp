@@ -1,10 +1,10 @@
 #include "lua_fixture.h"
 
 #include "base/app_state.h"
-#include "script/resource_lib.h"
 #include "script/core_lib.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/resource_lib.h"
 
 namespace ZemTest {
 

@@ -10,8 +10,8 @@
 
 #include "base/app_state.h"
 #include "lua_fixture.h"
-#include "script/framework_events.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 
 using namespace Zem;
 using ZemTest::LuaFixture;
@@ -42,8 +42,9 @@ TEST_F(LuaHost, StatesHaveTheSixStandardLibrariesAndThePackagePath) {
     for (const char* lib : {"string", "table", "math", "debug", "package", "core", "resource"}) {
         EXPECT_EQ(eval(std::string("type(") + lib + ")"), "table") << lib;
     }
-    EXPECT_EQ(eval("package.path"),
-              "./scripts/?;./scripts/?.lua;./scripts/?/init.lua;./scriptLib/?;./scriptLib/?.lua;./scriptLib/?/init.lua;");
+    EXPECT_EQ(
+        eval("package.path"),
+        "./scripts/?;./scripts/?.lua;./scripts/?/init.lua;./scriptLib/?;./scriptLib/?.lua;./scriptLib/?/init.lua;");
     EXPECT_EQ(eval("package.cpath"), "");
 
     // Folders that were not found leave patterns relative to the working directory.
@@ -55,12 +56,13 @@ TEST_F(LuaHost, StatesHaveTheSixStandardLibrariesAndThePackagePath) {
 
 TEST_F(LuaHost, PerCallLibrariesAndUpvaluesReachTheirFunctions) {
     static int target = 42;
-    static const luaL_Reg functions[] = {
-        {"answer", [](lua_State* s) {
-             lua_pushinteger(s, *static_cast<int*>(lua_touserdata(s, lua_upvalueindex(1))));
-             return 1;
-         }},
-        {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"answer",
+                                          [](lua_State* s) {
+                                              lua_pushinteger(
+                                                  s, *static_cast<int*>(lua_touserdata(s, lua_upvalueindex(1))));
+                                              return 1;
+                                          }},
+                                         {nullptr, nullptr}};
     static const LibraryDescriptor extra{"extra", functions, [](lua_State* s, const LibraryDescriptor* d, void*) {
                                              setLuaInteger(s, "ANSWER_ID", 7, d->name);
                                          }};
@@ -86,11 +88,13 @@ TEST_F(LuaHost, EveryLibraryFunctionRunsGuarded) {
         {"luaError", [](lua_State* s) { return luaL_error(s, "bad value %d", 7); }},
         {"argError", [](lua_State* s) { return static_cast<int>(luaL_checkinteger(s, 1)); }},
         // Calls its argument: an error raised in there must come out unchanged.
-        {"call", [](lua_State* s) {
+        {"call",
+         [](lua_State* s) {
              lua_call(s, 0, 0);
              return 0;
          }},
-        {"target", [](lua_State* s) {
+        {"target",
+         [](lua_State* s) {
              const void* pointer = lua_touserdata(s, lua_upvalueindex(1));
              lua_pushinteger(s, pointer ? *static_cast<const int*>(pointer) : -1);
              return 1;
@@ -274,23 +278,26 @@ TEST_F(LuaHost, AStrictGlobalTableNeverRaisesFromTheHost) {
     writeContent("scripts/ok.lua", "return 1");
     static ZemTest::LogCapture* logged = nullptr;
     logged = &log;
-    const int status = lua_cpcall(L, [](lua_State* s) -> int {
-        EXPECT_EQ(getLuaGlobalString("plugins", "GL", s), "GL");
-        EXPECT_EQ(getLuaGlobalNumber("startLayer", 0, s), 4);
-        EXPECT_EQ(getLuaGlobalNumber("startGroup", 7, s), 7);
-        EXPECT_EQ(getLuaGlobalFloat("SPELL_SPEED_TIME", 2.5f, s), 2.5f);
-        EXPECT_FALSE(getLuaGlobalBool("fullScreen", false, s));
-        std::vector<std::string> out;
-        EXPECT_FALSE(getLuaTableStrings("plugins", out, s));
-        setLuaInteger(s, "ANSWER", 42);
-        setLuaString(s, "NAME", "x", "core");
-        EXPECT_TRUE(runScript("scripts/ok.lua", s));
-        lua_pushstring(s, "fails");
-        lua_rawget(s, LUA_GLOBALSINDEX);
-        EXPECT_FALSE(callLuaFunction(s, 0));
-        EXPECT_TRUE(logged->containsText("reported"));
-        return 0;
-    }, nullptr);
+    const int status = lua_cpcall(
+        L,
+        [](lua_State* s) -> int {
+            EXPECT_EQ(getLuaGlobalString("plugins", "GL", s), "GL");
+            EXPECT_EQ(getLuaGlobalNumber("startLayer", 0, s), 4);
+            EXPECT_EQ(getLuaGlobalNumber("startGroup", 7, s), 7);
+            EXPECT_EQ(getLuaGlobalFloat("SPELL_SPEED_TIME", 2.5f, s), 2.5f);
+            EXPECT_FALSE(getLuaGlobalBool("fullScreen", false, s));
+            std::vector<std::string> out;
+            EXPECT_FALSE(getLuaTableStrings("plugins", out, s));
+            setLuaInteger(s, "ANSWER", 42);
+            setLuaString(s, "NAME", "x", "core");
+            EXPECT_TRUE(runScript("scripts/ok.lua", s));
+            lua_pushstring(s, "fails");
+            lua_rawget(s, LUA_GLOBALSINDEX);
+            EXPECT_FALSE(callLuaFunction(s, 0));
+            EXPECT_TRUE(logged->containsText("reported"));
+            return 0;
+        },
+        nullptr);
     EXPECT_EQ(status, 0) << lua_tostring(L, -1);
     EXPECT_EQ(eval("rawget(_G, 'ANSWER')"), "42");
     EXPECT_EQ(eval("core.NAME"), "x");

@@ -20,12 +20,12 @@
 #include <sstream>
 
 #include "script/event_manager.h"
-#include "support/test_engine.h"
+#include "script/framework_events.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "sprites/graphics_lib.h"
 #include "sprites/sprite_lib.h"
-#include "script/framework_events.h"
+#include "support/test_engine.h"
 
 namespace ZemTest {
 namespace {

@@ -39,8 +39,7 @@ Ogre::Log* testLog() {
 LogCapture::LogCapture() { testLog()->addListener(this); }
 LogCapture::~LogCapture() { testLog()->removeListener(this); }
 
-void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                               bool&) {
+void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(message);
 }
@@ -59,7 +58,8 @@ size_t LogCapture::count(const std::string& line) const {
 
 bool LogCapture::containsText(const std::string& part) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 void LogCapture::clear() {
@@ -82,8 +82,8 @@ std::string readFile(const std::string& path) {
 
 std::string caseName(const std::string& text) {
     static const std::pair<char, const char*> kSpelled[] = {
-        {'/', "slash"}, {'\\', "backslash"}, {'.', "dot"}, {'*', "star"}, {'?', "query"}, {'+', "plus"},
-        {'-', "minus"}, {',', "comma"}, {'\'', "quote"}, {'"', "dquote"}, {'=', "equals"}, {':', "colon"},
+        {'/', "slash"}, {'\\', "backslash"}, {'.', "dot"},    {'*', "star"},   {'?', "query"},  {'+', "plus"},
+        {'-', "minus"}, {',', "comma"},      {'\'', "quote"}, {'"', "dquote"}, {'=', "equals"}, {':', "colon"},
     };
     std::string name;
     auto separate = [&] {

@@ -30,7 +30,7 @@ public:
     ~LogCapture() override;
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override;
     std::vector<std::string> lines() const;
-    bool contains(const std::string& line) const;   // exact line
+    bool contains(const std::string& line) const;  // exact line
     size_t count(const std::string& line) const;
     bool containsText(const std::string& part) const;  // any line holding part
     void clear();
