@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "screens/layer.h"
 #include "screens/screen_events.h"
 #include "script/event_manager.h"
@@ -31,7 +31,7 @@ struct Counter : Zem::IEventHandler {
 };
 
 void EventDelivery(benchmark::State& state) {
-    Zem::createEventManager();
+    Zem::EventManager bus;
     std::vector<Counter> handlers(static_cast<size_t>(state.range(0)));
     for (Counter& h : handlers) Zem::addEventHandler(-8, &h);
     int payload = 0;
@@ -41,7 +41,6 @@ void EventDelivery(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(ZemBench::allocations() - before), benchmark::Counter::kAvgIterations);
     if (handlers.front().seen != static_cast<long>(state.iterations())) state.SkipWithError("handler missed events");
     for (Counter& h : handlers) Zem::removeEventHandler(-8, &h);
-    Zem::destroyEventManager();
 }
 BENCHMARK(EventDelivery)->Arg(1)->Arg(10)->Arg(100);
 
@@ -53,13 +52,13 @@ struct LayerBench {
         root = std::make_unique<Ogre::Root>("", "", "");
         buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
         overlays = std::make_unique<Ogre::OverlaySystem>();
-        Zem::createEventManager();
+        bus = std::make_unique<Zem::EventManager>();
         std::ofstream(dir / "bench.lua") << "count = 0\n"
                                             "function onFrame(id, time, delta) count = count + 1 end\n"
                                             "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, onFrame)\n";
         loaded = layer.load(0, 0, (dir / "bench.lua").string());
     }
-    ~LayerBench() { Zem::destroyEventManager(); }
+    ~LayerBench() { bus.reset(); }
     static std::filesystem::path makeDir() {
         auto d = std::filesystem::temp_directory_path() / ("zem-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
@@ -69,6 +68,7 @@ struct LayerBench {
     std::unique_ptr<Ogre::Root> root;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
     std::unique_ptr<Ogre::OverlaySystem> overlays;
+    std::unique_ptr<Zem::EventManager> bus;
     Zem::Layer layer;
     bool loaded = false;
 };

@@ -12,14 +12,14 @@
 #include "game/level.h"
 #include "script/event_manager.h"
 #include "script/lua_host.h"
+#include "sprite_bench_engine.h"
 #include "sprites/sprite_lib.h"
 #include "sprites/sprite_manager.h"
-#include "sprite_bench_engine.h"
 
 namespace {
 
 void LevelUpdate(benchmark::State& state) {
-    Zem::createEventManager();
+    Zem::EventManager bus;
     float now = 0;
     {
         Zem::Game game([&] { return now; });
@@ -43,7 +43,6 @@ void LevelUpdate(benchmark::State& state) {
         state.counters["customers"] = static_cast<double>(level->customers().size());
         state.counters["tables"] = static_cast<double>(level->tables().size());
     }
-    Zem::destroyEventManager();
 }
 BENCHMARK(LevelUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -55,7 +54,8 @@ void SpriteManagerUpdate(benchmark::State& state) {
     Zem::Sprite* templ = manager.createSprite();
     const int phase = templ->addPhase("spin", 10, Zem::Sprite::CYCLE, nullptr, 1, 1);
     for (int f = 0; f < 16; ++f)
-        templ->addFrame(phase, engine.material().c_str(), (f % 4) * 64.0f, (f / 4) * 64.0f, 64, 64, 32, 32, false, false);
+        templ->addFrame(phase, engine.material().c_str(), (f % 4) * 64.0f, (f / 4) * 64.0f, 64, 64, 32, 32, false,
+                        false);
     const int count = static_cast<int>(state.range(0));
     std::vector<Zem::Sprite*> sprites;
     for (int i = 0; i < count; ++i) {

@@ -1,34 +1,24 @@
-// The game module: hands the framework its extra script libraries, starts it, runs the game.
+// The game module: starts the framework, creates the game, runs it.
 #include <cstdio>
 
 #include "app/author_tools.h"
-#include "app/command_line.h"
 #include "app/framework.h"
 #include "app/usage.h"
-#include "app/user_files.h"
-#include "game/game.h"
-#include "game/game_lua.h"
+#include "base/command_line.h"
+#include "base/user_files.h"
 #include "platform/store_client.h"
-#include "screens/screen_manager.h"
 
 namespace {
 
 int runGame() {
-    Zem::installGameLibraries();
-    if (!Zem::initFramework("Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"))
+    Zem::Framework& framework = *Zem::Framework::current();
+    if (!framework.start({"Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"}))
         return 0;
-    // The Game is created here (after the start-up script, before any layer script) and handed to
-    // Zem::setGameDestroyer, so that shutdown destroys it first.
-    new Zem::Game();
-    Zem::setGameDestroyer([] { delete Zem::Game::instance(); });
-    // The level script (screen 0, layer 0) holds the tuning values.
-    Zem::setTuningStateSource([] {
-        const Zem::ScreenManager* screens = Zem::ScreenManager::instance();
-        return screens ? screens->layerLuaState(0, 0) : nullptr;
-    });
-    Zem::prepareRun();
-    Zem::runFrameLoop();
-    Zem::shutdownFramework();
+    // After the start-up script, before any layer script; shutdown destroys it first.
+    framework.createGame();
+    framework.prepareRun();
+    framework.runFrameLoop();
+    framework.shutdown();
     return 0;
 }
 
@@ -46,6 +36,9 @@ int main(int argc, char** argv) {
     }
     // Lives for the whole run; the command line is read first because it can switch the cloud off.
     Zem::Platform::StoreClient storeClient(Zem::cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"));
+    // Owns every part of the program; the crash path reaches it as Framework::current(). Empty
+    // again when the run ends (shut down, or left to the process end after a failed start).
+    Zem::Framework framework;
     // -1 after a crash: the process status is 255.
     return Zem::runProtected(runGame);
 }

@@ -62,8 +62,10 @@ void flagstones(Image& im) {
             const double speck = 0.05 * (hash(x / 4, y / 4) - 0.5) + 0.05 * std::sin(x * 0.13 + y * 0.07 + h * 9);
             Colour c = shade(mix(stone, warm, h * 0.6), 0.84 + 0.2 * h + speck);
             const int edge = std::min({rx, width - 1 - rx, ry, 63 - ry});
-            if (edge < 2) c = grout;
-            else if (edge < 4) c = shade(c, 0.82);  // bevelled rim
+            if (edge < 2)
+                c = grout;
+            else if (edge < 4)
+                c = shade(c, 0.82);  // bevelled rim
             im.blend(x, y, c, 1);
         }
     }
@@ -85,11 +87,14 @@ void rubbleWall(Image& im, const Colour& light, const Colour& dark) {
 
 Image floorPicture(const FloorStyle& s, bool stone) {
     Image im(1024, 768);
-    if (stone) flagstones(im);
-    else planks(im);
+    if (stone)
+        flagstones(im);
+    else
+        planks(im);
     // The back wall with the kitchen: the wall covering and a tiled kitchen behind the counter.
     for (int y = 44; y < 170; ++y)
-        for (int x = 0; x < 1024; ++x) im.blend(x, y, stone ? shade(s.wallB, 0.45) : (x / 16) % 2 == 0 ? s.wallA : s.wallB, 1);
+        for (int x = 0; x < 1024; ++x)
+            im.blend(x, y, stone ? shade(s.wallB, 0.45) : (x / 16) % 2 == 0 ? s.wallA : s.wallB, 1);
     if (stone) rubbleWall(im, s.wallA, s.wallB);
     for (int y = 44; y < 120; ++y)
         for (int x = 540; x < 1014; ++x) {
@@ -164,9 +169,9 @@ enum class Holds { nothing, backpack, briefcase, stick, crossedArms, balloon, no
 
 struct Look {
     Colour shirt, hair, legs;
-    double top;       // y of the top of the head
-    double head;      // head radius
-    double halfWidth; // of the body
+    double top;        // y of the top of the head
+    double head;       // head radius
+    double halfWidth;  // of the body
     double legLength;
     Hair hairStyle;
     Hat hat = Hat::none;
@@ -203,8 +208,10 @@ void person(Image& im, int ox, int oy, const Look& k, int frame) {
     if (!leftHeld) line(im, cx - w + 1, armTop, cx - w + swing * 0.7, handY, 4, sleeve);
     if (!rightHeld) line(im, cx + w - 1, armTop, cx + w - swing * 0.7, handY, 4, sleeve);
     if (k.skirt) {  // a dress widening to the knees
-        polygon(im, {{cx - w + 1, torsoTop + 2}, {cx + w - 1, torsoTop + 2}, {cx + w + 3, feet - 3}, {cx - w - 3, feet - 3}},
-                k.shirt);
+        polygon(
+            im,
+            {{cx - w + 1, torsoTop + 2}, {cx + w - 1, torsoTop + 2}, {cx + w + 3, feet - 3}, {cx - w - 3, feet - 3}},
+            k.shirt);
     } else if (k.coat) {
         roundRect(im, cx - w, torsoTop, cx + w, feet - 4, 4, k.shirt);
         line(im, cx, torsoTop + 4, cx, feet - 5, 1, shade(k.shirt, 0.7));
@@ -242,19 +249,17 @@ void person(Image& im, int ox, int oy, const Look& k, int frame) {
         line(im, cx - w + 2, armTop + 7, cx + w - 3, armTop + 5, 4.5, shade(k.shirt, 0.7));
         line(im, cx + w - 2, armTop + 8, cx - w + 3, armTop + 6, 4.5, shade(k.shirt, 0.85));
         break;
-    case Holds::balloon:
-        line(im, cx + w - 1, armTop, cx + w + 2, torsoTop + 12, 3.5, sleeve);
-        break;
+    case Holds::balloon: line(im, cx + w - 1, armTop, cx + w + 2, torsoTop + 12, 3.5, sleeve); break;
     case Holds::notebook:  // held open at the chest, a pen in the other hand
         line(im, cx - w + 1, armTop, cx - 3, armTop + 7, 4, sleeve);
         line(im, cx + w - 1, armTop, cx + 3, armTop + 8, 4, sleeve);
         roundRect(im, cx - 7, armTop + 2, cx + 3, armTop + 12, 1, k.extra);
         roundRect(im, cx - 6, armTop + 3, cx + 2, armTop + 11, 0.5, {0.97, 0.96, 0.9});
-        for (int l = 0; l < 3; ++l) line(im, cx - 5, armTop + 5 + l * 2, cx + 1, armTop + 5 + l * 2, 0.8, {0.4, 0.4, 0.5});
+        for (int l = 0; l < 3; ++l)
+            line(im, cx - 5, armTop + 5 + l * 2, cx + 1, armTop + 5 + l * 2, 0.8, {0.4, 0.4, 0.5});
         line(im, cx + 3, armTop + 8, cx + 6, armTop + 3, 1.5, {0.15, 0.15, 0.2});
         break;
-    default:
-        break;
+    default: break;
     }
     if (k.coat) ellipse(im, cx, torsoTop + 1, w - 1, 2.5, k.extra);  // a scarf
     // The head, hair or hat, and the face.
@@ -404,9 +409,8 @@ void plate(Image& im, int ox, int oy, double food, bool dirty) {
     if (food > 0) {
         // A steak with peas and a carrot, eaten from the right.
         const double cut = ox + 14 + 36 * food;
-        fill(im, ox, oy, int(cut), oy + 64, {0.55, 0.28, 0.14}, [=](double x, double y) {
-            return (std::hypot((x - (ox + 30)) / 12, (y - (oy + 30)) / 8) - 1) * 8;
-        });
+        fill(im, ox, oy, int(cut), oy + 64, {0.55, 0.28, 0.14},
+             [=](double x, double y) { return (std::hypot((x - (ox + 30)) / 12, (y - (oy + 30)) / 8) - 1) * 8; });
         for (int k = 0; k < 4; ++k)
             if (ox + 22 + k * 5 < cut) circle(im, ox + 22 + k * 5, oy + 41 - (k % 2) * 2, 2.5, {0.35, 0.75, 0.25});
         if (ox + 40 < cut) line(im, ox + 38, oy + 22, ox + 46, oy + 34, 4, {0.95, 0.55, 0.15});
@@ -515,20 +519,17 @@ Image itemSheet() {
     for (int k = 0; k < 5; ++k) plate(im, 64 * (k + 1), 0, food[k], false);
     plate(im, 64 * 6, 0, 0, true);
     ellipse(im, 64 * 7 + 32, 46, 26, 8, {0.75, 0.76, 0.8});
-    fill(im, 64 * 7, 0, 64 * 8, 64, {0.85, 0.86, 0.9}, [](double x, double y) {
-        return std::max(std::hypot(x - (64 * 7 + 32), (y - 46) * 1.1) - 22, y - 46);
-    });
-    fill(im, 64 * 7, 0, 64 * 8, 64, {1, 1, 1, 0.6}, [](double x, double y) {
-        return std::hypot(x - (64 * 7 + 24), y - 30) - 5;
-    });
+    fill(im, 64 * 7, 0, 64 * 8, 64, {0.85, 0.86, 0.9},
+         [](double x, double y) { return std::max(std::hypot(x - (64 * 7 + 32), (y - 46) * 1.1) - 22, y - 46); });
+    fill(im, 64 * 7, 0, 64 * 8, 64, {1, 1, 1, 0.6},
+         [](double x, double y) { return std::hypot(x - (64 * 7 + 24), y - 30) - 5; });
     circle(im, 64 * 7 + 32, 20, 4, {0.6, 0.6, 0.65});
     // Row 1: order note, table number card, happy, angry, laughing faces, skull, shield, arrow.
     roundRect(im, 18, 64 + 8, 46, 64 + 56, 2, {1, 1, 0.92});
     for (int k = 0; k < 6; ++k) line(im, 23, 64 + 16 + k * 6, 41 - (k % 3) * 4, 64 + 16 + k * 6, 1.8, {0.25, 0.3, 0.6});
     line(im, 18, 64 + 8, 46, 64 + 8, 3, {0.8, 0.2, 0.2});
-    fill(im, 64, 64, 128, 128, {0.25, 0.25, 0.3}, [](double x, double y) {
-        return std::max(std::abs(x - 96) - 18 + (y - 64) * 0.05, std::abs(y - 96) - 18);
-    });
+    fill(im, 64, 64, 128, 128, {0.25, 0.25, 0.3},
+         [](double x, double y) { return std::max(std::abs(x - 96) - 18 + (y - 64) * 0.05, std::abs(y - 96) - 18); });
     roundRect(im, 80, 82, 112, 106, 3, {1, 1, 1});
     roundRect(im, 92, 86, 100, 102, 2, {0.3, 0.3, 0.35});
     for (int m = 0; m < 3; ++m) face(im, 128 + m * 64, 64, m);
@@ -554,9 +555,8 @@ Image itemSheet() {
     rollo(im, 448, 128, true);
     // Row 3: the bell of the pick-up counter.
     ellipse(im, 32, 192 + 50, 22, 5, {0.35, 0.3, 0.2});
-    fill(im, 0, 192, 64, 256, {0.95, 0.78, 0.25}, [](double x, double y) {
-        return std::max(std::hypot(x - 32, (y - (192 + 48)) * 1.2) - 20, y - (192 + 48));
-    });
+    fill(im, 0, 192, 64, 256, {0.95, 0.78, 0.25},
+         [](double x, double y) { return std::max(std::hypot(x - 32, (y - (192 + 48)) * 1.2) - 20, y - (192 + 48)); });
     circle(im, 32, 192 + 22, 4, {0.95, 0.78, 0.25});
     // Row 3, cells 1 to 6: the patience bar with 0 to 5 of its five segments lit, red to green.
     for (int level = 0; level <= 5; ++level) {

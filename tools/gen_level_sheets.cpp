@@ -27,10 +27,12 @@ const Colour kWhite{1, 1, 1}, kInk{0.12, 0.08, 0.06};
 // --- Shapes -----------------------------------------------------------------------------------------
 
 Distance heartDistance(double cx, double cy, double s) {
-    const Distance point = polygonDistance({{cx - s * 0.98, cy - s * 0.05}, {cx + s * 0.98, cy - s * 0.05}, {cx, cy + s}});
+    const Distance point =
+        polygonDistance({{cx - s * 0.98, cy - s * 0.05}, {cx + s * 0.98, cy - s * 0.05}, {cx, cy + s}});
     return [=](double x, double y) {
         const double lobes = std::min(std::hypot(x - (cx - s * 0.5), y - (cy - s * 0.3)),
-                                      std::hypot(x - (cx + s * 0.5), y - (cy - s * 0.3))) - s * 0.56;
+                                      std::hypot(x - (cx + s * 0.5), y - (cy - s * 0.3))) -
+                             s * 0.56;
         return std::min(lobes, point(x, y));
     };
 }
@@ -54,8 +56,15 @@ Points starPoints(double cx, double cy, double outer, double inner, double turn 
 
 // A four-pointed twinkle.
 void twinkle(Image& im, double cx, double cy, double s, const Colour& c) {
-    polygon(im, {{cx, cy - s}, {cx + s * 0.22, cy - s * 0.22}, {cx + s, cy}, {cx + s * 0.22, cy + s * 0.22},
-                 {cx, cy + s}, {cx - s * 0.22, cy + s * 0.22}, {cx - s, cy}, {cx - s * 0.22, cy - s * 0.22}},
+    polygon(im,
+            {{cx, cy - s},
+             {cx + s * 0.22, cy - s * 0.22},
+             {cx + s, cy},
+             {cx + s * 0.22, cy + s * 0.22},
+             {cx, cy + s},
+             {cx - s * 0.22, cy + s * 0.22},
+             {cx - s, cy},
+             {cx - s * 0.22, cy - s * 0.22}},
             c);
     circle(im, cx, cy, s * 0.2, kWhite);
 }
@@ -84,15 +93,20 @@ void arcArrow(Image& im, double cx, double cy, double r, double a0, double a1, d
 void badge(Image& im, double cx, double cy, double r, const Colour& c) {
     circle(im, cx + 1.5, cy + 2.5, r, {0, 0, 0, 0.35});
     circle(im, cx, cy, r, shade(c, 0.45));
-    fill(im, int(cx - r), int(cy - r), int(cx + r + 1), int(cy + r + 1), c, [=](double x, double y) {
-        return std::hypot(x - cx, y - cy) - (r - 3);
-    });
+    fill(im, int(cx - r), int(cy - r), int(cx + r + 1), int(cy + r + 1), c,
+         [=](double x, double y) { return std::hypot(x - cx, y - cy) - (r - 3); });
     glow(im, cx - r * 0.35, cy - r * 0.4, r * 0.8, {1, 1, 1, 0.35});
 }
 
 void bolt(Image& im, double ox, double oy, const Colour& c) {
-    polygon(im, {{ox + 36, oy + 10}, {ox + 22, oy + 35}, {ox + 31, oy + 35}, {ox + 26, oy + 54}, {ox + 44, oy + 26},
-                 {ox + 34, oy + 26}, {ox + 40, oy + 10}},
+    polygon(im,
+            {{ox + 36, oy + 10},
+             {ox + 22, oy + 35},
+             {ox + 31, oy + 35},
+             {ox + 26, oy + 54},
+             {ox + 44, oy + 26},
+             {ox + 34, oy + 26},
+             {ox + 40, oy + 10}},
             c);
 }
 
@@ -117,9 +131,11 @@ void ticket(Image& im, double cx, double cy, double w, double h, const Colour& c
         const double notch = std::min(std::hypot(x - (cx - w), y - cy), std::hypot(x - (cx + w), y - cy)) - h * 0.35;
         return std::max(box, -notch);
     });
-    for (double y = cy - h + 2; y < cy + h - 1; y += 3) line(im, cx + w * 0.45, y, cx + w * 0.45, y + 1, 1, shade(c, 0.6));
-    for (int k = 0; k < 2; ++k) line(im, cx - w * 0.65, cy - h * 0.35 + k * h * 0.7, cx + w * 0.2, cy - h * 0.35 + k * h * 0.7,
-                                     1.6, shade(c, 0.5));
+    for (double y = cy - h + 2; y < cy + h - 1; y += 3)
+        line(im, cx + w * 0.45, y, cx + w * 0.45, y + 1, 1, shade(c, 0.6));
+    for (int k = 0; k < 2; ++k)
+        line(im, cx - w * 0.65, cy - h * 0.35 + k * h * 0.7, cx + w * 0.2, cy - h * 0.35 + k * h * 0.7, 1.6,
+             shade(c, 0.5));
 }
 
 // --- Spells: row 0 the icons, row 1 the same greyed -------------------------------------------------
@@ -129,7 +145,8 @@ void spellIcon(Image& im, int spell, double ox, double oy) {
     switch (spell) {
     case 0:  // speed: a lightning bolt with motion streaks
         badge(im, cx, cy, 28, {0.20, 0.50, 0.95});
-        for (int k = 0; k < 3; ++k) line(im, ox + 9, oy + 22 + k * 9, ox + 20 - k * 2, oy + 22 + k * 9, 3, {1, 1, 1, 0.8});
+        for (int k = 0; k < 3; ++k)
+            line(im, ox + 9, oy + 22 + k * 9, ox + 20 - k * 2, oy + 22 + k * 9, 3, {1, 1, 1, 0.8});
         bolt(im, ox + 1.5, oy + 1.5, shade({1, 0.8, 0.1}, 0.5));
         bolt(im, ox, oy, {1.0, 0.88, 0.2});
         break;
@@ -285,7 +302,8 @@ void murga(Image& im, double ox, double oy, Pose pose, int frame) {
         const double lx = cx + s * 14 + (lifted ? s * 4 : 0), fy = oy + 88 - (lifted ? 7 : 0);
         line(im, cx + s * 14, by + 20, lx, fy - 4, 15, dark);
         if (!back)
-            for (int c = -1; c <= 1; ++c) polygon(im, {{lx + c * 5 - 2, fy - 3}, {lx + c * 5 + 2, fy - 3}, {lx + c * 5, fy + 2}}, claw);
+            for (int c = -1; c <= 1; ++c)
+                polygon(im, {{lx + c * 5 - 2, fy - 3}, {lx + c * 5 + 2, fy - 3}, {lx + c * 5, fy + 2}}, claw);
     }
     if (back) {  // a tail swishing behind as it goes
         const double t = frame ? 1 : -1;
@@ -321,13 +339,19 @@ void murga(Image& im, double ox, double oy, Pose pose, int frame) {
     // Horns curving up and out.
     for (int s : {-1, 1}) {
         const double hx = cx + s * 16, hy = by - 24;
-        polygon(im, {{hx - s * 6, hy + 4}, {hx + s * 5, hy + 2}, {hx + s * 16, hy - 14}, {hx + s * 12, hy - 22}, {hx + s * 7, hy - 10}},
+        polygon(im,
+                {{hx - s * 6, hy + 4},
+                 {hx + s * 5, hy + 2},
+                 {hx + s * 16, hy - 14},
+                 {hx + s * 12, hy - 22},
+                 {hx + s * 7, hy - 10}},
                 horn);
         line(im, hx + s * 3, hy - 1, hx + s * 10, hy - 12, 1.2, shade(horn, 0.7));
     }
     if (back) {
         ellipse(im, cx, by + 4, 20, 18, shade(fur, 0.85));  // the hunched back, no face
-        for (int k = 0; k < 4; ++k) polygon(im, {{cx - 4, by - 16 + k * 9}, {cx + 4, by - 16 + k * 9}, {cx, by - 24 + k * 9}}, dark);
+        for (int k = 0; k < 4; ++k)
+            polygon(im, {{cx - 4, by - 16 + k * 9}, {cx + 4, by - 16 + k * 9}, {cx, by - 24 + k * 9}}, dark);
         for (int k = 0; k < 3; ++k) {  // dust kicked up
             const double dx = cx + (k - 1) * 26 + (frame ? 4 : -4), dy = oy + 86 - k % 2 * 4;
             circle(im, dx, dy, 5 + k % 2 * 2, {0.75, 0.70, 0.62, 0.7});
@@ -348,8 +372,16 @@ void murga(Image& im, double ox, double oy, Pose pose, int frame) {
         ellipse(im, cx, by + 6, 14, open, {0.35, 0.02, 0.06});
         ellipse(im, cx, by + 6 + open * 0.5, 8, open * 0.35, {0.85, 0.30, 0.35});  // the tongue
         for (int k = -2; k <= 2; ++k) {
-            polygon(im, {{cx + k * 5 - 2.5, by + 6 - open + 2}, {cx + k * 5 + 2.5, by + 6 - open + 2}, {cx + k * 5, by + 6 - open + 8}}, claw);
-            polygon(im, {{cx + k * 5 - 2.5, by + 6 + open - 2}, {cx + k * 5 + 2.5, by + 6 + open - 2}, {cx + k * 5, by + 6 + open - 7}}, claw);
+            polygon(im,
+                    {{cx + k * 5 - 2.5, by + 6 - open + 2},
+                     {cx + k * 5 + 2.5, by + 6 - open + 2},
+                     {cx + k * 5, by + 6 - open + 8}},
+                    claw);
+            polygon(im,
+                    {{cx + k * 5 - 2.5, by + 6 + open - 2},
+                     {cx + k * 5 + 2.5, by + 6 + open - 2},
+                     {cx + k * 5, by + 6 + open - 7}},
+                    claw);
         }
         for (int k = 0; k < 3; ++k) {  // roar lines
             const double r = 36 + frame * 3;
@@ -359,7 +391,8 @@ void murga(Image& im, double ox, double oy, Pose pose, int frame) {
         }
     } else {
         line(im, cx - 12, by + 6, cx + 12, by + 6, 3, {0.25, 0.02, 0.08});
-        for (int s : {-1, 1}) polygon(im, {{cx + s * 9 - 2.5, by + 5}, {cx + s * 9 + 2.5, by + 5}, {cx + s * 9, by + 13}}, claw);
+        for (int s : {-1, 1})
+            polygon(im, {{cx + s * 9 - 2.5, by + 5}, {cx + s * 9 + 2.5, by + 5}, {cx + s * 9, by + 13}}, claw);
     }
 }
 
@@ -394,9 +427,8 @@ Image uiSheet() {
     fillShape(im, 194, 4, 254, 62, {1.0, 0.80, 0.15}, fullStar);
     polygon(im, starPoints(220, 30, 12, 5), {1.0, 0.95, 0.6, 0.7});
     // 4 lock: a padlock.
-    fill(im, 268, 4, 316, 36, {0.60, 0.62, 0.66}, [](double x, double y) {
-        return std::max(std::abs(std::hypot(x - 288, y - 26) - 11) - 3.5, y - 30);
-    });
+    fill(im, 268, 4, 316, 36, {0.60, 0.62, 0.66},
+         [](double x, double y) { return std::max(std::abs(std::hypot(x - 288, y - 26) - 11) - 3.5, y - 30); });
     roundRect(im, 270, 28, 306, 58, 5, {0.55, 0.38, 0.08});
     roundRect(im, 272, 30, 304, 56, 4, {0.95, 0.72, 0.20});
     circle(im, 288, 40, 4, kInk);

@@ -141,7 +141,7 @@ Samples fight(std::mt19937& random) {
     const double hits[] = {0, 0.13, 0.22, 0.38, 0.47, 0.6};
     for (int k = 0; k < 6; ++k) {
         const double t = hits[k];
-        noise(s, t, 0.07, 2500 - k * 200, 700, 1.5, 0.35, 20, random, 0.01);  // swish
+        noise(s, t, 0.07, 2500 - k * 200, 700, 1.5, 0.35, 20, random, 0.01);              // swish
         note(s, t + 0.05, 0.12, 150 + (k % 3) * 30, 70, 0.9, 30, {1, 0.5, 0.25}, 0.002);  // thump
     }
     return s;
@@ -218,9 +218,9 @@ int main(int argc, char** argv) {
         Samples (*make)(std::mt19937&);
         double rms = 0.13;
     };
-    const Effect effects[] = {{"seat", seat},   {"order", order},     {"serve", serve}, {"pay", pay},
-                              {"clean", clean}, {"walkout", walkout}, {"fight", fight}, {"spell", spell},
-                              {"murga", murga, 0.17},  // the threat stands out
+    const Effect effects[] = {{"seat", seat},   {"order", order}, {"serve", serve},
+                              {"pay", pay},     {"clean", clean}, {"walkout", walkout},
+                              {"fight", fight}, {"spell", spell}, {"murga", murga, 0.17},  // the threat stands out
                               {"win", win},     {"lose", lose}};
     bool ok = true;
     for (const Effect& e : effects) {

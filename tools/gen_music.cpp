@@ -27,7 +27,8 @@ double midiFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0
 
 // Stereo, wrapping around the loop.
 struct Track {
-    explicit Track(double seconds) : frames(static_cast<size_t>(seconds * kRate)), left(frames, 0.0), right(frames, 0.0) {}
+    explicit Track(double seconds)
+        : frames(static_cast<size_t>(seconds * kRate)), left(frames, 0.0), right(frames, 0.0) {}
 
     size_t frames;
     std::vector<double> left, right;
@@ -73,7 +74,8 @@ double bass(double frequency, double t, double length) {
 // Scales the track so that its loudest sample is at 0.8.
 void normalise(Track& track) {
     double peak = 0.0;
-    for (size_t i = 0; i < track.frames; ++i) peak = std::max({peak, std::fabs(track.left[i]), std::fabs(track.right[i])});
+    for (size_t i = 0; i < track.frames; ++i)
+        peak = std::max({peak, std::fabs(track.left[i]), std::fabs(track.right[i])});
     const double scale = peak > 0.0 ? 0.8 / peak : 1.0;
     for (size_t i = 0; i < track.frames; ++i) {
         track.left[i] *= scale;
@@ -137,7 +139,8 @@ double reed(double frequency, double t, double length) {
     double v = 0.0;
     for (double detune : {1.0, 1.0035}) {
         const double phase = 2.0 * M_PI * frequency * detune * t;
-        v += std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.35 * std::sin(3.0 * phase) + 0.15 * std::sin(5.0 * phase);
+        v +=
+            std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.35 * std::sin(3.0 * phase) + 0.15 * std::sin(5.0 * phase);
     }
     return 0.05 * attack * end * v;
 }
@@ -166,8 +169,8 @@ struct Drums {
     double jingle(double t, double length) {  // a tambourine: shaken noise with a metallic ring
         const double end = std::min(1.0, (length - t) / 0.01);
         const double shake = 0.6 + 0.4 * std::sin(2.0 * M_PI * 28.0 * t);
-        return end * std::exp(-t * 14.0) * shake * (0.03 * (white(random) - white(random)) +
-                                                     0.012 * std::sin(2.0 * M_PI * 6200.0 * t));
+        return end * std::exp(-t * 14.0) * shake *
+               (0.03 * (white(random) - white(random)) + 0.012 * std::sin(2.0 * M_PI * 6200.0 * t));
     }
 };
 
@@ -180,7 +183,8 @@ void addTune(Track& track, const std::vector<int>& tune, double step, double pan
         size_t next = i + 1;
         while (next < tune.size() && tune[next] < 0 && int(next - i) < hold) ++next;
         const double f = midiFrequency(tune[i]);
-        track.add(i * step, (next - i) * step * 0.95, pan, [f, voice](double t, double len) { return voice(f, t, len); });
+        track.add(i * step, (next - i) * step * 0.95, pan,
+                  [f, voice](double t, double len) { return voice(f, t, len); });
     }
 }
 
@@ -192,10 +196,10 @@ Track restaurantOne() {
                                                   {60, 64, 67}, {57, 60, 64}, {57, 60, 62, 65}, {59, 62, 65, 67}};
     const int walk[kBars][4] = {{48, 52, 55, 57}, {45, 48, 52, 55}, {41, 45, 48, 50}, {43, 47, 50, 53},
                                 {48, 52, 55, 57}, {45, 48, 52, 53}, {50, 53, 57, 55}, {43, 47, 50, 53}};
-    const std::vector<int> tune = {
-        76, 79, 81, 79, 76, 74, 72, 74,  76, -1, 72, -1, 69, -1, 72, 76,  77, 81, 84, 81, 77, 81, 79, 77,
-        74, -1, 79, -1, 83, -1, 86, -1,  76, 79, 81, 79, 76, 74, 72, 74,  76, -1, 72, -1, 69, -1, 76, 79,
-        81, 79, 77, 76, 74, 77, 81, 84,  83, -1, 79, -1, 74, -1, -1, -1};
+    const std::vector<int> tune = {76, 79, 81, 79, 76, 74, 72, 74, 76, -1, 72, -1, 69, -1, 72, 76,
+                                   77, 81, 84, 81, 77, 81, 79, 77, 74, -1, 79, -1, 83, -1, 86, -1,
+                                   76, 79, 81, 79, 76, 74, 72, 74, 76, -1, 72, -1, 69, -1, 76, 79,
+                                   81, 79, 77, 76, 74, 77, 81, 84, 83, -1, 79, -1, 74, -1, -1, -1};
     Track track(kBars * 4 * kBeat);
     Drums drums;
     for (int bar = 0; bar < kBars; ++bar) {
@@ -206,13 +210,17 @@ Track restaurantOne() {
             // Piano chords on the off-beats, a little swung.
             for (int note : chords[bar]) {
                 const double g = midiFrequency(note);
-                track.add(start + (beat + 0.58) * kBeat, kBeat * 0.35, 0.3, [g](double t, double len) { return keys(g, t, len); });
+                track.add(start + (beat + 0.58) * kBeat, kBeat * 0.35, 0.3,
+                          [g](double t, double len) { return keys(g, t, len); });
             }
             auto& d = drums;
-            if (beat % 2 == 0) track.add(start + beat * kBeat, 0.3, 0.0, [&d](double t, double len) { return d.kick(t, len); });
-            else track.add(start + beat * kBeat, 0.2, 0.1, [&d](double t, double len) { return d.snare(t, len); });
+            if (beat % 2 == 0)
+                track.add(start + beat * kBeat, 0.3, 0.0, [&d](double t, double len) { return d.kick(t, len); });
+            else
+                track.add(start + beat * kBeat, 0.2, 0.1, [&d](double t, double len) { return d.snare(t, len); });
             for (double off : {0.0, 0.62})
-                track.add(start + (beat + off) * kBeat, 0.08, -0.3, [&d](double t, double len) { return d.hat(t, len); });
+                track.add(start + (beat + off) * kBeat, 0.08, -0.3,
+                          [&d](double t, double len) { return d.hat(t, len); });
         }
     }
     addTune(track, tune, kBeat / 2, -0.15, 3, whistle);
@@ -227,11 +235,11 @@ Track restaurantTwo() {
     const std::vector<int>* chords[kBars] = {&dm, &dm, &gm, &gm, &a7, &a7, &dm, &dm,
                                              &dm, &dm, &gm, &gm, &bb, &a7, &dm, &dm};
     const int roots[kBars] = {38, 45, 43, 50, 45, 40, 38, 45, 38, 45, 43, 50, 46, 45, 38, 45};
-    const std::vector<int> tune = {
-        69, -1, 74, -1, 77, 76,  74, -1, 69, -1, 65, -1,  67, -1, 70, -1, 74, 72,  70, 69, 67, -1, -1, -1,
-        64, -1, 69, -1, 73, 76,  79, 77, 76, -1, 73, -1,  74, -1, 77, -1, 81, 79,  77, 76, 74, -1, -1, -1,
-        69, -1, 74, -1, 77, 76,  74, 76, 77, -1, 74, -1,  79, -1, 77, -1, 74, -1,  70, 72, 74, -1, 70, -1,
-        77, -1, 74, -1, 70, -1,  69, -1, 73, -1, 76, 79,  77, 76, 74, -1, 69, -1,  74, -1, -1, -1, -1, -1};
+    const std::vector<int> tune = {69, -1, 74, -1, 77, 76, 74, -1, 69, -1, 65, -1, 67, -1, 70, -1, 74, 72, 70, 69,
+                                   67, -1, -1, -1, 64, -1, 69, -1, 73, 76, 79, 77, 76, -1, 73, -1, 74, -1, 77, -1,
+                                   81, 79, 77, 76, 74, -1, -1, -1, 69, -1, 74, -1, 77, 76, 74, 76, 77, -1, 74, -1,
+                                   79, -1, 77, -1, 74, -1, 70, 72, 74, -1, 70, -1, 77, -1, 74, -1, 70, -1, 69, -1,
+                                   73, -1, 76, 79, 77, 76, 74, -1, 69, -1, 74, -1, -1, -1, -1, -1};
     Track track(kBars * 3 * kBeat);
     Drums drums;
     for (int bar = 0; bar < kBars; ++bar) {
@@ -241,7 +249,8 @@ Track restaurantTwo() {
         for (int beat : {1, 2})
             for (int note : *chords[bar]) {
                 const double g = midiFrequency(note - 12);
-                track.add(start + beat * kBeat, kBeat * 0.45, 0.35, [g](double t, double len) { return 0.7 * reed(g, t, len); });
+                track.add(start + beat * kBeat, kBeat * 0.45, 0.35,
+                          [g](double t, double len) { return 0.7 * reed(g, t, len); });
             }
         auto& d = drums;
         track.add(start, 0.25, -0.4, [&d](double t, double len) { return d.jingle(t, len); });

@@ -19,8 +19,8 @@ struct Blip {
     double frequency;  // Hz at the start
     double glide;      // frequency factor reached at the end
     double seconds;
-    double decay;      // per second, exponential
-    double noise;      // share of the attack that is noise
+    double decay;  // per second, exponential
+    double noise;  // share of the attack that is noise
     double level;
 };
 
@@ -34,7 +34,7 @@ void addBlip(std::vector<double>& out, size_t start, const Blip& blip, std::mt19
         const double progress = double(i) / frames;
         const double frequency = blip.frequency * std::pow(blip.glide, progress);
         phase += 2.0 * M_PI * frequency / kRate;
-        const double attack = std::min(1.0, t / 0.002);        // no click at the start
+        const double attack = std::min(1.0, t / 0.002);          // no click at the start
         const double tail = std::min(1.0, (frames - i) / 64.0);  // nor at the end
         const double envelope = attack * tail * std::exp(-blip.decay * t);
         const double body = std::sin(phase) + 0.3 * std::sin(2.0 * phase);

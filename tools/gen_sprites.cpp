@@ -20,12 +20,12 @@ void hsv(double h, double s, double v, double& r, double& g, double& b) {
     const double f = h * 6 - std::floor(h * 6);
     const double p = v * (1 - s), q = v * (1 - f * s), u = v * (1 - (1 - f) * s);
     switch (i) {
-        case 0: r = v, g = u, b = p; break;
-        case 1: r = q, g = v, b = p; break;
-        case 2: r = p, g = v, b = u; break;
-        case 3: r = p, g = q, b = v; break;
-        case 4: r = u, g = p, b = v; break;
-        default: r = v, g = p, b = q; break;
+    case 0: r = v, g = u, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = u; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = u, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
     }
 }
 
@@ -40,10 +40,10 @@ Image benchSheet() {
             const double radius = std::sqrt(dx * dx + dy * dy);
             double d;
             switch (f % 4) {
-                case 0: d = 28 - radius; break;
-                case 1: d = 24 - std::max(std::abs(dx), std::abs(dy)); break;
-                case 2: d = (30 - (std::abs(dx) + std::abs(dy))) * 0.7; break;
-                default: d = 8 - std::abs(radius - 20); break;
+            case 0: d = 28 - radius; break;
+            case 1: d = 24 - std::max(std::abs(dx), std::abs(dy)); break;
+            case 2: d = (30 - (std::abs(dx) + std::abs(dy))) * 0.7; break;
+            default: d = 8 - std::abs(radius - 20); break;
             }
             const double a = std::clamp(d / 3, 0.0, 1.0);
             double r, g, b;

@@ -33,7 +33,9 @@ struct RgbaImage {
     RgbaImage(int w, int h)
         : width(w), height(h), rgba(w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0, 0) {}
 
-    void set(int x, int y, float r, float g, float b, float a) { put(x, y, toByte(r), toByte(g), toByte(b), toByte(a)); }
+    void set(int x, int y, float r, float g, float b, float a) {
+        put(x, y, toByte(r), toByte(g), toByte(b), toByte(a));
+    }
     void set(int x, int y, double r, double g, double b, double a) {
         put(x, y, toByte(r), toByte(g), toByte(b), toByte(a));
     }

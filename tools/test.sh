@@ -13,10 +13,10 @@ configure() {  # build-dir, extra cmake args...
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 
-configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
 cmake --build build -j "$JOBS"
 
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=address,undefined -DZEM_BUILD_BENCH=OFF
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=address,undefined -DZEM_BUILD_BENCH=OFF -DZEM_WERROR=ON
 cmake --build build-asan -j "$JOBS"
 
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
@@ -42,7 +42,7 @@ echo "== script-API fuzz, seed 1 (build-asan)"
 # The music thread's tests again under ThreadSanitizer (only that test program is built there).
 if [ -d tests/audio ]; then
     echo "== audio tests under ThreadSanitizer (build-tsan)"
-    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=thread -DZEM_BUILD_BENCH=OFF
+    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=thread -DZEM_BUILD_BENCH=OFF -DZEM_WERROR=ON
     cmake --build build-tsan -j "$JOBS" --target test_audio
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -R Music
 fi

@@ -6,18 +6,18 @@
 #include <memory>
 #include <sstream>
 
-#include "app/app_state.h"
 #include "app/automation.h"
-#include "app/clock.h"
-#include "app/command_line.h"
-#include "app/log.h"
-#include "app/preferences.h"
-#include "app/user_files.h"
+#include "base/app_state.h"
+#include "base/clock.h"
+#include "base/command_line.h"
+#include "base/log.h"
+#include "base/user_files.h"
 #include "platform/file_system.h"
 #include "screens/error_overlay.h"
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "script/event_manager.h"
+#include "script/preferences.h"
 #include "script/script_errors.h"
 
 namespace Zem {
@@ -64,7 +64,7 @@ struct Tools {
     size_t replayNext = 0;
     bool replayActive = false;
     long framesStarted = 0;
-    bool escapeHeld = false;  // the Escape press that dismissed the overlay is still down
+    bool escapeHeld = false;   // the Escape press that dismissed the overlay is still down
     int swallowedButtons = 0;  // mouse buttons whose press dismissed the overlay, until released
     std::unique_ptr<ErrorOverlay> overlay;
 };
@@ -144,7 +144,8 @@ bool parseRecording(std::istream& in, std::vector<RecordedInput>& out, std::stri
         char* end = nullptr;
         input.frame = std::strtol(first.c_str(), &end, 10);
         if (*end != '\0' || input.frame < 0) return fail("the frame number '" + first + "' is not a count");
-        if (input.frame < previousFrame) return fail("frame " + first + " comes after frame " + std::to_string(previousFrame));
+        if (input.frame < previousFrame)
+            return fail("frame " + first + " comes after frame " + std::to_string(previousFrame));
         previousFrame = input.frame;
         std::string name;
         words >> name;
@@ -153,7 +154,9 @@ bool parseRecording(std::istream& in, std::vector<RecordedInput>& out, std::stri
         if (kind == kKinds) return fail("unknown event '" + name + "'");
         input.kind = static_cast<RecordedInput::Kind>(kind);
         for (int i = 0; i < kFieldCounts[kind]; ++i) {
-            if (!(words >> input.fields[i])) return fail(std::string(kNames[kind]) + " needs " + std::to_string(kFieldCounts[kind]) + " whole numbers");
+            if (!(words >> input.fields[i]))
+                return fail(std::string(kNames[kind]) + " needs " + std::to_string(kFieldCounts[kind]) +
+                            " whole numbers");
         }
         std::string extra;
         if (words >> extra) return fail("unexpected '" + extra + "' at the end");

@@ -1,4 +1,5 @@
 #include "app/automation.h"
+#include "base/app_state.h"
 
 #include <OGRE/OgreException.h>
 #include <OGRE/OgreRenderWindow.h>
@@ -7,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/display.h"
-#include "app/log.h"
+#include "base/command_line.h"
+#include "base/log.h"
 #include "platform/message_box.h"
 
 namespace Zem {
@@ -72,25 +73,10 @@ bool writeWindowContents(const std::string& path) {
     }
 }
 
-namespace {
-std::vector<std::string>& requestedScreenshots() {
-    static std::vector<std::string> paths;
-    return paths;
-}
-}  // namespace
-
-void requestScreenshot(const std::string& path) {
-    if (path.empty()) {
-        logMessage("Error: A screenshot needs a file name");
-        return;
-    }
-    requestedScreenshots().push_back(path);
-}
-
 void writeRequestedScreenshots() {
     // Taken out first: writing may not add requests, but a request must never be written twice.
     std::vector<std::string> paths;
-    paths.swap(requestedScreenshots());
+    paths.swap(appState().requestedScreenshots);
     for (const std::string& path : paths) writeWindowContents(path);
 }
 

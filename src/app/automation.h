@@ -15,9 +15,7 @@ long frameLimit();
 void writeScreenshot();
 // Writes the window's contents as a PNG file; logs "Screenshot written to %s" or the failure.
 bool writeWindowContents(const std::string& path);
-// A screenshot asked for by a script (core.requestScreenshot): written at the end of the current
-// frame, after it was drawn, so it shows what the script has just set up.
-void requestScreenshot(const std::string& path);
+// Writes the screenshots scripts asked for in this frame (see requestScreenshot).
 void writeRequestedScreenshots();
 
 }  // namespace Zem

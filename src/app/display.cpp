@@ -21,13 +21,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/preferences.h"
 #include "app/win_event_handler.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "script/lua_host.h"
+#include "script/preferences.h"
 
 namespace Zem {
 namespace {
@@ -167,11 +167,6 @@ Letterbox letterbox(int viewWidth, int viewHeight, int screenWidth, int screenHe
     box.height = static_cast<float>(viewHeight) / static_cast<float>(screenHeight);
     box.top = (1.0f - box.height) / 2.0f;
     return box;
-}
-
-Display& display() {
-    static Display d;
-    return d;
 }
 
 bool isSoftwareRenderer(const std::string& rendererName) {

@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/display_state.h"
+
 namespace Ogre {
-class Camera;
-class OverlayManager;
-class OverlaySystem;
-class RenderWindow;
 class Root;
-class SceneManager;
-class SceneNode;
-class Viewport;
-}  // namespace Ogre
+}
 
 namespace Zem {
-namespace Platform {
-class Window;
-}
 
 struct VideoMode {
     int width = 0;
@@ -50,27 +42,6 @@ struct Letterbox {
     float left = 0, top = 0, width = 1, height = 1;
 };
 Letterbox letterbox(int viewWidth, int viewHeight, int screenWidth, int screenHeight);
-
-struct Display {
-    int screenWidth = -1;
-    int screenHeight = -1;
-    int viewWidth = -1;
-    int viewHeight = -1;
-
-    Platform::Window* window = nullptr;          // owned by the display set-up
-    Ogre::RenderWindow* renderWindow = nullptr;
-    Ogre::SceneManager* mainScene = nullptr;
-    Ogre::SceneManager* backgroundScene = nullptr;
-    Ogre::Camera* mainCamera = nullptr;
-    Ogre::Camera* backgroundCamera = nullptr;
-    Ogre::Viewport* mainViewport = nullptr;
-    Ogre::Viewport* backgroundViewport = nullptr;
-    Ogre::OverlaySystem* overlaySystem = nullptr;
-    Ogre::OverlayManager* overlayManager = nullptr;
-    Ogre::SceneNode* splashNode = nullptr;
-};
-
-Display& display();
 
 enum class DisplayResult { Ready, NoRenderSystem, NoWindow, DriverDeclined };
 

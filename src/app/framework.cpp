@@ -7,54 +7,36 @@
 #include <chrono>
 #include <memory>
 
-#include "app/app_state.h"
 #include "app/author_tools.h"
 #include "app/automation.h"
-#include "app/clock.h"
-#include "app/command_line.h"
 #include "app/display.h"
-#include "app/log.h"
+#include "app/libraries.h"
 #include "app/ogre_event_listener.h"
-#include "app/paths.h"
-#include "app/preferences.h"
-#include "app/preferences_lib.h"
-#include "app/resource_lib.h"
-#include "app/resources.h"
-#include "app/user_files.h"
-#include "audio/audio_lib.h"
-#include "audio/audio_manager.h"
 #include "app/win_event_handler.h"
+#include "audio/audio_manager.h"
+#include "base/app_state.h"
+#include "base/clock.h"
+#include "base/command_line.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/resources.h"
+#include "base/user_files.h"
+#include "game/game.h"
 #include "localization/localization.h"
 #include "platform/crash_guard.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "screens/screen_manager.h"
-#include "script/core_lib.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
-#include "sprites/graphics_lib.h"
-#include "sprites/sprite_lib.h"
+#include "script/preferences.h"
 #include "sprites/sprite_manager.h"
 
 namespace Zem {
 namespace {
 
-struct Framework {
-    // Not owned by a static smart pointer: after an early exit the process ends without tearing
-    // the engine down from a static destructor.
-    Ogre::Root* root = nullptr;
-    OgreEventListener* frameListener = nullptr;
-    WINEventHandler* input = nullptr;
-    SpriteManager* sprites = nullptr;
-    ScreenManager* screens = nullptr;
-    AudioManager* audio = nullptr;
-    void (*destroyGame)() = nullptr;
-};
-Framework& framework() {
-    static Framework f;
-    return f;
-}
+Framework* currentFramework = nullptr;
 
 // Set during static initialisation, before main: the start of the program as far as it can see.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
@@ -91,7 +73,7 @@ void crashHandler(const Platform::CrashInfo& info) {
     logFormat("Crash: %s; report %s", info.what, report.empty() ? "not written" : report.c_str());
     if (!info.onGuardedThread) return;
     const std::string message = severeErrorMessage(comment);
-    shutdownFramework();
+    if (Framework* framework = Framework::current()) framework->shutdown();
     Platform::showErrorBox(appState().title, message);
 }
 
@@ -125,43 +107,86 @@ std::string severeErrorMessage(const std::string& recentLines) {
     return message;
 }
 
-void installFrameworkLibraries() {
-    setBaseLibraries({&coreLibrary, &preferencesLibrary, &resourceLibrary, &audioLibrary});
-    setLayerLibraries({&spriteLibrary, &graphicsLibrary});
+Framework::Framework() { currentFramework = this; }
+
+Framework::~Framework() {
+    if (currentFramework == this) currentFramework = nullptr;
 }
 
-bool initFramework(const std::string& title, const std::string& company, const std::string& mediaDir,
-                   const std::string& scriptsDir, const std::string& initScript, const std::string& scriptLibDir) {
+Framework* Framework::current() { return currentFramework; }
+
+void Framework::CloseMainState::operator()(lua_State* L) const {
+    if (Zem::mainLuaState() == L) setMainLuaState(nullptr);
+    lua_close(L);
+}
+
+void Framework::useLibraries(ScriptLibraries table) {
+    libraries_.reset();
+    libraries_.emplace(std::move(table));
+}
+
+EventManager& Framework::createBus() {
+    bus_ = std::make_unique<EventManager>();
+    return *bus_;
+}
+
+lua_State* Framework::createMainLuaState() {
+    mainLua_.reset(createLuaState());
+    setMainLuaState(mainLua_.get());
+    return mainLua_.get();
+}
+
+Game& Framework::createGame(std::function<float()> timeSource) {
+    game_ = std::make_unique<Game>(std::move(timeSource));
+    // The level script (screen 0, layer 0) holds the tuning values.
+    game_->setTuningStateSource([this]() -> lua_State* { return screens_ ? screens_->layerLuaState(0, 0) : nullptr; });
+    return *game_;
+}
+
+void Framework::destroyGame() { game_.reset(); }
+
+void Framework::leaveToProcessEnd() {
+    (void)game_.release();
+    (void)audio_.release();
+    (void)input_.release();
+    (void)screens_.release();
+    (void)sprites_.release();
+    (void)frameListener_.release();
+    (void)mainLua_.release();
+    (void)bus_.release();
+    (void)root_.release();
+}
+
+bool Framework::start(const FrameworkOptions& options) {
     AppState& app = appState();
-    Framework& f = framework();
 
     // 1. Names.
-    setApplicationNames(title, company);
+    setApplicationNames(options.title, options.company);
     Platform::setCrashReportFolder(crashFolder());
     readAutomationOptions();
 
     // 2. Log, trace channels, engine root.
     const std::string logPath = startLogging(defaultLogPath(app.sanitisedCompany, app.sanitisedTitle));
     addTracingList(getCommandLineOption("trace"));
-    f.root = new Ogre::Root("", "", "");
+    root_ = std::make_unique<Ogre::Root>("", "", "");
     logFormat("Log file is at %s", logPath.c_str());
 
     stamp("log and engine root");
     // 3. Folders.
-    app.mediaDir = findFolder(mediaDir);
-    app.scriptsDir = findFolder(scriptsDir);
-    app.scriptLibDir = findFolder(scriptLibDir);
+    app.mediaDir = findFolder(options.mediaDir);
+    app.scriptsDir = findFolder(options.scriptsDir);
+    app.scriptLibDir = findFolder(options.scriptLibDir);
     // Saves that a kill interrupted left their temporary files behind.
     removeStaleSaveFiles();
 
     stamp("folders");
     // 4. Event bus and the Lua event filters.
-    createEventManager();
+    createBus();
     clearLuaEventFilters();
 
     // 5. Main Lua state with the base libraries.
-    installFrameworkLibraries();
-    setMainLuaState(createLuaState());
+    useLibraries(programLibraries());
+    createMainLuaState();
 
     stamp("main Lua state");
     // 6.-7. Languages, the chosen language and its dictionary.
@@ -169,7 +194,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
 
     stamp("languages");
     // 8. The start-up script (it creates Preferences and restores "prefs.txt").
-    runScript(joinPath(app.scriptsDir, initScript));
+    runScript(joinPath(app.scriptsDir, options.initScript));
 
     stamp("start-up script");
     // 9. The media folder.
@@ -188,16 +213,21 @@ bool initFramework(const std::string& title, const std::string& company, const s
 
     stamp("preferences");
     // 12. Engine plug-ins.
-    installPlugins(*f.root);
+    installPlugins(*root_);
 
     stamp("plug-ins");
     // 13. Window, scene managers, cameras and viewports.
     const std::string windowTitle = getLuaGlobalString("title", app.company);
-    switch (createDisplay(*f.root, windowTitle, resolution, forced)) {
+    DisplayResult display = createDisplay(*root_, windowTitle, resolution, forced);
+    switch (display) {
     case DisplayResult::Ready: break;
-    case DisplayResult::NoRenderSystem: logMessage("Error: No render system available"); return false;
-    case DisplayResult::NoWindow: logMessage("Error: No window"); return false;
-    case DisplayResult::DriverDeclined: logMessage("Driver warning declined"); return false;
+    case DisplayResult::NoRenderSystem: logMessage("Error: No render system available"); break;
+    case DisplayResult::NoWindow: logMessage("Error: No window"); break;
+    case DisplayResult::DriverDeclined: logMessage("Driver warning declined"); break;
+    }
+    if (display != DisplayResult::Ready) {
+        leaveToProcessEnd();
+        return false;
     }
 
     stamp("window");
@@ -208,7 +238,7 @@ bool initFramework(const std::string& title, const std::string& company, const s
     setFullScreen(app.fullScreen != 0);
 
     // 16. Render targets.
-    f.root->getRenderSystem()->_initRenderTargets();
+    root_->getRenderSystem()->_initRenderTargets();
 
     stamp("full screen and render targets");
     // 17. Splash.
@@ -225,106 +255,84 @@ bool initFramework(const std::string& title, const std::string& company, const s
     stamp("resource groups");
     // 19. Managers, in this order: OgreEventListener, SpriteManager, ScreenManager,
     // WINEventHandler, AudioManager.
-    f.frameListener = new OgreEventListener();
-    setOgreEventListener(f.frameListener);
-    f.sprites = new SpriteManager();
-    f.screens = new ScreenManager();
+    frameListener_ = std::make_unique<OgreEventListener>();
+    sprites_ = std::make_unique<SpriteManager>();
+    screens_ = std::make_unique<ScreenManager>();
     // With a fixed frame delta the frame events follow frames too.
-    if (hasFixedFrameDelta()) f.screens->setClock(getTime);
-    f.input = new WINEventHandler();
-    if (f.input->active()) {
-        setWinEventHandler(f.input);
-    } else {
-        delete f.input;  // input could not start
-        f.input = nullptr;
-    }
+    if (hasFixedFrameDelta()) screens_->setClock(getTime);
+    auto input = std::make_unique<WINEventHandler>();
+    // Kept only when input could start.
+    if (input->active()) input_ = std::move(input);
+    input.reset();
     stamp("managers");
-    f.audio = new AudioManager();
-    f.audio->initialize();
+    audio_ = std::make_unique<AudioManager>();
+    audio_->initialize();
     stamp("audio");
     startAuthorTools();
     return true;
 }
 
-void prepareRun() {
+void Framework::prepareRun() {
     logFormat("Cmdline %s", commandLine());
     // --frames=0 shows what start-up left on the window (the splash), before the first frame.
     if (frameLimit() == 0) writeScreenshot();
     removeSplash();
     // The start screen.
-    if (ScreenManager* screens = ScreenManager::instance()) {
+    if (screens_) {
         const std::string startScreen = getLuaGlobalString("startScreen", "startScreen");
         const int startLayer = getLuaGlobalNumber("startLayer", 0);
         const int startGroup = getLuaGlobalNumber("startGroup", 0);
-        screens->loadLayerNow(startScreen, startGroup, startLayer);
+        screens_->loadLayerNow(startScreen, startGroup, startLayer);
     }
     stamp("start screen");
 }
 
-void runFrameLoop() {
-    Framework& f = framework();
-    if (!f.root || !f.frameListener || frameLimit() == 0) return;
-    if (frameLimit() > 0) f.frameListener->setFrameLimit(frameLimit());
+void Framework::runFrameLoop() {
+    if (!root_ || !frameListener_ || frameLimit() == 0) return;
+    if (frameLimit() > 0) frameListener_->setFrameLimit(frameLimit());
     for (bool first = true;; first = false) {
         // Between frames the main thread holds no lock: the place to take over a fault elsewhere.
         Platform::takeOverPendingCrash();
         pumpWindowMessages();
-        const bool more = f.root->renderOneFrame();
+        const bool more = root_->renderOneFrame();
         if (first) stamp("first frame");
         if (!more) break;
     }
 }
 
-void shutdownFramework() {
-    Framework& f = framework();
+// Each part is gone (its pointer null) before its destructor runs, so a crash inside one does
+// not destroy it twice when the crash path shuts down again.
+void Framework::shutdown() {
     // 1. The game.
-    if (f.destroyGame) {
-        void (*destroy)() = f.destroyGame;
-        f.destroyGame = nullptr;
-        destroy();
-    }
+    game_.reset();
     stamp("shutdown: game");
     // 2. Preferences.
     savePreferencesFile();
     // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
     // (the authoring tools, which watch the screens' input, go first).
     stopAuthorTools();
-    delete f.audio;
-    f.audio = nullptr;
+    audio_.reset();
     stamp("shutdown: audio");
-    setWinEventHandler(nullptr);
-    delete f.input;
-    f.input = nullptr;
-    delete f.screens;
-    f.screens = nullptr;
-    delete f.sprites;
-    f.sprites = nullptr;
-    setOgreEventListener(nullptr);
-    delete f.frameListener;
-    f.frameListener = nullptr;
+    input_.reset();
+    screens_.reset();
+    sprites_.reset();
+    frameListener_.reset();
     stamp("shutdown: managers");
-    // 4. Lua event filters and the event bus.
+    // 4. Lua event filters and the event bus (before the main state, unlike the member order:
+    // the main state closes with no bus to reach).
     clearLuaEventFilters();
-    destroyEventManager();
+    bus_.reset();
     // 5. Main Lua state.
-    if (lua_State* L = mainLuaState()) {
-        setMainLuaState(nullptr);
-        lua_close(L);
-    }
+    mainLua_.reset();
     // 6. Engine root (the window it renders into goes after it).
-    if (f.root) {
+    if (root_) {
         destroyOverlaySystem();
-        f.root->shutdown();
-        delete f.root;
-        f.root = nullptr;
+        root_->shutdown();
+        root_.reset();
         closeWindow();
     }
     stamp("shutdown: engine");
 }
-
-void exitFramework() { appState().quit = 1; }
-
-void setGameDestroyer(void (*destroy)()) { framework().destroyGame = destroy; }
 
 int runProtected(int (*run)()) {
     if (Platform::isDebuggerAttached()) return run();

@@ -6,21 +6,18 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_state.h"
 #include "app/automation.h"
 #include "app/display.h"
-#include "app/log.h"
+#include "app/framework.h"
 #include "app/screen_hooks.h"
 #include "app/win_event_handler.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 
 namespace Zem {
 namespace {
-OgreEventListener*& current() {
-    static OgreEventListener* listener = nullptr;
-    return listener;
-}
-
 double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -43,11 +40,14 @@ void FramePacer::pace(double frameDuration) {
     frameEnd_ = target;
 }
 
-OgreEventListener* ogreEventListener() { return current(); }
-void setOgreEventListener(OgreEventListener* listener) { current() = listener; }
+OgreEventListener* ogreEventListener() {
+    const Framework* framework = Framework::current();
+    return framework ? framework->frameListener() : nullptr;
+}
 
 OgreEventListener::OgreEventListener()
-    : pacer_(steadySeconds, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {
+    : pacer_(steadySeconds,
+             [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {
     logMessage("*** Starting Ogre Event System ***");
     // Window notifications come from the window's event routing (win_event_handler), which
     // delivers them to the listener of the main window.
@@ -59,9 +59,9 @@ OgreEventListener::~OgreEventListener() {
 }
 
 bool OgreEventListener::frameStarted(const Ogre::FrameEvent&) {
-    sendEvent(-24);
+    sendEvent(EVENT_TYPE_FRAME_STARTED);
     screenFrameStart();
-    sendEvent(-8);
+    sendEvent(EVENT_TYPE_SPRITE_UPDATE);
     return true;
 }
 
@@ -74,9 +74,9 @@ bool OgreEventListener::frameEnded(const Ogre::FrameEvent&) {
         appState().quit = 1;
     }
     if (appState().quit) return false;
-    sendEvent(-9);
+    sendEvent(EVENT_TYPE_SPRITE_EVENTS);
     screenFrameEnd();
-    sendEvent(-25);
+    sendEvent(EVENT_TYPE_FRAME_ENDED);
     pacer_.pace(appState().frameDuration);
     serveWindowRequests();
     return true;
@@ -86,16 +86,13 @@ void OgreEventListener::windowResized(Ogre::RenderWindow* window) {
     unsigned width = 0, height = 0, depth = 0;
     int left = 0, top = 0;
     window->getMetrics(width, height, depth, left, top);
-    struct {
-        int32_t left, top;
-        uint32_t width, height, depth;
-    } record{left, top, width, height, depth};
-    sendEvent(-20, &record);
+    WindowMetricsData record{left, top, width, height, depth};
+    sendEvent(EVENT_TYPE_WINDOW_METRICS, &record);
     screenWindowResized();
 }
 
 void OgreEventListener::windowClosed(Ogre::RenderWindow* window) {
-    sendEvent(-21);
+    sendEvent(EVENT_TYPE_WINDOW_CLOSED);
     if (window == display().renderWindow) appState().quit = 1;
 }
 

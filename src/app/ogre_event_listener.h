@@ -50,7 +50,7 @@ private:
     long framesEnded_ = 0;
 };
 
+// The framework's frame listener (none before start-up step 19 and after shutdown).
 OgreEventListener* ogreEventListener();
-void setOgreEventListener(OgreEventListener* listener);
 
 }  // namespace Zem

@@ -1,96 +1,42 @@
 #include "app/screen_hooks.h"
 
 #include "app/author_tools.h"
-#include "app/clock.h"
-#include "app/display.h"
-#include "screens/screen_events.h"
 #include "screens/screen_manager.h"
-#include "script/event_manager.h"
 
 namespace Zem {
-namespace {
-// The screen manager's frame and input state, kept here until it takes these calls over.
-struct HookState {
-    bool started = false;
-    float time = 0;
-    float delta = 0;
-    int x = 0, y = 0, buttons = 0;
-};
-HookState& hooks() {
-    static HookState s;
-    return s;
-}
-}  // namespace
+
+// Without a screen manager (before start-up creates it, after shutdown) nothing is passed on.
 
 void screenFrameStart() {
     authorFrameStart();
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onFrameStart();
-    HookState& h = hooks();
-    const float now = getTime();
-    h.delta = h.started ? now - h.time : 0.0f;
-    h.time = now;
-    h.started = true;
-    struct {
-        float time, delta;
-    } record{h.time, h.delta};
-    sendEvent(-1, &record);
+    if (ScreenManager* screens = ScreenManager::instance()) screens->onFrameStart();
 }
 
 void screenFrameEnd() {
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onFrameEnd();
-    struct {
-        float time, delta;
-    } record{hooks().time, hooks().delta};
-    sendEvent(-2, &record);
+    if (ScreenManager* screens = ScreenManager::instance()) screens->onFrameEnd();
 }
 
 void screenMouseState(int x, int y, int buttons) {
-    if (ScreenManager* screens = ScreenManager::instance()) {
-        if (passMouseState(buttons, screens->getMousePos().buttons)) screens->onMouseState(x, y, buttons);
-        return;
-    }
-    HookState& h = hooks();
-    if (x != h.x || y != h.y) {
-        int move[2] = {x, y};
-        sendEvent(-3, move);
-    }
-    if (buttons != h.buttons) {
-        int click[4] = {x, y, buttons, h.buttons};
-        sendEvent(-4, click);
-    }
-    h.x = x;
-    h.y = y;
-    h.buttons = buttons;
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens && passMouseState(buttons, screens->getMousePos().buttons)) screens->onMouseState(x, y, buttons);
 }
 
 void screenKeyPress(int character, int virtualKey) {
-    if (ScreenManager* screens = ScreenManager::instance()) {
-        if (passKeyPress(virtualKey)) screens->onKeyPress(character, virtualKey);
-        return;
-    }
-    int record[2] = {character, virtualKey};
-    sendEvent(-10, record);
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens && passKeyPress(virtualKey)) screens->onKeyPress(character, virtualKey);
 }
 
 void screenKeyRelease(int character, int virtualKey) {
-    if (ScreenManager* screens = ScreenManager::instance()) {
-        if (!replaying()) screens->onKeyRelease(character, virtualKey);
-        return;
-    }
-    int record[2] = {character, virtualKey};
-    sendEvent(-11, record);
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens && !replaying()) screens->onKeyRelease(character, virtualKey);
 }
 
 void screenTextInput(const std::string& text) {
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onTextInput(text);
-    TextInputData data{text};
-    sendEvent(-12, &data);
+    if (ScreenManager* screens = ScreenManager::instance()) screens->onTextInput(text);
 }
 
 void screenWindowResized() {
-    if (ScreenManager* screens = ScreenManager::instance()) return screens->onWindowResized();
-    int record[2] = {display().viewWidth, display().viewHeight};
-    sendEvent(-5, record);
+    if (ScreenManager* screens = ScreenManager::instance()) screens->onWindowResized();
 }
 
 void screenShowCursor(bool on) {

@@ -1,7 +1,6 @@
 #pragma once
-// Where the frame loop and the window's input reach the screen manager. Until the screen manager
-// is part of the program these send the framework events themselves, with the same records, so
-// per-frame and input subscribers already work.
+// Where the frame loop and the window's input reach the screen manager, with the authoring tools'
+// say on what passes (replays, the error overlay's keys).
 #include <string>
 
 namespace Zem {
@@ -13,6 +12,6 @@ void screenKeyPress(int character, int virtualKey);
 void screenKeyRelease(int character, int virtualKey);
 void screenTextInput(const std::string& text);
 void screenWindowResized();
-void screenShowCursor(bool on);   // the game's own cursor
+void screenShowCursor(bool on);  // the game's own cursor
 
 }  // namespace Zem

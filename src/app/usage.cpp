@@ -30,15 +30,17 @@ constexpr OptionHelp kOptions[] = {
 }  // namespace
 
 std::string usageText(const std::string& program) {
-    std::string text = "Usage: " + program + " [--option=value ...]\n"
+    std::string text = "Usage: " + program +
+                       " [--option=value ...]\n"
                        "Runs the game in the content folder found from the working directory.\n\nOptions:\n";
     size_t width = 0;
     for (const OptionHelp& o : kOptions) width = std::max(width, std::strlen(o.option));
     for (const OptionHelp& o : kOptions) {
         text += "  " + std::string(o.option) + std::string(width + 2 - std::strlen(o.option), ' ') + o.meaning + "\n";
     }
-    text += "\nKeys: Escape quits (or closes the script-error overlay), F12 saves a screenshot in the user "
-            "folder, F5 reloads the layers (with --dev=1).\n";
+    text +=
+        "\nKeys: Escape quits (or closes the script-error overlay), F12 saves a screenshot in the user "
+        "folder, F5 reloads the layers (with --dev=1).\n";
     return text;
 }
 

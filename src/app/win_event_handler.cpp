@@ -9,23 +9,25 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/author_tools.h"
 #include "app/display.h"
-#include "app/log.h"
+#include "app/framework.h"
 #include "app/ogre_event_listener.h"
-#include "app/preferences.h"
 #include "app/screen_hooks.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "platform/key_map.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "script/event_manager.h"
+#include "script/framework_events.h"
+#include "script/preferences.h"
 
 namespace Zem {
 namespace {
 
 // Process-wide window state; minimise and restore are served at the end of a frame.
 struct WindowState {
-    WINEventHandler* handler = nullptr;
     bool sessionNotification = false;
     bool pendingClickActivation = false;
     bool deactivatedWhileFullScreen = false;
@@ -38,20 +40,20 @@ WindowState& windowState() {
 }
 
 void activate() {
-    sendEvent(-22);
-    sendEvent(-6);
+    sendEvent(EVENT_TYPE_WINDOW_ACTIVATED);
+    sendEvent(EVENT_TYPE_STAGE_ACTIVATE);
     WindowState& w = windowState();
     if (w.deactivatedWhileFullScreen) {
         w.restoreRequested = true;
         w.deactivatedWhileFullScreen = false;
-    } else if (w.handler) {
-        w.handler->startInput();
+    } else if (winEventHandler()) {
+        winEventHandler()->startInput();
     }
 }
 
 void deactivate() {
-    sendEvent(-23);
-    sendEvent(-7);
+    sendEvent(EVENT_TYPE_WINDOW_DEACTIVATED);
+    sendEvent(EVENT_TYPE_STAGE_DEACTIVATE);
     WindowState& w = windowState();
     if (display().window && display().window->isFullScreen()) {
         w.deactivatedWhileFullScreen = true;
@@ -59,7 +61,7 @@ void deactivate() {
     } else {
         w.deactivatedWhileFullScreen = false;
     }
-    if (w.handler) w.handler->stopInput();
+    if (winEventHandler()) winEventHandler()->stopInput();
 }
 
 // Waits briefly until the window has taken the size (the window system resizes asynchronously),
@@ -114,7 +116,7 @@ void restoreWindow() {
     logMessage("*** Restoring window");
     if (display().window) display().window->restore();
     setFullScreen(true);
-    if (windowState().handler) windowState().handler->startInput();
+    if (WINEventHandler* handler = winEventHandler()) handler->startInput();
 }
 
 void dispatch(const Platform::WindowEvent& event) {
@@ -135,10 +137,9 @@ void dispatch(const Platform::WindowEvent& event) {
             activate();
             w.pendingClickActivation = false;
         }
-        if (w.handler) w.handler->handleInput(event);
+        if (winEventHandler()) winEventHandler()->handleInput(event);
         break;
-    case WindowEvent::MouseEnter:
-        break;  // the first move inside does the entering
+    case WindowEvent::MouseEnter: break;  // the first move inside does the entering
     case WindowEvent::FocusGained:
         logFormat("WM_ACTIVATE ACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
         activate();
@@ -167,9 +168,7 @@ void dispatch(const Platform::WindowEvent& event) {
             appState().quit = 1;
         }
         break;
-    case WindowEvent::Quit:
-        appState().quit = 1;
-        break;
+    case WindowEvent::Quit: appState().quit = 1; break;
     }
 }
 
@@ -192,12 +191,14 @@ int mouseButtonBit(int button, bool swapped) {
     return 0;
 }
 
-WINEventHandler* winEventHandler() { return windowState().handler; }
-void setWinEventHandler(WINEventHandler* handler) { windowState().handler = handler; }
+WINEventHandler* winEventHandler() {
+    const Framework* framework = Framework::current();
+    return framework ? framework->input() : nullptr;
+}
 
 WINEventHandler::WINEventHandler() {
-    addEventHandler(-20, this);
-    addEventHandler(-24, this);
+    addEventHandler(EVENT_TYPE_WINDOW_METRICS, this);
+    addEventHandler(EVENT_TYPE_FRAME_STARTED, this);
     logMessage("*** Starting Input System ***");
     startInput();
     escapeQuits_ = readPrefBool("core._escapeQuits", true) ? 1 : 0;
@@ -205,10 +206,9 @@ WINEventHandler::WINEventHandler() {
 }
 
 WINEventHandler::~WINEventHandler() {
-    removeEventHandler(-20, this);
-    removeEventHandler(-24, this);
+    removeEventHandler(EVENT_TYPE_WINDOW_METRICS, this);
+    removeEventHandler(EVENT_TYPE_FRAME_STARTED, this);
     stopInput();
-    if (windowState().handler == this) windowState().handler = nullptr;
 }
 
 bool WINEventHandler::startInput() {
@@ -265,9 +265,7 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
         if (takeToolKey(event.virtualKey, false)) return true;
         screenKeyRelease(Platform::characterFromVirtualKey(event.virtualKey), event.virtualKey);
         return true;
-    case WindowEvent::TextInput:
-        screenTextInput(event.text);
-        return true;
+    case WindowEvent::TextInput: screenTextInput(event.text); return true;
     case WindowEvent::MouseMove: {
         if (!fullScreen_ && !inside_) {
             inside_ = 1;
@@ -278,9 +276,9 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
             }
             leaveTracking_ = 1;
         }
-        const MousePosition p = translateMousePosition(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y),
-                                                       fullScreen_ != 0, d.screenWidth, d.screenHeight, d.viewWidth,
-                                                       d.viewHeight);
+        const MousePosition p =
+            translateMousePosition(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y), fullScreen_ != 0,
+                                   d.screenWidth, d.screenHeight, d.viewWidth, d.viewHeight);
         mouseX_ = p.x;
         mouseY_ = p.y;
         screenMouseState(mouseX_, mouseY_, buttons_);
@@ -308,16 +306,15 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
             screenShowCursor(false);
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool WINEventHandler::onEvent(int32_t eventId, void* data) {
-    if (eventId == -20 && data) {
-        const auto* metrics = static_cast<const int32_t*>(data);  // left, top, width, height, depth
-        confineCursor(metrics[2], metrics[3]);
-    } else if (eventId == -24) {
+    if (eventId == EVENT_TYPE_WINDOW_METRICS && data) {
+        const auto* metrics = static_cast<const WindowMetricsData*>(data);
+        confineCursor(static_cast<int>(metrics->width), static_cast<int>(metrics->height));
+    } else if (eventId == EVENT_TYPE_FRAME_STARTED) {
         poll();
     }
     return false;
@@ -333,6 +330,7 @@ void WINEventHandler::poll() {
 }
 
 void setupWindow() {
+    display().switchFullScreen = setFullScreen;
     if (display().window) {
         const std::vector<uint8_t> icon = windowIcon(kIconSize);
         display().window->setIcon(icon.data(), kIconSize, kIconSize);
@@ -356,7 +354,7 @@ bool checkDriver(const std::string& rendererName) {
 void setFullScreen(bool on) {
     Display& d = display();
     if (!d.mainViewport || !d.window) return;
-    WINEventHandler* handler = windowState().handler;
+    WINEventHandler* handler = winEventHandler();
     if (handler) handler->stopInput();
     logFormat("Set FullScreen : %s, (%d/%d), [%d/%d]", on ? "YES" : "NO", d.viewWidth, d.viewHeight, d.screenWidth,
               d.screenHeight);

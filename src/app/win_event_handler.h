@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 
 namespace Zem {
 namespace Platform {
@@ -26,7 +26,7 @@ int mouseButtonBit(int button, bool swapped);
 
 class WINEventHandler : public IEventHandler {
 public:
-    // Subscribes to -20 and -24, starts input and reads core._escapeQuits and core._spaceMarksLog.
+    // Subscribes to the window metrics and the frame start, starts input and reads core._escapeQuits and core._spaceMarksLog.
     WINEventHandler();
     ~WINEventHandler();
     WINEventHandler(const WINEventHandler&) = delete;
@@ -60,9 +60,9 @@ private:
     int32_t buttons_ = 0;
 };
 
-// The one input handler of the program (none before start-up step 19 and after shutdown).
+// The framework's input handler (none before start-up step 19, after shutdown and when input
+// could not start).
 WINEventHandler* winEventHandler();
-void setWinEventHandler(WINEventHandler* handler);
 
 // Window set-up right after the render window exists: icon, event routing, session notifications.
 void setupWindow();

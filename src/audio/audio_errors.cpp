@@ -2,7 +2,7 @@
 
 #include <AL/al.h>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace Zem {
 
@@ -15,21 +15,21 @@ bool checkALError(const char* step) {
 
 const char* oggErrorText(int code) {
     switch (code) {
-        case -1: return "FALSE returned";
-        case -2: return "EOF returned";
-        case -3: return "HOLE returned";
-        case -128: return "Read from media.";
-        case -129: return "Internal logic fault (bug or heap/stack corruption.";
-        case -130: return "EIMPL";
-        case -131: return "Bad value";
-        case -132: return "Not Vorbis data.";
-        case -133: return "Invalid Vorbis header.";
-        case -134: return "Vorbis version mismatch.";
-        case -135: return "Not audio";
-        case -136: return "Bad packet";
-        case -137: return "Bad link";
-        case -138: return "No seek";
-        default: return "Unknown Ogg error.";
+    case -1: return "FALSE returned";
+    case -2: return "EOF returned";
+    case -3: return "HOLE returned";
+    case -128: return "Read from media.";
+    case -129: return "Internal logic fault (bug or heap/stack corruption.";
+    case -130: return "EIMPL";
+    case -131: return "Bad value";
+    case -132: return "Not Vorbis data.";
+    case -133: return "Invalid Vorbis header.";
+    case -134: return "Vorbis version mismatch.";
+    case -135: return "Not audio";
+    case -136: return "Bad packet";
+    case -137: return "Bad link";
+    case -138: return "No seek";
+    default: return "Unknown Ogg error.";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {

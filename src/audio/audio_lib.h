@@ -2,9 +2,10 @@
 // The "audio" script library: sound effects, music and volumes of the AudioManager, and
 // EVENT_TYPE_SOUND_PLAYED (-301, the play id) with its event filter. Without a manager every
 // function does nothing and gives 0, false or nothing.
-#include "script/lua_host.h"
 
 namespace Zem {
+
+struct LibraryDescriptor;
 
 extern const LibraryDescriptor audioLibrary;
 

@@ -1,19 +1,16 @@
 #include "audio/audio_manager.h"
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
-#include "app/preferences.h"
 #include "audio/al_source.h"
 #include "audio/audio_errors.h"
 #include "audio/wav_reader.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "script/event_manager.h"
+#include "script/preferences.h"
 
 namespace Zem {
 namespace {
-
-constexpr int32_t kFrameEnter = -1;
-constexpr int32_t kStageActivate = -6;
-constexpr int32_t kStageDeactivate = -7;
 
 constexpr const char* kInitStep = "Zem::AudioManager::initialize";
 constexpr const char* kMasterVolumeKey = "audio.masterVolume";
@@ -26,13 +23,13 @@ float clampVolume(float volume) { return volume >= 0.0f ? (volume <= 1.0f ? volu
 // alGetString needs a context; these texts do not.
 const char* alErrorText(ALenum code) {
     switch (code) {
-        case AL_NO_ERROR: return "No Error";
-        case AL_INVALID_NAME: return "Invalid Name";
-        case AL_INVALID_ENUM: return "Invalid Enum";
-        case AL_INVALID_VALUE: return "Invalid Value";
-        case AL_INVALID_OPERATION: return "Invalid Operation";
-        case AL_OUT_OF_MEMORY: return "Out of Memory";
-        default: return "Unknown Error";
+    case AL_NO_ERROR: return "No Error";
+    case AL_INVALID_NAME: return "Invalid Name";
+    case AL_INVALID_ENUM: return "Invalid Enum";
+    case AL_INVALID_VALUE: return "Invalid Value";
+    case AL_INVALID_OPERATION: return "Invalid Operation";
+    case AL_OUT_OF_MEMORY: return "Out of Memory";
+    default: return "Unknown Error";
     }
 }
 
@@ -70,9 +67,9 @@ AudioManager::AudioManager() {
     musicVolume_ = clampVolume(readPrefFloat(kMusicVolumeKey, 1.0f));
     effectVolume_ = clampVolume(readPrefFloat(kEffectVolumeKey, 1.0f));
     music_.setGain(musicVolume_);
-    addEventHandler(kFrameEnter, this);
-    addEventHandler(kStageActivate, this);
-    addEventHandler(kStageDeactivate, this);
+    addEventHandler(EVENT_TYPE_FRAME_ENTER, this);
+    addEventHandler(EVENT_TYPE_STAGE_ACTIVATE, this);
+    addEventHandler(EVENT_TYPE_STAGE_DEACTIVATE, this);
 }
 
 AudioManager::~AudioManager() {
@@ -80,9 +77,9 @@ AudioManager::~AudioManager() {
     music_.stopMusic();
     for (const auto& entry : sounds_) alDeleteBuffers(1, &entry.second);
     sounds_.clear();
-    removeEventHandler(kStageActivate, this);
-    removeEventHandler(kStageDeactivate, this);
-    removeEventHandler(kFrameEnter, this);
+    removeEventHandler(EVENT_TYPE_STAGE_ACTIVATE, this);
+    removeEventHandler(EVENT_TYPE_STAGE_DEACTIVATE, this);
+    removeEventHandler(EVENT_TYPE_FRAME_ENTER, this);
     closeDevice();
 }
 
@@ -224,7 +221,8 @@ ALuint AudioManager::createOpenALSource() {
 void AudioManager::setSourceGain(ALuint source, float gain) {
     alGetError();
     alSourcef(source, AL_GAIN, gain);
-    if (alGetError() != AL_NO_ERROR) logFormat("( %s ) call to alSourcef() failed.", "Zem::AudioManager::setSourceGain");
+    if (alGetError() != AL_NO_ERROR)
+        logFormat("( %s ) call to alSourcef() failed.", "Zem::AudioManager::setSourceGain");
 }
 
 ALuint AudioManager::playSound(ALuint buffer, bool loop, bool notify) {
@@ -372,23 +370,20 @@ void AudioManager::frameEnter() {
     for (int32_t name : toNotify) sendEvent(EVENT_TYPE_SOUND_PLAYED, &name);
 }
 
-bool AudioManager::onEvent(int32_t eventId, void* data) {
+bool AudioManager::onEvent(int32_t eventId, void*) {
     switch (eventId) {
-        case kFrameEnter:
-            frameEnter();
-            break;
-        case kStageDeactivate:
-            active_ = false;
-            music_.pauseMusicStream();
-            _pauseSounds();
-            break;
-        case kStageActivate:
-            active_ = true;
-            if (musicAllowed_) music_.resumeMusicStream();
-            if (soundsAllowed_) _resumeSounds();
-            break;
-        default:
-            break;
+    case EVENT_TYPE_FRAME_ENTER: frameEnter(); break;
+    case EVENT_TYPE_STAGE_DEACTIVATE:
+        active_ = false;
+        music_.pauseMusicStream();
+        _pauseSounds();
+        break;
+    case EVENT_TYPE_STAGE_ACTIVATE:
+        active_ = true;
+        if (musicAllowed_) music_.resumeMusicStream();
+        if (soundsAllowed_) _resumeSounds();
+        break;
+    default: break;
     }
     return false;
 }

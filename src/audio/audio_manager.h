@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/singleton.h"
 #include "audio/music_player.h"
-#include "script/event_manager.h"
+#include "base/singleton.h"
+#include "script/event_handler.h"
+#include "script/framework_events.h"
 
 namespace Zem {
-
-// Sent with a pointer to the 32-bit source name when a one-shot play with notify has ended.
-constexpr int32_t EVENT_TYPE_SOUND_PLAYED = -301;
 
 class AudioManager : public _Singleton<AudioManager>, public IEventHandler {
 public:

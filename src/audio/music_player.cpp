@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
 #include "audio/al_source.h"
 #include "audio/audio_errors.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 
 namespace Zem {
 

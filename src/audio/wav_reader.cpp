@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/log.h"
+#include "base/paths.h"
 
 namespace Zem {
 namespace {
@@ -25,9 +25,7 @@ uint32_t le32(const uint8_t* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-void fail(const char* message, const char* step, const std::string& path) {
-    logFormat(message, step, path.c_str());
-}
+void fail(const char* message, const char* step, const std::string& path) { logFormat(message, step, path.c_str()); }
 
 // The walk over the chunks; `remaining` counts the bytes of the RIFF form not yet consumed.
 class WavParser {

@@ -10,9 +10,9 @@
 namespace Zem {
 
 struct WavSound {
-    int channels = 0;         // 1 or 2
-    int bitsPerSample = 0;    // 8 or 16
-    int sampleRate = 0;       // above 0, at most 44100
+    int channels = 0;           // 1 or 2
+    int bitsPerSample = 0;      // 8 or 16
+    int sampleRate = 0;         // above 0, at most 44100
     std::vector<uint8_t> data;  // the samples of the "data" chunk, as stored
 };
 

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "app/clock.h"
-#include "app/log.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "game/game_events.h"
 #include "game/game_lua.h"
 #include "game/level.h"
@@ -23,7 +23,7 @@ const typename Map::value_type* entryAt(const Map& map, int32_t index) {
 Game::Game(TimeSource timeSource)
     : timeSource_(timeSource ? std::move(timeSource) : TimeSource([] { return getTime(); })),
       scripting_(std::make_unique<GameScripting>()) {
-    addEventHandler(EVENT_TYPE_FRAME_ENTER_ID, this);
+    addEventHandler(EVENT_TYPE_FRAME_ENTER, this);
     addEventHandler(EVENT_TYPE_GAME_STATE, this);
     resetWorldScores();
     sendGameState("", state_);
@@ -37,7 +37,7 @@ Game::~Game() {
 }
 
 bool Game::onEvent(int32_t eventId, void* data) {
-    if (eventId == EVENT_TYPE_FRAME_ENTER_ID) {
+    if (eventId == EVENT_TYPE_FRAME_ENTER) {
         onFrameEnter();
     } else if (eventId == EVENT_TYPE_GAME_STATE && data) {
         changeGameState(static_cast<GameStateRecord*>(data)->state);
@@ -87,21 +87,17 @@ Level* Game::initGame(const std::string& name, const std::string& secondName, in
 
 void Game::changeGameState(int32_t state) {
     switch (state) {
-        case 0:
-        case 1:
-        case 2:
-        case 5:
-        case 6:
-        case 7:
-            state_ = state;
-            break;
-        case 4:
-            readTuningValues();
-            state_ = state;
-            break;
-        default:
-            logMessage("[C++] : default case hit. Unknown game state");
-            break;
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7: state_ = state; break;
+    case 4:
+        readTuningValues(tuningStateSource_ ? tuningStateSource_() : nullptr);
+        state_ = state;
+        break;
+    default: logMessage("[C++] : default case hit. Unknown game state"); break;
     }
 }
 

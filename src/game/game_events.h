@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "script/framework_events.h"
+
 namespace Zem {
 
 enum GameEventId : int32_t {
@@ -54,10 +56,6 @@ enum GameEventId : int32_t {
     EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED = 901,
 };
 
-constexpr int32_t EVENT_TYPE_FRAME_ENTER_ID = -1;
-constexpr int32_t EVENT_TYPE_PAUSE_GAME_ID = -60;
-constexpr int32_t EVENT_TYPE_RESUME_GAME_ID = -61;
-
 // One row per game event filter: id and script signature.
 struct GameEventSignature {
     int32_t id;
@@ -65,12 +63,6 @@ struct GameEventSignature {
 };
 constexpr int GAME_EVENT_FILTER_COUNT = 43;
 extern const GameEventSignature gameEventSignatures[GAME_EVENT_FILTER_COUNT];
-
-// Frame events carry {time, delta}.
-struct FrameEventData {
-    float time;
-    float delta;
-};
 
 struct IntRecord {
     int32_t a;

@@ -1,15 +1,13 @@
 #include "game/game_lua.h"
 
 #include <cstddef>
-#include <utility>
 
-#include "app/log.h"
-#include "game/client_lib.h"
+#include "base/log.h"
 #include "game/game_events.h"
 #include "game/tuning.h"
-#include "navigation/navmesh_lib.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/script_libraries.h"
 
 namespace Zem {
 
@@ -25,18 +23,6 @@ static_assert(sizeof(SpellRecord) == luaRecordSize("siiii"));
 static_assert(sizeof(Text2Record) == luaRecordSize("ss"));
 static_assert(sizeof(TextRecord) == luaRecordSize("s"));
 static_assert(sizeof(Int3Record) == luaRecordSize("iii"));
-
-namespace {
-const LibraryDescriptor*& gameClientLibrary() {
-    static const LibraryDescriptor* library = nullptr;
-    return library;
-}
-
-std::function<lua_State*()>& tuningStateSource() {
-    static std::function<lua_State*()> source;
-    return source;
-}
-}  // namespace
 
 struct GameScripting::Filters {
     SimpleLuaEventFilter filters[GAME_EVENT_FILTER_COUNT];
@@ -59,24 +45,12 @@ void GameScripting::unregisterFilters() {
 void GameScripting::createState() {
     if (state_) return;
     state_ = createLuaState();
-    if (state_ && gameClientLibrary()) registerLibrary(state_, *gameClientLibrary());
-}
-
-void setGameClientLibrary(const LibraryDescriptor* library) { gameClientLibrary() = library; }
-
-void installGameLibraries() {
-    setExtraLibraries({&clientLibrary, &navmeshLibrary});
-    setGameClientLibrary(&clientLibrary);
-}
-
-void setTuningStateSource(std::function<lua_State*()> source) { tuningStateSource() = std::move(source); }
-
-void readTuningValues() {
-    lua_State* L = tuningStateSource() ? tuningStateSource()() : nullptr;
-    readTuningValues(L ? L : mainLuaState());
+    if (!state_) return;
+    for (const LibraryDescriptor* library : scriptLibraries().gameState) registerLibrary(state_, *library);
 }
 
 void readTuningValues(lua_State* L) {
+    if (!L) L = mainLuaState();
     if (!L) return;
     TuningValues& t = tuning();
     const struct {

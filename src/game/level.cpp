@@ -1,18 +1,20 @@
-// The level model: records, lookups, the clock, points, positions and markers.
+// The level model: records, lookups, the clock, points, positions and markers, and the routing of
+// the bus's events to the rules and the service.
 #include "game/level.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/shop_items.h"
 #include "game/spells.h"
+#include "game/task_location.h"
 #include "game/tuning.h"
 
 namespace Zem {
 
 namespace {
 const int32_t levelSubscriptions[] = {
-    EVENT_TYPE_FRAME_ENTER_ID,
+    EVENT_TYPE_FRAME_ENTER,
     EVENT_TYPE_GAME_STATE,
     EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED,
     EVENT_TYPE_LEVEL_TABLES_FINISHED,
@@ -32,7 +34,13 @@ const int32_t levelSubscriptions[] = {
 };
 }  // namespace
 
-Level::Level(Game& game) : game_(game), clock_(game.timeSource()), luaState_(game.luaState()) {
+Level::Level(Game& game)
+    : game_(game),
+      clock_(game.timeSource()),
+      luaState_(game.luaState()),
+      events_(*this),
+      rules_(*this),
+      service_(*this) {
     waiter_.speed = tuning().spellSpeedNormal;
     spellBook_ = std::make_unique<LevelSpells>(*this);
     shopItems_ = std::make_unique<LevelShopItems>(*this);
@@ -50,6 +58,35 @@ void Level::detachFromBus() {
     removeEventHandlerAll(this);
     removeEventHandlerAll(&spellBook_->murga);
     removeEventHandlerAll(&spellBook_->tableswap);
+}
+
+bool Level::onEvent(int32_t eventId, void* data) {
+    const auto intField = [data](int index) { return static_cast<const int32_t*>(data)[index]; };
+    if (!data && eventId != EVENT_TYPE_FRAME_ENTER && eventId != EVENT_TYPE_LEVEL_TIMER_FINISHED &&
+        eventId != EVENT_TYPE_LEVEL_ROLLO_LANDED && eventId != EVENT_TYPE_LEVEL_ROLLO_GRABBED)
+        return false;
+    switch (eventId) {
+    case EVENT_TYPE_FRAME_ENTER: rules_.update(data ? static_cast<const FrameEventData*>(data)->delta : 0.0f); break;
+    case EVENT_TYPE_GAME_STATE: rules_.gameStateChanged(static_cast<const GameStateRecord*>(data)->state); break;
+    case EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED: rules_.customersFinished(); break;
+    case EVENT_TYPE_LEVEL_TABLES_FINISHED: rules_.tablesFinished(); break;
+    case EVENT_TYPE_LEVEL_ENDED: rules_.levelEnded(intField(0)); break;
+    case EVENT_TYPE_LEVEL_TIMER_FINISHED: rules_.timerFinished(); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED: rules_.customerEmotionFinished(intField(0)); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_LEFT: rules_.customerLeft(intField(0)); break;
+    case EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED:
+        service_.waiterArrived(parseTaskLocation(static_cast<const TextRecord*>(data)->text));
+        break;
+    case EVENT_TYPE_LEVEL_TABLE_CLEANED: rules_.tableCleaned(intField(0)); break;
+    case EVENT_TYPE_LEVEL_POINTS_CHANGE: rules_.pointsChanged(*static_cast<const PointsRecord*>(data)); break;
+    case EVENT_TYPE_LEVEL_FIGHT_START: rules_.startFight(intField(0), intField(1)); break;
+    case EVENT_TYPE_LEVEL_FIGHT_STOP: rules_.stopFight(intField(0)); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_KICKED: service_.customerKicked(); break;
+    case EVENT_TYPE_LEVEL_ROLLO_LANDED: service_.rolloLanded(); break;
+    case EVENT_TYPE_LEVEL_ROLLO_GRABBED: service_.rolloGrabbed(); break;
+    default: break;
+    }
+    return false;
 }
 
 void Level::init(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t value6,
@@ -97,12 +134,11 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
         c.satisfaction = t->initialSatisfaction;
     }
     customers_[id] = std::move(c);
-    AddCustomerRecord record{id, type, groupSize, static_cast<float>(arrivalTime), queue, table};
-    send(EVENT_TYPE_LEVEL_ADD_CUSTOMER, &record);
+    events_.addCustomer(id, type, groupSize, static_cast<float>(arrivalTime), queue, table);
 }
 
 void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
-                             float matchStreak, int32_t sixth) {
+                             float matchStreak, int32_t /*sixth: accepted, unused*/) {
     if (capacity > kMaxSeats) {
         logFormat("Warning: capacity %d of table %d cut to %d", capacity, id, kMaxSeats);
         capacity = kMaxSeats;
@@ -114,8 +150,7 @@ void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, 
     t.type = type;
     t.matchStreak = matchStreak;
     tables_[id] = std::move(t);
-    AddTableRecord record{id, capacity, seatedCount, type, matchStreak, 0};
-    send(EVENT_TYPE_LEVEL_ADD_DINER_TABLE, &record);
+    events_.addDinerTable(id, capacity, seatedCount, type, matchStreak);
 }
 
 void Level::createQueue(int32_t id) {
@@ -150,12 +185,13 @@ int32_t Level::queueCount(int32_t queue) const {
 
 int32_t Level::queueCustomer(int32_t queue, int32_t position) const {
     const auto it = queues_.find(queue);
-    if (it == queues_.end() || position < 0 || position >= static_cast<int32_t>(it->second.customers.size()))
-        return -1;
+    if (it == queues_.end() || position < 0 || position >= static_cast<int32_t>(it->second.customers.size())) return -1;
     return it->second.customers[position];
 }
 
-void Level::writePosition(int32_t id, float x, float y, float z, float w) { positions_[id] = PositionalData{x, y, z, w}; }
+void Level::writePosition(int32_t id, float x, float y, float z, float w) {
+    positions_[id] = PositionalData{x, y, z, w};
+}
 
 const PositionalData* Level::readPosition(int32_t id) const {
     const auto it = positions_.find(id);
@@ -167,7 +203,8 @@ uint32_t markerBit(int32_t marker) { return 1u << (static_cast<uint32_t>(marker)
 }  // namespace
 
 void Level::setTableMarker(int32_t table, int32_t marker, bool on) {
-    if (Table* t = findTable(table)) t->markers = on ? (t->markers | markerBit(marker)) : (t->markers & ~markerBit(marker));
+    if (Table* t = findTable(table))
+        t->markers = on ? (t->markers | markerBit(marker)) : (t->markers & ~markerBit(marker));
 }
 
 bool Level::getTableMarker(int32_t table, int32_t marker) const {
@@ -224,6 +261,29 @@ bool Level::customersFighting() const {
     for (const auto& [id, c] : customers_)
         if (c.state == CUSTOMER_FIGHTING) return true;
     return false;
+}
+
+float Level::attraction(const Customer& customer, int32_t otherTemplate) const {
+    const CustomerTemplate* own = game_.findTemplate(customer.templateIndex);
+    if (!own) return 0.0f;
+    const auto it = own->attractions.find(otherTemplate);
+    return it == own->attractions.end() ? 0.0f : it->second;
+}
+
+float Level::neighbourDislikeSum(const Customer& customer, std::vector<int32_t>* disliked) const {
+    const auto own = tables_.find(customer.table);
+    if (customer.table == -1 || own == tables_.end()) return 0.0f;
+    float sum = 0.0f;
+    for (int32_t neighbourId : own->second.neighbours) {
+        const auto neighbour = tables_.find(neighbourId);
+        if (neighbour == tables_.end()) continue;
+        const auto other = customers_.find(neighbour->second.customer);
+        if (other == customers_.end()) continue;
+        const float value = attraction(customer, other->second.templateIndex);
+        sum += value;
+        if (value < 0.0f && disliked) disliked->push_back(other->first);
+    }
+    return sum;
 }
 
 bool Level::modeOne() const { return game_.gameMode() == 1; }
@@ -292,9 +352,7 @@ float Level::itemValue(const std::string& name) {
     return item->value();
 }
 
-float Level::shoesSpeed() {
-    return shopItems_->shoes.speed();
-}
+float Level::shoesSpeed() { return shopItems_->shoes.speed(); }
 
 bool Level::lightningRodFlag() {
     MidnightBazaarItem* rod = findItem("lightning_rod");
@@ -305,46 +363,6 @@ bool Level::lightningRodFlag() {
     return rank > 0;
 }
 
-// --- Event senders -------------------------------------------------------------------------------
-
 bool Level::replaced() const { return game_.level() != this; }
-
-void Level::send(int32_t eventId, void* data) {
-    if (!replaced()) sendEvent(eventId, data);
-}
-
-void Level::sendEmpty(int32_t eventId) { send(eventId, nullptr); }
-
-void Level::sendInt(int32_t eventId, int32_t a) {
-    IntRecord record{a};
-    send(eventId, &record);
-}
-
-void Level::sendInt2(int32_t eventId, int32_t a, int32_t b) {
-    Int2Record record{a, b};
-    send(eventId, &record);
-}
-
-void Level::sendInt3(int32_t eventId, int32_t a, int32_t b, int32_t c) {
-    Int3Record record{a, b, c};
-    send(eventId, &record);
-}
-
-void Level::sendText(int32_t eventId, const std::string& text) {
-    TextRecord record{text};
-    send(eventId, &record);
-}
-
-void Level::sendPoints(int32_t type, int32_t table, int32_t queue, float amount) {
-    PointsRecord record{type, table, queue, amount};
-    send(EVENT_TYPE_LEVEL_POINTS_CHANGE, &record);
-}
-
-void Level::sendGameEvent(int32_t code, int32_t id) { sendInt2(EVENT_TYPE_LEVEL_GAME_EVENT, code, id); }
-
-void Level::sendHighlight(int32_t option, int32_t first, int32_t second, const std::string& text) {
-    HighlightRecord record{option, first, second, text};
-    send(EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT, &record);
-}
 
 }  // namespace Zem

@@ -1,8 +1,9 @@
 #pragma once
 // One restaurant shift: customers, tables, queues, the waiter, the kitchen's orders, fights, the
 // Murga's scheduled attacks, Rollo, the spells and shop items, the level clock and the points.
-// The scripts build it through the client library; it reports every change as an event and
-// advances once per frame while the game state is 4.
+// The scripts build it through the client library. Level holds the model (records, lookups, the
+// clock, the points); its rules (LevelRules), the waiter's service (LevelService) and the senders
+// of its events (LevelEvents) work on it. It advances once per frame while the game state is 4.
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "game/level_clock.h"
+#include "game/level_events.h"
 #include "game/level_records.h"
+#include "game/level_rules.h"
+#include "game/level_service.h"
 #include "script/event_manager.h"
 
 struct lua_State;
@@ -52,8 +56,8 @@ public:
     static constexpr int32_t kMaxSeats = 16;
     void createCustomer(int32_t id, const std::string& type, int32_t groupSize, int32_t arrivalTime, int32_t queue,
                         int32_t table);
-    void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
-                          float matchStreak, int32_t sixth);
+    void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type, float matchStreak,
+                          int32_t sixth);
     void createQueue(int32_t id);
     void createMurga(const std::string& customerType, int32_t time);
 
@@ -105,37 +109,47 @@ public:
     void setCookTime(float seconds) { cookTime_ = seconds; }
     lua_State* luaState() const { return luaState_; }
 
-    // --- Rules of customers, queues, tables, fights and the level end ------------------------
-    void appendQueueCustomer(int32_t queue, int32_t customer);
-    void removeQueueCustomer(int32_t queue, int32_t customer);
-    void moveCustomerAmongstQueues(int32_t customer, int32_t from, int32_t to);
-    void seatCustomer(int32_t customer, int32_t table);
-    void removeCustomerFromTable(int32_t customer, int32_t table);
-    void changeCustomerSatisfaction(int32_t customer, float delta);
-    void addCustomerSatisfaction(int32_t customer, float delta);
-    void walkOut(int32_t customer);
-    void loseLife();
-    void stopLevel();
-    bool customersFinishedTest();
-    bool tablesFinishedTest();
+    // --- Rules of customers, queues, tables, fights and the level end (see LevelRules) ---------
+    LevelRules& rules() { return rules_; }
+    void appendQueueCustomer(int32_t queue, int32_t customer) { rules_.appendQueueCustomer(queue, customer); }
+    void removeQueueCustomer(int32_t queue, int32_t customer) { rules_.removeQueueCustomer(queue, customer); }
+    void moveCustomerAmongstQueues(int32_t customer, int32_t from, int32_t to) {
+        rules_.moveCustomerAmongstQueues(customer, from, to);
+    }
+    void seatCustomer(int32_t customer, int32_t table) { rules_.seatCustomer(customer, table); }
+    void removeCustomerFromTable(int32_t customer, int32_t table) { rules_.removeCustomerFromTable(customer, table); }
+    void changeCustomerSatisfaction(int32_t customer, float delta) {
+        rules_.changeCustomerSatisfaction(customer, delta);
+    }
+    void addCustomerSatisfaction(int32_t customer, float delta) { rules_.addCustomerSatisfaction(customer, delta); }
+    void walkOut(int32_t customer) { rules_.walkOut(customer); }
+    void loseLife() { rules_.loseLife(); }
+    void stopLevel() { rules_.stopLevel(); }
+    bool customersFinishedTest() { return rules_.customersFinishedTest(); }
+    bool tablesFinishedTest() { return rules_.tablesFinishedTest(); }
+    void updateTableDisturbed(Table& table) { rules_.updateTableDisturbed(table); }
+    void setTableRender(int32_t table, int32_t render) { rules_.setTableRender(table, render); }
+    void setTableIcon(int32_t table, int32_t icon) { rules_.setTableIcon(table, icon); }
+    // The whole per-frame update (public for the tests that drive frames without a bus).
+    void update(float delta) { rules_.update(delta); }
+
     float attraction(const Customer& customer, int32_t otherTemplate) const;
     // Sum over seated neighbours; those with a negative attraction are appended to disliked.
     float neighbourDislikeSum(const Customer& customer, std::vector<int32_t>* disliked = nullptr) const;
-    // Recomputes one table's disturbed flag, sending 302 when it changed.
-    void updateTableDisturbed(Table& table);
-    void setTableRender(int32_t table, int32_t render);
-    void setTableIcon(int32_t table, int32_t icon);
 
-    // --- Clicks, waiter, kitchen, highlights and Rollo ---------------------------------------
-    void addClick(const std::string& code);
-    void addWaiterTask(const std::string& code);
-    void addSpellTask(const std::string& name);
-    void selectQueue(int32_t queue);
-    void refreshHighlights();
-    void sendFoodHighlight();
-    void dropOrders(int32_t customer);
-    // Takes the first hand holding value out; the second hand moves up into an empty first hand.
-    bool takeFromHands(int32_t value);
+    // --- Clicks, waiter, kitchen, highlights and Rollo (see LevelService) ------------------------
+    LevelService& service() { return service_; }
+    void addClick(const std::string& code) { service_.addClick(code); }
+    void addWaiterTask(const std::string& code) { service_.addWaiterTask(code); }
+    void addSpellTask(const std::string& name) { service_.addSpellTask(name); }
+    void selectQueue(int32_t queue) { service_.selectQueue(queue); }
+    void refreshHighlights() { service_.refreshHighlights(); }
+    void sendFoodHighlight() { service_.sendFoodHighlight(); }
+    void dropOrders(int32_t customer) { service_.dropOrders(customer); }
+    bool takeFromHands(int32_t value) { return service_.takeFromHands(value); }
+    // A spell's highlighter takes the highlights over (the standard ones off), and gives them back.
+    void handHighlightsTo(Highlighter* highlighter) { service_.handHighlightsTo(highlighter); }
+    void takeHighlightsBack() { service_.takeHighlightsBack(); }
     int32_t rolloState() const { return rolloState_; }
     int32_t rolloTargetTable() const { return rolloTarget_; }
     const std::string& rolloGrabText(int index) const { return rolloGrabTexts_[index & 1]; }
@@ -168,69 +182,21 @@ public:
     bool highlightsEnabled() const { return highlightsEnabled_ != 0; }
     void setActiveHighlighter(Highlighter* highlighter) { activeHighlighter_ = highlighter; }
     Highlighter* activeHighlighter() const { return activeHighlighter_; }
-    // A spell's highlighter takes the highlights over (the standard ones off), and gives them back.
-    void handHighlightsTo(Highlighter* highlighter);
-    void takeHighlightsBack();
 
     // Whether the game has replaced this level (a script's initGame or deleteLevel from a handler of
     // an event this level sent): the level's code may still be on the stack, but it must no longer
     // act on the game or tell scripts about customers of a level that is gone.
     bool replaced() const;
-    // Event senders the rules and spells share; a replaced level sends nothing.
-    void send(int32_t eventId, void* data);
-    void sendEmpty(int32_t eventId);
-    void sendInt(int32_t eventId, int32_t a);
-    void sendInt2(int32_t eventId, int32_t a, int32_t b);
-    void sendInt3(int32_t eventId, int32_t a, int32_t b, int32_t c);
-    void sendText(int32_t eventId, const std::string& text);
-    void sendPoints(int32_t type, int32_t table, int32_t queue, float amount);
-    void sendGameEvent(int32_t code, int32_t id);
-    void sendHighlight(int32_t option, int32_t first, int32_t second, const std::string& text = std::string());
-
-    // The whole per-frame update (public for the tests that drive frames without a bus).
-    void update(float delta);
+    // Everything the level and its spells tell the bus.
+    LevelEvents& events() { return events_; }
 
 private:
+    // The rules and the service are the level's own behaviour: they work on its records directly.
+    friend class LevelRules;
+    friend class LevelService;
+
     float now() const { return clock_.elapsed(); }
     bool modeOne() const;
-    void sendLevelEnded(int32_t code);
-    void finish();
-
-    // Steps of the per-frame update.
-    void handleSpellTasks();
-    void handleClicks();
-    void handleClick(int32_t location);
-    void arrivals();
-    void murgaArrivals();
-    void queuePatience();
-    void tableCustomers();
-    void tableCustomer(Customer& customer);
-    void kitchen();
-    void neighbourDisturbance();
-    void fightTimeouts();
-    void dispatchWaiterTask();
-    void tableDisturbedFlags();
-    void advanceSpells(float delta);
-    void removeFinishedOrders();
-
-    bool findSomeoneToFight(Customer& customer);
-    void startFight(int32_t attacker, int32_t victim);
-    void stopFight(int32_t victim);
-    void stopFighter(Customer& fighter);
-    void patienceRanOut(Customer& customer);
-
-    void arriveAt(int32_t location);
-    void arriveAtKitchenOrder();
-    void arriveAtKitchenFood();
-    void arriveAtTable(int32_t tableId);
-    void actionStreak(int32_t code, int32_t table);
-
-    void rolloLanded();
-    void rolloGrabbed();
-    void rolloReturn();
-    void onCustomerEmotionFinished(int32_t customer);
-    void onCustomerLeft(int32_t customer);
-    void onTableCleaned(int32_t table);
 
     Game& game_;
     std::string name_ = "empty";
@@ -271,9 +237,11 @@ private:
     Highlighter* activeHighlighter_ = nullptr;
     int32_t selectedGroupSize_ = 0;
     std::string murgaTargetType_;
-    std::vector<int32_t> queueWalk_;  // reused every frame, so the walk allocates nothing
     std::unique_ptr<LevelSpells> spellBook_;
     std::unique_ptr<LevelShopItems> shopItems_;
+    LevelEvents events_;
+    LevelRules rules_;
+    LevelService service_;
 };
 
 }  // namespace Zem

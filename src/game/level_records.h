@@ -73,6 +73,15 @@ enum OrderState : int32_t {
     ORDER_CARRIED = 4,
 };
 
+// What the waiter last did at a table; the same action twice or more in a row is a streak.
+enum WaiterAction : int32_t {
+    WAITER_ACTION_NONE = 0,
+    WAITER_ACTION_ORDER_TAKEN = 1,
+    WAITER_ACTION_FOOD_SERVED = 3,
+    WAITER_ACTION_BILL_COLLECTED = 4,
+    WAITER_ACTION_CLEANING_STARTED = 5,
+};
+
 enum RolloState : int32_t {
     ROLLO_STATE_SLEEPING = 0,
     ROLLO_STATE_IN_AIR = 1,
@@ -228,7 +237,7 @@ struct Waiter {
     int32_t firstHand = WAITER_HAND_RENDER_EMPTY;
     float speed = 0.0f;
     int32_t location = TASK_LOCATION_KITCHEN_FOOD;
-    int32_t lastAction = 0;
+    int32_t lastAction = WAITER_ACTION_NONE;
     int32_t repeatCount = 0;
 };
 

@@ -6,8 +6,9 @@
 // orders therefore go over a snapshot of ids and look every record up again.
 #include <algorithm>
 #include <cstdlib>
+#include <list>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/level.h"
@@ -31,125 +32,51 @@ std::string baseType(const std::string& type) {
     static const std::string angry = "angry";
     if (type.size() < angry.size() || type.compare(type.size() - angry.size(), angry.size(), angry) != 0) return type;
     std::string result = type;
-    for (size_t at = result.find(angry); at != std::string::npos; at = result.find(angry, at)) result.erase(at, angry.size());
+    for (size_t at = result.find(angry); at != std::string::npos; at = result.find(angry, at))
+        result.erase(at, angry.size());
     return result;
 }
 }  // namespace
 
-bool Level::onEvent(int32_t eventId, void* data) {
-    const auto intField = [data](int index) { return static_cast<const int32_t*>(data)[index]; };
-    if (!data && eventId != EVENT_TYPE_FRAME_ENTER_ID && eventId != EVENT_TYPE_LEVEL_TIMER_FINISHED &&
-        eventId != EVENT_TYPE_LEVEL_ROLLO_LANDED && eventId != EVENT_TYPE_LEVEL_ROLLO_GRABBED)
-        return false;
-    switch (eventId) {
-        case EVENT_TYPE_FRAME_ENTER_ID:
-            update(data ? static_cast<const FrameEventData*>(data)->delta : 0.0f);
-            break;
-        case EVENT_TYPE_GAME_STATE:
-            if (static_cast<const GameStateRecord*>(data)->state == GAME_STATE_LEVEL) {
-                clock_.resume();
-                clock_.restart();
-            }
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED:
-            if (tablesFinishedTest()) finish();
-            break;
-        case EVENT_TYPE_LEVEL_TABLES_FINISHED:
-            if (customersFinishedTest()) finish();
-            break;
-        case EVENT_TYPE_LEVEL_ENDED:
-            if (intField(0) < LEVEL_END_CODE_TIME_UP || intField(0) > LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE)
-                logMessage("*** [C++] Level::onLevelEnded. DEFAULT CASE.");
-            break;
-        case EVENT_TYPE_LEVEL_TIMER_FINISHED:
-            // A level created inside this very delivery (a script restarting the game from its
-            // level-ended handler) must not end on its predecessor's timer, paused or already running.
-            if (!stopped_ && !clock_.paused() && (!timerSender || timerSender == this)) {
-                sendLevelEnded(LEVEL_END_CODE_TIME_UP);
-                stopLevel();
-            }
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED:
-            onCustomerEmotionFinished(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMER_LEFT:
-            onCustomerLeft(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED:
-            // During a Murga attack the waiter walks for the Murga spell, which handles arrivals.
-            if (!murgaInProgress()) {
-                waiter_.busy = 0;
-                arriveAt(parseTaskLocation(static_cast<const TextRecord*>(data)->text));
-            }
-            break;
-        case EVENT_TYPE_LEVEL_TABLE_CLEANED:
-            onTableCleaned(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_POINTS_CHANGE: {
-            const auto* record = static_cast<const PointsRecord*>(data);
-            if (record->type >= 0 && record->type < 6) points_[record->type] += record->amount;
-            break;
-        }
-        case EVENT_TYPE_LEVEL_FIGHT_START:
-            startFight(intField(0), intField(1));
-            break;
-        case EVENT_TYPE_LEVEL_FIGHT_STOP:
-            stopFight(intField(0));
-            break;
-        case EVENT_TYPE_LEVEL_CUSTOMER_KICKED:
-            if (rolloState_ == ROLLO_STATE_AT_TABLE) rolloReturn();
-            break;
-        case EVENT_TYPE_LEVEL_ROLLO_LANDED:
-            rolloLanded();
-            break;
-        case EVENT_TYPE_LEVEL_ROLLO_GRABBED:
-            rolloGrabbed();
-            break;
-        default:
-            break;
-    }
-    return false;
-}
-
 // --- The per-frame update ------------------------------------------------------------------------
 
-void Level::update(float delta) {
-    clock_.sample();
-    const int32_t state = game_.gameState();
-    if (state == GAME_STATE_PAUSED || stopped_ || state != GAME_STATE_LEVEL) return;
+void LevelRules::update(float delta) {
+    level_.clock_.sample();
+    const int32_t state = level_.game_.gameState();
+    if (state == GAME_STATE_PAUSED || level_.stopped_ || state != GAME_STATE_LEVEL) return;
 
     // A handler of any event a step sends may replace this level: the rest of the update is dropped.
-    const auto live = [this] { return !replaced(); };
-    handleSpellTasks();
-    if (live()) handleClicks();
-    if (live() && modeOne() && !stopped_ && game_.lives() <= 0) {
-        sendLevelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
+    const auto live = [this] { return !level_.replaced(); };
+    level_.service().handleSpellTasks();
+    if (live()) level_.service().handleClicks();
+    if (live() && level_.modeOne() && !level_.stopped_ && level_.game_.lives() <= 0) {
+        level_.events().levelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
         stopLevel();
     }
-    if (live() && !murgaInProgress()) arrivals();
+    if (live() && !level_.murgaInProgress()) arrivals();
     if (live()) murgaArrivals();
-    if (live() && !murgaInProgress()) queuePatience();
-    if (live() && !murgaInProgress()) tableCustomers();
-    if (live() && !murgaInProgress()) kitchen();
-    if (live() && !murgaInProgress()) neighbourDisturbance();
-    if (live() && !murgaInProgress()) fightTimeouts();
-    if (live()) dispatchWaiterTask();
+    if (live() && !level_.murgaInProgress()) queuePatience();
+    if (live() && !level_.murgaInProgress()) tableCustomers();
+    if (live() && !level_.murgaInProgress()) level_.service().kitchen();
+    if (live() && !level_.murgaInProgress()) neighbourDisturbance();
+    if (live() && !level_.murgaInProgress()) fightTimeouts();
+    if (live()) level_.service().dispatchWaiterTask();
     if (live()) tableDisturbedFlags();
     if (live()) advanceSpells(delta);
     if (live()) removeFinishedOrders();
-    if (live() && gameTimeLeft() <= 0.0f && !modeOne() && totalTime_ > 0.0) {
+    if (live() && level_.gameTimeLeft() <= 0.0f && !level_.modeOne() && level_.totalTime_ > 0.0) {
         // Marked as this level's own: a level a script creates while it is delivered (a restart
         // from the level-ended handler) is reached by the same delivery and must not end on it.
         const Level* outer = timerSender;
-        timerSender = this;
-        sendEmpty(EVENT_TYPE_LEVEL_TIMER_FINISHED);
+        timerSender = &level_;
+        level_.events().timerFinished();
         timerSender = outer;
     }
 }
 
-void Level::arrivals() {
+void LevelRules::arrivals() {
     const float t = now();
-    for (auto& [id, c] : customers_) {
+    for (auto& [id, c] : level_.customers_) {
         if (c.arrived || c.state != CUSTOMER_CREATED || !(t > c.arrivalTime)) continue;
         if (c.queue == -1 && c.table == -1) {
             c.state = CUSTOMER_GONE;
@@ -159,7 +86,7 @@ void Level::arrivals() {
             c.arrived = 1;
             c.menuDeadline = t + c.menuReadingTime;
             seatCustomer(id, c.table);
-        } else if (Queue* queue = findQueue(c.queue)) {
+        } else if (Queue* queue = level_.findQueue(c.queue)) {
             if (static_cast<int32_t>(queue->customers.size()) < tuning().maxQueueLength) {
                 c.state = CUSTOMER_QUEUED;
                 c.render = RENDER_IDLE;
@@ -167,48 +94,48 @@ void Level::arrivals() {
                 c.arrived = 1;
                 c.queueDeadline = t + c.queuePatienceInterval;
                 appendQueueCustomer(c.queue, id);
-                sendGameEvent(GAME_EVENT_CUSTOMER_SPAWNED, id);
-            } else if (modeOne() && queues_.size() > 1) {
+                level_.events().gameEvent(GAME_EVENT_CUSTOMER_SPAWNED, id);
+            } else if (level_.modeOne() && level_.queues_.size() > 1) {
                 // Shares the C library generator with the scripts' math.random, so their seed counts.
-                const size_t r = static_cast<size_t>(std::rand()) % (queues_.size() - 1);
-                c.queue = std::next(queues_.begin(), static_cast<long>(r))->first;
+                const size_t r = static_cast<size_t>(std::rand()) % (level_.queues_.size() - 1);
+                c.queue = std::next(level_.queues_.begin(), static_cast<long>(r))->first;
             }
         }
         // A queue that does not exist (yet): the customer waits, as at a full queue.
     }
 }
 
-void Level::murgaArrivals() {
-    if (!fights_.empty()) return;
+void LevelRules::murgaArrivals() {
+    if (!level_.fights_.empty()) return;
     const float t = now();
-    for (Murga& murga : murgas_) {
+    for (Murga& murga : level_.murgas_) {
         if (!murga.pending || !(t > murga.attackTime)) continue;
-        const bool seated = std::any_of(tables_.begin(), tables_.end(), [&](const auto& entry) {
+        const bool seated = std::any_of(level_.tables_.begin(), level_.tables_.end(), [&](const auto& entry) {
             const Table& table = entry.second;
-            const auto it = customers_.find(table.customer);
-            return table.capacity > 0 && it != customers_.end() && it->second.type == murga.customerType;
+            const auto it = level_.customers_.find(table.customer);
+            return table.capacity > 0 && it != level_.customers_.end() && it->second.type == murga.customerType;
         });
         if (!seated) continue;
         murga.pending = 0;
-        murgaTargetType_ = murga.customerType;
-        addSpellTask("murga");
+        level_.murgaTargetType_ = murga.customerType;
+        level_.addSpellTask("murga");
     }
 }
 
-void Level::queuePatience() {
+void LevelRules::queuePatience() {
     const float t = now();
-    for (auto& [queueId, queue] : queues_) {
+    for (auto& [queueId, queue] : level_.queues_) {
         queueWalk_.assign(queue.customers.begin(), queue.customers.end());
         for (size_t i = 0; i < queueWalk_.size(); ++i) {
             const int32_t id = queueWalk_[i];
-            Customer* c = findCustomer(id);
-            Queue* current = findQueue(queueId);
+            Customer* c = level_.findCustomer(id);
+            Queue* current = level_.findQueue(queueId);
             if (!c || !current || !inQueue(*current, id)) continue;
             if (!(t > c->queueDeadline)) continue;
             changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
             c->queueDeadline = t + c->queuePatienceInterval;
             if (c->satisfaction <= 0.0f) {
-                sendPoints(POINTS_TYPE_PENALTY, -1, c->queue, POINTS_PENALTY_CUSTOMER_LEFT);
+                level_.events().pointsChange(POINTS_TYPE_PENALTY, -1, c->queue, POINTS_PENALTY_CUSTOMER_LEFT);
                 walkOut(id);
                 loseLife();
             }
@@ -216,94 +143,93 @@ void Level::queuePatience() {
     }
 }
 
-void Level::tableCustomers() {
-    for (auto& [id, c] : customers_)
+void LevelRules::tableCustomers() {
+    for (auto& [id, c] : level_.customers_)
         if (c.table != -1) tableCustomer(c);
 }
 
-void Level::tableCustomer(Customer& c) {
+void LevelRules::tableCustomer(Customer& c) {
     const float t = now();
     const int32_t id = c.id;
     // A customer who has already gone (state 11) but is still listed at its table is not sent
     // out a second time.
     if (c.satisfaction <= 0.0f && !leavingOrFighting(c) && c.state != CUSTOMER_GONE && !c.disturbed) {
-        dropOrders(id);
+        level_.dropOrders(id);
         setTableRender(c.table, TABLE_RENDER_EMPTY);
-        sendPoints(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        level_.events().pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
         walkOut(id);
         loseLife();
         return;
     }
     switch (c.state) {
-        case CUSTOMER_READING:
-            if (t > c.menuDeadline) {
-                c.state = CUSTOMER_ORDERING;
-                c.render = RENDER_ORDERING;
-                sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, id);
-                setTableRender(c.table, TABLE_RENDER_MENUS);
-                c.orderingDeadline = t + c.orderingPatienceInterval;
-                if (c.disturbed) {
-                    c.disturbed = 0;
-                    c.disturbanceDeadline = t + c.neighbourGraceTime;
-                }
-                sendGameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
+    case CUSTOMER_READING:
+        if (t > c.menuDeadline) {
+            c.state = CUSTOMER_ORDERING;
+            c.render = RENDER_ORDERING;
+            level_.events().customerStateChange(id);
+            setTableRender(c.table, TABLE_RENDER_MENUS);
+            c.orderingDeadline = t + c.orderingPatienceInterval;
+            if (c.disturbed) {
+                c.disturbed = 0;
+                c.disturbanceDeadline = t + c.neighbourGraceTime;
             }
-            break;
-        case CUSTOMER_ORDERING:
-        case CUSTOMER_WAITING_FOR_FOOD:
-        case CUSTOMER_PAYING: {
-            float& deadline = c.state == CUSTOMER_ORDERING ? c.orderingDeadline
-                              : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodDeadline
-                                                                     : c.payingDeadline;
-            const float interval = c.state == CUSTOMER_ORDERING ? c.orderingPatienceInterval
-                                   : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodPatienceInterval
-                                                                          : c.payingPatienceInterval;
-            if (t > deadline || c.satisfaction <= 0.0f) {
-                changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
-                deadline = t + interval;
-                if (c.satisfaction <= 0.0f) patienceRanOut(c);
-            }
-            break;
+            level_.events().gameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
         }
-        case CUSTOMER_EATING:
-            if (t > c.eatingEnd) {
-                c.state = CUSTOMER_PAYING;
-                c.render = RENDER_PAYING;
-                sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, id);
-                setTableRender(c.table, TABLE_RENDER_EMPTY_PLATES);
-                c.payingDeadline = t + c.payingPatienceInterval;
-                sendGameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
-            } else if (t > c.nextPlateStep) {
-                Table* table = findTable(c.table);
-                if (table && table->render >= TABLE_RENDER_FULL_PLATES && table->render <= TABLE_RENDER_HALF_FULL_PLATES) {
-                    c.nextPlateStep = t + c.eatingTime * 0.25f;
-                    setTableRender(c.table, table->render + 1);
-                }
+        break;
+    case CUSTOMER_ORDERING:
+    case CUSTOMER_WAITING_FOR_FOOD:
+    case CUSTOMER_PAYING: {
+        float& deadline = c.state == CUSTOMER_ORDERING           ? c.orderingDeadline
+                          : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodDeadline
+                                                                 : c.payingDeadline;
+        const float interval = c.state == CUSTOMER_ORDERING           ? c.orderingPatienceInterval
+                               : c.state == CUSTOMER_WAITING_FOR_FOOD ? c.foodPatienceInterval
+                                                                      : c.payingPatienceInterval;
+        if (t > deadline || c.satisfaction <= 0.0f) {
+            changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
+            deadline = t + interval;
+            if (c.satisfaction <= 0.0f) patienceRanOut(c);
+        }
+        break;
+    }
+    case CUSTOMER_EATING:
+        if (t > c.eatingEnd) {
+            c.state = CUSTOMER_PAYING;
+            c.render = RENDER_PAYING;
+            level_.events().customerStateChange(id);
+            setTableRender(c.table, TABLE_RENDER_EMPTY_PLATES);
+            c.payingDeadline = t + c.payingPatienceInterval;
+            level_.events().gameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
+        } else if (t > c.nextPlateStep) {
+            Table* table = level_.findTable(c.table);
+            if (table && table->render >= TABLE_RENDER_FULL_PLATES && table->render <= TABLE_RENDER_HALF_FULL_PLATES) {
+                c.nextPlateStep = t + c.eatingTime * 0.25f;
+                setTableRender(c.table, table->render + 1);
             }
-            break;
-        default:
-            break;
+        }
+        break;
+    default: break;
     }
 }
 
-void Level::patienceRanOut(Customer& c) {
+void LevelRules::patienceRanOut(Customer& c) {
     const int32_t id = c.id;
-    dropOrders(id);
+    level_.dropOrders(id);
     if (findSomeoneToFight(c)) return;
-    sendPoints(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    level_.events().pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
     walkOut(id);
     loseLife();
 }
 
-void Level::neighbourDisturbance() {
+void LevelRules::neighbourDisturbance() {
     const float t = now();
-    for (auto& [id, c] : customers_) {
+    for (auto& [id, c] : level_.customers_) {
         if (c.table == -1) {
             c.disturbed = 0;
         } else if (c.state == CUSTOMER_FIGHTING) {
             continue;
         } else if (c.state == CUSTOMER_ORDERING || c.state == CUSTOMER_WAITING_FOR_FOOD || c.state == CUSTOMER_PAYING) {
-            const float sum = neighbourDislikeSum(c);
+            const float sum = level_.neighbourDislikeSum(c);
             if (sum < 0.0f && !c.disturbed) {
                 changeCustomerSatisfaction(id, sum * 10.0f);
                 c.disturbed = 1;
@@ -319,35 +245,35 @@ void Level::neighbourDisturbance() {
     }
 }
 
-void Level::fightTimeouts() {
+void LevelRules::fightTimeouts() {
     const float t = now();
-    for (const Fight& fight : fights_) {
-        Customer* attacker = findCustomer(fight.attacker);
-        Customer* victim = findCustomer(fight.victim);
+    for (const Fight& fight : level_.fights_) {
+        Customer* attacker = level_.findCustomer(fight.attacker);
+        Customer* victim = level_.findCustomer(fight.victim);
         if (!attacker || !victim) continue;
-        if (victim->table == rolloTarget_ && rolloState_ == ROLLO_STATE_AT_TABLE) continue;
+        if (victim->table == level_.rolloTarget_ && level_.rolloState_ == ROLLO_STATE_AT_TABLE) continue;
         if (t > victim->fightDeadline) {
             victim->fightDeadline = t + FIGHT_DURATION;
             const int32_t victimId = fight.victim;  // the stop below removes this fight
-            sendInt(EVENT_TYPE_LEVEL_FIGHT_STOP, victimId);
-            sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
+            level_.events().fightStop(victimId);
+            level_.events().updateHighlights();
             return;
         }
     }
 }
 
-void Level::tableDisturbedFlags() {
-    for (auto& [id, table] : tables_) updateTableDisturbed(table);
+void LevelRules::tableDisturbedFlags() {
+    for (auto& [id, table] : level_.tables_) updateTableDisturbed(table);
 }
 
-void Level::updateTableDisturbed(Table& table) {
+void LevelRules::updateTableDisturbed(Table& table) {
     bool flag = false;
-    const Customer* c = findCustomer(table.customer);
+    const Customer* c = level_.findCustomer(table.customer);
     if (c && !leavingOrFighting(*c)) {
         for (int32_t neighbourId : table.neighbours) {
-            const Table* neighbour = findTable(neighbourId);
-            const Customer* other = neighbour ? findCustomer(neighbour->customer) : nullptr;
-            if (other && attraction(*c, other->templateIndex) < 0.0f) {
+            const Table* neighbour = level_.findTable(neighbourId);
+            const Customer* other = neighbour ? level_.findCustomer(neighbour->customer) : nullptr;
+            if (other && level_.attraction(*c, other->templateIndex) < 0.0f) {
                 flag = true;
                 break;
             }
@@ -355,27 +281,27 @@ void Level::updateTableDisturbed(Table& table) {
     }
     if (flag == (table.disturbed != 0)) return;
     table.disturbed = flag ? 1 : 0;
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, table.id);
+    level_.events().tableStateChange(table.id);
 }
 
-void Level::advanceSpells(float delta) {
+void LevelRules::advanceSpells(float delta) {
     const float t = now();
-    for (Spell* spell : spells_) {
+    for (Spell* spell : level_.spells_) {
         float progress = 0.0f;
         if (spell->isActive() || spell->state(&progress) == SPELL_COOLDOWN) spell->update(t, delta);
     }
 }
 
-void Level::removeFinishedOrders() {
-    orders_.remove_if([](const Order& o) { return o.state < ORDER_TAKEN || o.state > ORDER_CARRIED; });
+void LevelRules::removeFinishedOrders() {
+    level_.orders_.remove_if([](const Order& o) { return o.state < ORDER_TAKEN || o.state > ORDER_CARRIED; });
 }
 
 // --- Queues ----------------------------------------------------------------------------------------
 
-void Level::appendQueueCustomer(int32_t queueId, int32_t customerId) {
-    Queue* queue = findQueue(queueId);
+void LevelRules::appendQueueCustomer(int32_t queueId, int32_t customerId) {
+    Queue* queue = level_.findQueue(queueId);
     if (!queue) return;
-    Customer* c = findCustomer(customerId);
+    Customer* c = level_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id %d in queue command", customerId);
         return;
@@ -383,16 +309,16 @@ void Level::appendQueueCustomer(int32_t queueId, int32_t customerId) {
     queue->customers.push_back(customerId);
     c->queue = queueId;
     c->table = -1;
-    sendInt2(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE, customerId, queueId);
+    level_.events().moveCustomerToQueue(customerId, queueId);
 }
 
-void Level::removeQueueCustomer(int32_t queueId, int32_t customerId) {
-    Queue* queue = findQueue(queueId);
+void LevelRules::removeQueueCustomer(int32_t queueId, int32_t customerId) {
+    Queue* queue = level_.findQueue(queueId);
     if (!queue) {
         logFormat("ERROR: Invalid queue id %d to removeQueuedCustomer %d to", queueId, customerId);
         return;
     }
-    Customer* c = findCustomer(customerId);
+    Customer* c = level_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id %d in queue command", customerId);
         return;
@@ -401,20 +327,20 @@ void Level::removeQueueCustomer(int32_t queueId, int32_t customerId) {
     c->table = -1;
     const auto it = std::find(queue->customers.begin(), queue->customers.end(), customerId);
     if (it != queue->customers.end()) queue->customers.erase(it);
-    sendInt2(EVENT_TYPE_LEVEL_REMOVE_CUSTOMER_FROM_QUEUE, customerId, queueId);
-    if (customersFinishedTest()) sendInt(EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED, customerId);
+    level_.events().removeCustomerFromQueue(customerId, queueId);
+    if (customersFinishedTest()) level_.events().customersFinished(customerId);
 }
 
-void Level::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int32_t to) {
-    Queue* source = findQueue(from);
+void LevelRules::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int32_t to) {
+    Queue* source = level_.findQueue(from);
     if (!source) {
         logFormat("ERROR: Invalid from queue id %d to moveCustomerAmongstQueues %d to", from, customerId);
         return;
     }
     if (from == to && source->customers.size() < 2) return;
-    Queue* target = findQueue(to);
+    Queue* target = level_.findQueue(to);
     if (!target) return;
-    Customer* c = findCustomer(customerId);
+    Customer* c = level_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id %d in moveCustomerAmongstQueues command", customerId);
         return;
@@ -428,19 +354,19 @@ void Level::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int32_t 
     target->customers.push_back(customerId);
     c->queue = to;
     c->table = -1;
-    sendInt3(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_AMONGST_QUEUE, customerId, from, to);
+    level_.events().moveCustomerAmongstQueue(customerId, from, to);
 }
 
 // --- Tables ----------------------------------------------------------------------------------------
 
-void Level::seatCustomer(int32_t customerId, int32_t tableId) {
+void LevelRules::seatCustomer(int32_t customerId, int32_t tableId) {
     static const char* const where = "Zem::Level::seatCustomer";
-    Customer* c = findCustomer(customerId);
+    Customer* c = level_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId, where);
         return;
     }
-    Table* table = findTable(tableId);
+    Table* table = level_.findTable(tableId);
     if (!table) {
         logFormat("ERROR: Invalid table id (%d) passed to (%s)", tableId, where);
         return;
@@ -460,26 +386,27 @@ void Level::seatCustomer(int32_t customerId, int32_t tableId) {
     const float bonus = tuning().standardPatienceBonus;
     if (table->type != base) {
         addCustomerSatisfaction(customerId, bonus);
-        sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
-        sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
+        level_.events().customerStateChange(customerId);
+        level_.events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->type = base;
         table->matchStreak = 1.0f;
     } else {
-        sendPoints(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
+        level_.events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->matchStreak = std::min(table->matchStreak + 1.0f, 3.0f);
-        sendPoints(POINTS_TYPE_TABLE_MATCH, tableId, -1, table->matchStreak * POINTS_TABLE_MATCH_BONUS);
+        level_.events().pointsChange(POINTS_TYPE_TABLE_MATCH, tableId, -1,
+                                     table->matchStreak * POINTS_TABLE_MATCH_BONUS);
         c->emotion = EMOTION_LAUGHING;
         addCustomerSatisfaction(customerId, std::max(table->matchStreak, 1.0f) * bonus);
-        sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
+        level_.events().customerStateChange(customerId);
     }
     table->seatedCount = c->groupSize;
     table->customer = customerId;
-    sendInt2(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_TABLE, customerId, tableId);
-    sendGameEvent(GAME_EVENT_CUSTOMER_SEATED, customerId);
+    level_.events().moveCustomerToTable(customerId, tableId);
+    level_.events().gameEvent(GAME_EVENT_CUSTOMER_SEATED, customerId);
 }
 
-void Level::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
-    Table* table = findTable(tableId);
+void LevelRules::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
+    Table* table = level_.findTable(tableId);
     if (!table) {
         logFormat("ERROR: Invalid table id (%d) passed to (%s)", tableId, "Zem::Level::removeCustomerFromTable");
         return;
@@ -489,191 +416,176 @@ void Level::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
         table->seatedCount = 0;
     }
     table->customer = -1;
-    Customer* c = findCustomer(customerId);
+    Customer* c = level_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id (%d) in queue command", customerId);
         return;
     }
     c->table = -1;
     c->queue = -1;
-    sendInt2(EVENT_TYPE_LEVEL_REMOVE_CUSTOMER_FROM_TABLE, customerId, tableId);
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
-    if (customersFinishedTest()) sendInt(EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED, customerId);
+    level_.events().removeCustomerFromTable(customerId, tableId);
+    level_.events().tableStateChange(tableId);
+    if (customersFinishedTest()) level_.events().customersFinished(customerId);
 }
 
-void Level::setTableRender(int32_t tableId, int32_t render) {
-    Table* table = findTable(tableId);
+void LevelRules::setTableRender(int32_t tableId, int32_t render) {
+    Table* table = level_.findTable(tableId);
     if (!table) return;
     table->render = render;
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
-    if (render == TABLE_RENDER_EMPTY) refreshHighlights();
+    level_.events().tableStateChange(tableId);
+    if (render == TABLE_RENDER_EMPTY) level_.refreshHighlights();
 }
 
-void Level::setTableIcon(int32_t tableId, int32_t icon) {
-    Table* table = findTable(tableId);
+void LevelRules::setTableIcon(int32_t tableId, int32_t icon) {
+    Table* table = level_.findTable(tableId);
     if (!table) return;
     table->icon = icon;
-    sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
+    level_.events().tableStateChange(tableId);
 }
 
 // --- Satisfaction, walking out, lives -------------------------------------------------------------
 
-void Level::changeCustomerSatisfaction(int32_t customerId, float delta) {
-    Customer* c = findCustomer(customerId);
+void LevelRules::changeCustomerSatisfaction(int32_t customerId, float delta) {
+    Customer* c = level_.findCustomer(customerId);
     if (!c) {
-        logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId, "Zem::Level::changeCustomerSatisfaction");
+        logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId,
+                  "Zem::Level::changeCustomerSatisfaction");
         return;
     }
     c->satisfaction = std::clamp(c->satisfaction, 0.0f, 100.0f);
     c->satisfaction = std::clamp(c->satisfaction + delta, 0.0f, 100.0f);
     c->emotion = delta < 0.0f ? EMOTION_ANGRY : EMOTION_HAPPY;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, customerId);
+    level_.events().customerChangeSatisfaction(customerId);
 }
 
-void Level::addCustomerSatisfaction(int32_t customerId, float delta) {
-    Customer* c = findCustomer(customerId);
+void LevelRules::addCustomerSatisfaction(int32_t customerId, float delta) {
+    Customer* c = level_.findCustomer(customerId);
     if (!c || leavingOrFighting(*c)) return;
     c->satisfaction = std::min(c->satisfaction + delta, 100.0f);
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, customerId);
+    level_.events().customerChangeSatisfaction(customerId);
 }
 
-void Level::walkOut(int32_t customerId) {
-    Customer* c = findCustomer(customerId);
+void LevelRules::walkOut(int32_t customerId) {
+    Customer* c = level_.findCustomer(customerId);
     if (!c) return;
-    if (selectedQueue_ != -1 && queueCustomer(selectedQueue_, 0) == customerId) selectedQueue_ = -1;
+    if (level_.selectedQueue_ != -1 && level_.queueCustomer(level_.selectedQueue_, 0) == customerId)
+        level_.selectedQueue_ = -1;
     c->state = CUSTOMER_LEAVING;
     c->render = RENDER_LEAVING;
     c->emotion = EMOTION_NONE;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, customerId);
-    refreshHighlights();
+    level_.events().customerLeaving(customerId);
+    level_.refreshHighlights();
 }
 
-void Level::loseLife() {
-    if (modeOne()) game_.setLives(game_.lives() > 0 ? game_.lives() - 1 : 0);  // scripts may set any count
+void LevelRules::loseLife() {
+    Game& game = level_.game_;
+    if (level_.modeOne()) game.setLives(game.lives() > 0 ? game.lives() - 1 : 0);  // scripts may set any count
 }
 
-void Level::stopLevel() {
-    if (stopped_) return;
-    stopped_ = 1;
-    if (!replaced()) game_.pauseGame();  // the game may run a new level by now
-    clock_.pause();
+void LevelRules::stopLevel() {
+    if (level_.stopped_) return;
+    level_.stopped_ = 1;
+    if (!level_.replaced()) level_.game_.pauseGame();  // the game may run a new level by now
+    level_.clock_.pause();
 }
 
-bool Level::customersFinishedTest() {
-    bool finished = !modeOne();
+bool LevelRules::customersFinishedTest() {
+    bool finished = !level_.modeOne();
     if (finished)
-        for (const auto& [id, c] : customers_)
+        for (const auto& [id, c] : level_.customers_)
             if (c.state != CUSTOMER_LEAVING && c.state != CUSTOMER_GONE) {
                 finished = false;
                 break;
             }
-    customersFinished_ = finished ? 1 : 0;
+    level_.customersFinished_ = finished ? 1 : 0;
     return finished;
 }
 
-bool Level::tablesFinishedTest() {
-    bool finished = !modeOne();
+bool LevelRules::tablesFinishedTest() {
+    bool finished = !level_.modeOne();
     if (finished)
-        for (const auto& [id, table] : tables_)
+        for (const auto& [id, table] : level_.tables_)
             if (table.render != TABLE_RENDER_EMPTY) {
                 finished = false;
                 break;
             }
-    tablesFinished_ = finished ? 1 : 0;
+    level_.tablesFinished_ = finished ? 1 : 0;
     return finished;
 }
 
 // --- Neighbours and fights ------------------------------------------------------------------------
 
-float Level::attraction(const Customer& customer, int32_t otherTemplate) const {
-    const CustomerTemplate* own = game_.findTemplate(customer.templateIndex);
-    if (!own) return 0.0f;
-    const auto it = own->attractions.find(otherTemplate);
-    return it == own->attractions.end() ? 0.0f : it->second;
-}
-
-float Level::neighbourDislikeSum(const Customer& customer, std::vector<int32_t>* disliked) const {
-    const auto own = tables_.find(customer.table);
-    if (customer.table == -1 || own == tables_.end()) return 0.0f;
-    float sum = 0.0f;
-    for (int32_t neighbourId : own->second.neighbours) {
-        const auto neighbour = tables_.find(neighbourId);
-        if (neighbour == tables_.end()) continue;
-        const auto other = customers_.find(neighbour->second.customer);
-        if (other == customers_.end()) continue;
-        const float value = attraction(customer, other->second.templateIndex);
-        sum += value;
-        if (value < 0.0f && disliked) disliked->push_back(other->first);
-    }
-    return sum;
-}
-
-bool Level::findSomeoneToFight(Customer& c) {
+bool LevelRules::findSomeoneToFight(Customer& c) {
     std::vector<int32_t> disliked;
-    neighbourDislikeSum(c, &disliked);
+    level_.neighbourDislikeSum(c, &disliked);
     for (int32_t victimId : disliked) {
-        const Customer* victim = findCustomer(victimId);
+        const Customer* victim = level_.findCustomer(victimId);
         if (!victim || victim->type == "mrdour" || victim->state == CUSTOMER_FIGHTING) continue;
         const int32_t attackerId = c.id;
         const int32_t attackerTable = c.table;
         const int32_t victimTable = victim->table;
-        sendInt3(EVENT_TYPE_LEVEL_FIGHT_START, attackerId, victimId, locationOfTable(victimTable));
-        sendInt(EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS, highlightsEnabled_);
-        logFormat("*** foundSomeoneToFight() Victim found. *** C: ( %d ), T: ( %d ), VictimID: ( %d ), Victim Table: ( %d ).",
-                  attackerId, attackerTable, victimId, victimTable);
+        level_.events().fightStart(attackerId, victimId, locationOfTable(victimTable));
+        level_.events().updateHighlights();
+        logFormat(
+            "*** foundSomeoneToFight() Victim found. *** C: ( %d ), T: ( %d ), VictimID: ( %d ), Victim Table: ( %d ).",
+            attackerId, attackerTable, victimId, victimTable);
         return true;
     }
     return false;
 }
 
-void Level::startFight(int32_t attackerId, int32_t victimId) {
-    Customer* attacker = findCustomer(attackerId);
-    Customer* victim = findCustomer(victimId);
+void LevelRules::startFight(int32_t attackerId, int32_t victimId) {
+    Customer* attacker = level_.findCustomer(attackerId);
+    Customer* victim = level_.findCustomer(victimId);
     if (!attacker || !victim || attackerId == victimId) return;
     const float t = now();
     attacker->state = CUSTOMER_FIGHTING;
     attacker->render = RENDER_NONE;
     attacker->fightDeadline = t + FIGHT_DURATION;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, attackerId);
-    dropOrders(attackerId);
+    level_.events().customerStateChange(attackerId);
+    level_.dropOrders(attackerId);
     victim->state = CUSTOMER_FIGHTING;
     victim->render = RENDER_FIGHTING;
     victim->fightPartner = attackerId;
     victim->fightDeadline = t + FIGHT_DURATION;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, victimId);
-    dropOrders(victimId);
-    fights_.push_back(Fight{attackerId, victimId});
-    refreshHighlights();
+    level_.events().customerStateChange(victimId);
+    level_.dropOrders(victimId);
+    level_.fights_.push_back(Fight{attackerId, victimId});
+    level_.refreshHighlights();
 }
 
-void Level::stopFight(int32_t victimId) {
-    Customer* victim = findCustomer(victimId);
+void LevelRules::stopFight(int32_t victimId) {
+    Customer* victim = level_.findCustomer(victimId);
     if (!victim) return;
-    Customer* attacker = findCustomer(victim->fightPartner);
+    Customer* attacker = level_.findCustomer(victim->fightPartner);
     if (!attacker) return;
     // A stop for a pair that is not fighting (any more) would send them out and charge them twice.
     // Ended before the fighters leave: a handler of their leaving may send the stop again.
-    const auto fight = std::find_if(fights_.begin(), fights_.end(), [&](const Fight& f) { return f.victim == victimId; });
-    if (fight == fights_.end()) return;
-    fights_.erase(fight);
+    std::list<Fight>& fights = level_.fights_;
+    const auto fight = std::find_if(fights.begin(), fights.end(), [&](const Fight& f) { return f.victim == victimId; });
+    if (fight == fights.end()) return;
+    fights.erase(fight);
     const int32_t attackerId = attacker->id;
     stopFighter(*victim);
     stopFighter(*attacker);
-    victim = findCustomer(victimId);
-    attacker = findCustomer(attackerId);
-    if (victim && !victim->grabbed) sendPoints(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
-    if (attacker && !attacker->grabbed) sendPoints(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    victim = level_.findCustomer(victimId);
+    attacker = level_.findCustomer(attackerId);
+    LevelEvents& events = level_.events();
+    if (victim && !victim->grabbed)
+        events.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    if (attacker && !attacker->grabbed)
+        events.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
 }
 
-void Level::stopFighter(Customer& fighter) {
+void LevelRules::stopFighter(Customer& fighter) {
     const int32_t id = fighter.id;
     fighter.state = CUSTOMER_LEAVING;
     fighter.emotion = EMOTION_NONE;
     fighter.render = RENDER_LEAVING;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, id);
-    Customer* c = findCustomer(id);
+    level_.events().customerStateChange(id);
+    Customer* c = level_.findCustomer(id);
     if (!c) return;
-    if (Table* table = findTable(c->table)) {
+    if (Table* table = level_.findTable(c->table)) {
         if (table->render == TABLE_RENDER_MENUS) {
             table->seatedCount = 0;
             setTableRender(table->id, TABLE_RENDER_EMPTY);
@@ -682,65 +594,97 @@ void Level::stopFighter(Customer& fighter) {
         }
     }
     walkOut(id);
-    c = findCustomer(id);
+    c = level_.findCustomer(id);
     if (c && !c->grabbed) loseLife();
 }
 
 // --- Scripts' answers and the level end -----------------------------------------------------------
 
-void Level::onCustomerEmotionFinished(int32_t customerId) {
-    Customer* c = findCustomer(customerId);
+void LevelRules::customerEmotionFinished(int32_t customerId) {
+    Customer* c = level_.findCustomer(customerId);
     if (!c) return;
     c->emotion = EMOTION_NONE;
-    sendInt(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, customerId);
-    c = findCustomer(customerId);
+    level_.events().customerStateChange(customerId);
+    c = level_.findCustomer(customerId);
     if (c && c->state == CUSTOMER_LEAVING) {
         c->state = CUSTOMER_GONE;
-        sendGameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+        level_.events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
     }
 }
 
-void Level::onCustomerLeft(int32_t customerId) {
-    Customer* c = findCustomer(customerId);
+void LevelRules::customerLeft(int32_t customerId) {
+    Customer* c = level_.findCustomer(customerId);
     if (!c) return;
     if (c->table == -1) {
         if (c->queue != -1) {
             const int32_t queue = c->queue;
-            if (selectedQueue_ == queue) selectedQueue_ = -1;
+            if (level_.selectedQueue_ == queue) level_.selectedQueue_ = -1;
             removeQueueCustomer(queue, customerId);
-            sendGameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+            level_.events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
         }
     } else {
         const int32_t tableId = c->table;
         removeCustomerFromTable(customerId, tableId);
-        sendGameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
-        if (Table* table = findTable(tableId)) {
+        level_.events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+        if (Table* table = level_.findTable(tableId)) {
             if (table->render == TABLE_RENDER_MENUS) setTableRender(tableId, TABLE_RENDER_EMPTY);
-            table = findTable(tableId);
-            if (table && table->render == TABLE_RENDER_EMPTY) refreshHighlights();
+            table = level_.findTable(tableId);
+            if (table && table->render == TABLE_RENDER_EMPTY) level_.refreshHighlights();
         }
     }
-    if ((c = findCustomer(customerId))) c->state = CUSTOMER_GONE;
+    if ((c = level_.findCustomer(customerId))) c->state = CUSTOMER_GONE;
 }
 
-void Level::onTableCleaned(int32_t tableId) {
-    Table* table = findTable(tableId);
+void LevelRules::tableCleaned(int32_t tableId) {
+    Table* table = level_.findTable(tableId);
     if (!table) return;
     table->seatedCount = 0;
     setTableRender(tableId, TABLE_RENDER_EMPTY);
     const bool tables = tablesFinishedTest();
     const bool customers = customersFinishedTest();
-    if (tables && customers) sendInt(EVENT_TYPE_LEVEL_TABLES_FINISHED, tableId);
+    if (tables && customers) level_.events().tablesFinished(tableId);
 }
 
-void Level::sendLevelEnded(int32_t code) { sendInt(EVENT_TYPE_LEVEL_ENDED, code); }
+void LevelRules::gameStateChanged(int32_t state) {
+    if (state != GAME_STATE_LEVEL) return;
+    level_.clock_.resume();
+    level_.clock_.restart();
+}
 
-void Level::finish() {
-    const int32_t code = score() < static_cast<float>(static_cast<uint32_t>(targetScore_))
+void LevelRules::customersFinished() {
+    if (tablesFinishedTest()) finish();
+}
+
+void LevelRules::tablesFinished() {
+    if (customersFinishedTest()) finish();
+}
+
+void LevelRules::levelEnded(int32_t code) {
+    if (code < LEVEL_END_CODE_TIME_UP || code > LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE)
+        logMessage("*** [C++] Level::onLevelEnded. DEFAULT CASE.");
+}
+
+void LevelRules::timerFinished() {
+    // A level created inside this very delivery (a script restarting the game from its
+    // level-ended handler) must not end on its predecessor's timer, paused or already running.
+    if (!level_.stopped_ && !level_.clock_.paused() && (!timerSender || timerSender == &level_)) {
+        level_.events().levelEnded(LEVEL_END_CODE_TIME_UP);
+        stopLevel();
+    }
+}
+
+void LevelRules::pointsChanged(const PointsRecord& record) {
+    if (record.type >= 0 && record.type < 6) level_.points_[record.type] += record.amount;
+}
+
+void LevelRules::finish() {
+    const int32_t code = level_.score() < static_cast<float>(static_cast<uint32_t>(level_.targetScore_))
                              ? LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE
                              : LEVEL_END_CODE_TASKS_COMPLETE;
-    sendLevelEnded(code);
+    level_.events().levelEnded(code);
     stopLevel();
 }
+
+float LevelRules::now() const { return level_.now(); }
 
 }  // namespace Zem

@@ -1,6 +1,6 @@
 #include "game/shop_items.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/level.h"
 #include "game/tuning.h"
 
@@ -54,10 +54,11 @@ LevelShopItems::LevelShopItems(Level& level) : shoes(level) {
     speed.setName("speed");
     tableswap.setName("tableswap");
     zombify.setName("zombify");
-    for (MidnightBazaarItem* item : {static_cast<MidnightBazaarItem*>(&shoes), static_cast<MidnightBazaarItem*>(&lightningRod),
-                                     static_cast<MidnightBazaarItem*>(&patience), static_cast<MidnightBazaarItem*>(&raincheck),
-                                     static_cast<MidnightBazaarItem*>(&speed), static_cast<MidnightBazaarItem*>(&tableswap),
-                                     static_cast<MidnightBazaarItem*>(&zombify)})
+    for (MidnightBazaarItem* item :
+         {static_cast<MidnightBazaarItem*>(&shoes), static_cast<MidnightBazaarItem*>(&lightningRod),
+          static_cast<MidnightBazaarItem*>(&patience), static_cast<MidnightBazaarItem*>(&raincheck),
+          static_cast<MidnightBazaarItem*>(&speed), static_cast<MidnightBazaarItem*>(&tableswap),
+          static_cast<MidnightBazaarItem*>(&zombify)})
         level.addItem(item);
 }
 

@@ -6,8 +6,19 @@
 
 namespace Zem {
 
-enum SpellState : int32_t { SPELL_INVALID = -1, SPELL_IDLE = 0, SPELL_WAITING = 1, SPELL_ACTIVE = 2, SPELL_COOLDOWN = 3 };
-enum SpellAction : int32_t { SPELL_ACTION_FAIL = 0, SPELL_ACTION_ACTIVATE = 1, SPELL_ACTION_CLICK = 2, SPELL_ACTION_CANCEL = 3 };
+enum SpellState : int32_t {
+    SPELL_INVALID = -1,
+    SPELL_IDLE = 0,
+    SPELL_WAITING = 1,
+    SPELL_ACTIVE = 2,
+    SPELL_COOLDOWN = 3
+};
+enum SpellAction : int32_t {
+    SPELL_ACTION_FAIL = 0,
+    SPELL_ACTION_ACTIVATE = 1,
+    SPELL_ACTION_CLICK = 2,
+    SPELL_ACTION_CANCEL = 3
+};
 
 class Spell {
 public:

@@ -47,7 +47,7 @@ void SpellMurga::activate() {
         c->render = RENDER_FRIGHTENED;
         c->emotion = EMOTION_NONE;
         frightened_.insert(id);
-        level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, id);
+        level_->events().customerChangeSatisfaction(id);
     }
     level_->cancelOtherSpells(this);
     level_->handHighlightsTo(this);
@@ -55,9 +55,9 @@ void SpellMurga::activate() {
 
 void SpellMurga::refresh() {
     if (murgaState_ == MURGA_READY)
-        level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_MURGA_SPELL, 0, 0, targetType_);
+        level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_MURGA_SPELL, 0, 0, targetType_);
     else
-        level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_CLEAR, 0, 0);
+        level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_CLEAR, 0, 0);
 }
 
 void SpellMurga::update(float now, float) {
@@ -83,7 +83,7 @@ void SpellMurga::update(float now, float) {
     // Busy before the scripts hear of the walk: an answer they send at once must find it so.
     waiter.location = location;
     waiter.busy = 1;
-    level_->sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, taskLocationCode(location));
+    level_->events().waiterTaskStateChange(taskLocationCode(location));
 }
 
 bool SpellMurga::click(int32_t location) {
@@ -109,32 +109,23 @@ void SpellMurga::cancel(bool) {
     if (!level_) return;
     // Ending an attack that is not running would hand every customer a render saved long ago.
     if (inProgress_) endAttack(GAME_EVENT_MURGA_LEFT);
-    SpellRecord record{name_, SPELL_ACTION_CANCEL, -1, -1, 0};
-    home_.send(EVENT_TYPE_LEVEL_SPELL, &record);
+    home_.events().spell(name_, SPELL_ACTION_CANCEL, -1, -1, 0);
 }
 
 bool SpellMurga::onEvent(int32_t eventId, void* data) {
     if (!inProgress_ || !data) return false;
     if (eventId == EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED) {
         level_->waiter().busy = 0;
-        if (murgaState_ == MURGA_READY) cure(tableOfLocation(parseTaskLocation(static_cast<const TextRecord*>(data)->text)));
+        if (murgaState_ == MURGA_READY)
+            cure(tableOfLocation(parseTaskLocation(static_cast<const TextRecord*>(data)->text)));
     } else if (eventId == EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED) {
         switch (static_cast<const IntRecord*>(data)->a) {
-            case MURGA_ENTERING:
-                landed();
-                break;
-            case MURGA_ATTACK:
-                attacks();
-                break;
-            case MURGA_IDLE:
-            case MURGA_LOOSES:
-                endAttack(GAME_EVENT_MURGA_LEFT);
-                break;
-            case MURGA_READY:
-                break;
-            default:
-                setMurgaState(MURGA_IDLE);
-                break;
+        case MURGA_ENTERING: landed(); break;
+        case MURGA_ATTACK: attacks(); break;
+        case MURGA_IDLE:
+        case MURGA_LOOSES: endAttack(GAME_EVENT_MURGA_LEFT); break;
+        case MURGA_READY: break;
+        default: setMurgaState(MURGA_IDLE); break;
         }
     }
     return false;
@@ -143,7 +134,7 @@ bool SpellMurga::onEvent(int32_t eventId, void* data) {
 void SpellMurga::setMurgaState(int32_t state) {
     if (state == murgaState_) return;
     murgaState_ = state;
-    level_->sendInt(EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE, state);
+    level_->events().changeMurgaState(state);
 }
 
 void SpellMurga::landed() {
@@ -152,7 +143,7 @@ void SpellMurga::landed() {
     Waiter& waiter = level_->waiter();
     waiter.firstHand = WAITER_HAND_RENDER_CURE;
     waiter.secondHand = WAITER_HAND_RENDER_CURE;
-    level_->sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "");
+    level_->events().waiterTaskStateChange("");
     markedLeft_ = 0;
     for (int32_t id : tableIds(*level_)) {
         const Table* table = level_->findTable(id);
@@ -168,7 +159,7 @@ void SpellMurga::landed() {
     attackDeadline_ = now() + tuning().murgaTimeout;
     setMurgaState(MURGA_READY);
     level_->refreshHighlights();
-    level_->sendGameEvent(GAME_EVENT_MURGA_LANDED, attackCounter_);
+    level_->events().gameEvent(GAME_EVENT_MURGA_LANDED, attackCounter_);
 }
 
 void SpellMurga::cure(int32_t tableId) {
@@ -204,7 +195,7 @@ void SpellMurga::restoreHands() {
     level_->waiter().firstHand = savedHands_[0];
     level_->waiter().secondHand = savedHands_[1];
     savedHands_[0] = savedHands_[1] = NOTHING_SAVED;
-    level_->sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "");
+    level_->events().waiterTaskStateChange("");
 }
 
 void SpellMurga::endAttack(int32_t gameEvent) {
@@ -221,11 +212,11 @@ void SpellMurga::endAttack(int32_t gameEvent) {
         if (!c || !frightenable(c->state)) continue;
         c->render = c->savedRender;
         c->emotion = c->savedEmotion;
-        level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, id);
+        level_->events().customerChangeSatisfaction(id);
     }
     frightened_.clear();
     restoreHands();
-    level_->sendGameEvent(gameEvent, attackCounter_);
+    level_->events().gameEvent(gameEvent, attackCounter_);
 }
 
 }  // namespace Zem

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/level.h"
@@ -57,8 +57,7 @@ void PlayerSpell::startCooldown(float length) {
 }
 
 void PlayerSpell::sendSpell(int32_t action, int32_t first, int32_t second, int32_t flag) {
-    SpellRecord record{name_, action, first, second, flag};
-    home_.send(EVENT_TYPE_LEVEL_SPELL, &record);
+    home_.events().spell(name_, action, first, second, flag);
 }
 
 void PlayerSpell::failed() {
@@ -74,7 +73,7 @@ void SpellSpeed::activate() {
     deadline_ = now() + period_;
     state_ = SPELL_ACTIVE;
     level_->waiter().speed = tuning().spellSpeedFast;
-    level_->sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "");
+    level_->events().waiterTaskStateChange("");
     sendSpell(SPELL_ACTION_ACTIVATE);
 }
 
@@ -92,7 +91,7 @@ float SpellSpeed::cooldownLength() const { return itemCooldown(*level_, name_, t
 
 void SpellSpeed::backToShoesSpeed() {
     level_->waiter().speed = level_->shoesSpeed();
-    level_->sendText(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, "");
+    level_->events().waiterTaskStateChange("");
 }
 
 // --- Targeting spells ---------------------------------------------------------------------------------
@@ -121,7 +120,7 @@ bool TargetingSpell::finishClick(bool cast, int32_t table, int32_t queue) {
 
 // --- Zombify --------------------------------------------------------------------------------------------
 
-void SpellZombify::refresh() { level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_ZOMBIFY, 0, 0); }
+void SpellZombify::refresh() { level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_ZOMBIFY, 0, 0); }
 
 float SpellZombify::cooldownLength() const { return itemCooldown(*level_, name_, tuning().spellCooldownZombify); }
 
@@ -138,15 +137,15 @@ bool SpellZombify::click(int32_t location) {
         c->type = "zombie";
         c->takeTemplate(*zombie);  // keeps its satisfaction
         table->type = "zombie";
-        level_->sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, tableId);
-        level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, customerId);
+        level_->events().tableStateChange(tableId);
+        level_->events().customerChangeSatisfaction(customerId);
     }
     return finishClick(cast, tableId, -1);
 }
 
 // --- Patience -------------------------------------------------------------------------------------------
 
-void SpellPatience::refresh() { level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_PATIENCE, 1, 0); }
+void SpellPatience::refresh() { level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_PATIENCE, 1, 0); }
 
 float SpellPatience::cooldownLength() const { return tuning().spellCooldownPatience; }
 
@@ -167,7 +166,7 @@ bool SpellPatience::click(int32_t location) {
                 level_->addCustomerSatisfaction(id, bonus);
                 anyone = true;
             }
-            level_->sendInt(EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE, q);
+            level_->events().queueStateChange(q);
         }
     } else if (const int32_t t = tableOfLocation(location); t > 0) {
         if (const Table* table = level_->findTable(t)) {
@@ -177,7 +176,7 @@ bool SpellPatience::click(int32_t location) {
                 level_->addCustomerSatisfaction(c->id, bonus);
                 anyone = true;
             }
-            level_->sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, t);
+            level_->events().tableStateChange(t);
         }
     }
     return finishClick(anyone, tableId, queueId);
@@ -185,7 +184,7 @@ bool SpellPatience::click(int32_t location) {
 
 // --- Raincheck ------------------------------------------------------------------------------------------
 
-void SpellRainCheck::refresh() { level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_RAINCHECK, 0, 0); }
+void SpellRainCheck::refresh() { level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_RAINCHECK, 0, 0); }
 
 float SpellRainCheck::cooldownLength() const { return itemCooldown(*level_, name_, tuning().spellCooldownRaincheck); }
 
@@ -219,9 +218,9 @@ void SpellTableSwap::activate() {
 
 void SpellTableSwap::refresh() {
     if (firstTable_ == -1)
-        level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_MIN_OCCUPATION, 0, 0);
+        level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_MIN_OCCUPATION, 0, 0);
     else
-        level_->sendHighlight(TABLE_OPTION_HIGHLIGHT_TABLESWAP, firstTable_, 0);
+        level_->events().tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_TABLESWAP, firstTable_, 0);
 }
 
 float SpellTableSwap::cooldownLength() const { return itemCooldown(*level_, name_, tuning().spellCooldownTableswap); }
@@ -275,10 +274,10 @@ void SpellTableSwap::swap(int32_t second) {
     if (Customer* c = level_->findCustomer(secondGuest)) c->table = secondId;
     level_->updateTableDisturbed(a);
     level_->updateTableDisturbed(b);
-    level_->sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, firstId);
-    level_->sendInt(EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, secondId);
-    if (level_->findCustomer(firstGuest)) level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, firstGuest);
-    if (level_->findCustomer(secondGuest)) level_->sendInt(EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, secondGuest);
+    level_->events().tableStateChange(firstId);
+    level_->events().tableStateChange(secondId);
+    if (level_->findCustomer(firstGuest)) level_->events().customerChangeSatisfaction(firstGuest);
+    if (level_->findCustomer(secondGuest)) level_->events().customerChangeSatisfaction(secondGuest);
     unsubscribe();
     startCooldown();
     sendSpell(SPELL_ACTION_CLICK, second, -1, 1);
@@ -320,8 +319,9 @@ bool SpellTableSwap::onEvent(int32_t eventId, void* data) {
 LevelSpells::LevelSpells(Level& level)
     : murga(level), speed(level), zombify(level), patience(level), tableswap(level), raincheck(level) {
     level.setMurgaSpell(&murga);
-    for (Spell* spell : {static_cast<Spell*>(&murga), static_cast<Spell*>(&speed), static_cast<Spell*>(&zombify),
-                         static_cast<Spell*>(&patience), static_cast<Spell*>(&tableswap), static_cast<Spell*>(&raincheck)})
+    for (Spell* spell :
+         {static_cast<Spell*>(&murga), static_cast<Spell*>(&speed), static_cast<Spell*>(&zombify),
+          static_cast<Spell*>(&patience), static_cast<Spell*>(&tableswap), static_cast<Spell*>(&raincheck)})
         level.addSpell(spell);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/spell.h"
-#include "script/event_manager.h"
+#include "script/event_handler.h"
 
 namespace Zem {
 

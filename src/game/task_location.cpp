@@ -40,9 +40,8 @@ int32_t tableOfLocation(int32_t location) {
 }
 
 int32_t queueOfLocation(int32_t location) {
-    return location >= TASK_LOCATION_QUEUE_1_FRONT && location <= TASK_LOCATION_QUEUE_9_BACK
-               ? (location - 11) / 2 + 1
-               : -1;
+    return location >= TASK_LOCATION_QUEUE_1_FRONT && location <= TASK_LOCATION_QUEUE_9_BACK ? (location - 11) / 2 + 1
+                                                                                             : -1;
 }
 
 int32_t locationOfTable(int32_t table) { return table >= 1 && table <= 9 ? table + 1 : TASK_LOCATION_NONE; }

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "localization/utf8.h"
 
 namespace Zem {
@@ -127,7 +127,7 @@ void Localization::readDictionary(std::istream& in) {
     }
 }
 
-std::pair<Ogre::DisplayString, bool> Localization::translate(const std::string& key) const {
+std::pair<Ogre::UTFString, bool> Localization::translate(const std::string& key) const {
     const auto it = dictionary_.find(key);
     if (it != dictionary_.end() && !it->second.translatedUtf8.empty()) return {it->second.translated, true};
     return {decodeUtf8(key), false};

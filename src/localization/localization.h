@@ -2,7 +2,7 @@
 // The translation dictionary and the language of this run. The language is chosen at start-up
 // (startLocalization) from the translation files "trans-<code>.txt" in the media folder; scripts
 // may switch it later (switchLanguage). Main thread only.
-#include <OGRE/Overlay/OgreOverlayElement.h>
+#include <OGRE/Overlay/OgreUTFString.h>
 
 #include <functional>
 #include <istream>
@@ -15,9 +15,9 @@
 namespace Zem {
 
 struct DictionaryEntry {
-    std::string source;              // untranslated text, UTF-8, without "***** "
-    Ogre::DisplayString translated;  // "<br>" already turned into line breaks
-    std::string translatedUtf8;      // the same text as UTF-8 (malformed bytes replaced), for scripts
+    std::string source;          // untranslated text, UTF-8, without "***** "
+    Ogre::UTFString translated;  // the engine's display string; "<br>" already turned into line breaks
+    std::string translatedUtf8;  // the same text as UTF-8 (malformed bytes replaced), for scripts
 };
 
 class Localization {
@@ -46,7 +46,7 @@ public:
     void readDictionary(std::istream& in);
 
     // {translation, true}, or {key, false} for a missing key or an empty translation.
-    std::pair<Ogre::DisplayString, bool> translate(const std::string& key) const;
+    std::pair<Ogre::UTFString, bool> translate(const std::string& key) const;
     std::pair<std::string, bool> translateUtf8(const std::string& key) const;
     // "" and " " give ""; a number gives its integer part ("007" gives "7"); any other text is
     // split at "....." and each piece translated ("<br>" standing alone gives a line break).

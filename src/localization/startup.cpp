@@ -1,6 +1,6 @@
-#include "app/command_line.h"
-#include "app/resources.h"
-#include "app/user_files.h"
+#include "base/command_line.h"
+#include "base/resources.h"
+#include "base/user_files.h"
 #include "localization/localization.h"
 
 namespace Zem {

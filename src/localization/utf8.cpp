@@ -1,10 +1,13 @@
 #include "localization/utf8.h"
 
-#include <cstdint>
+#include <OGRE/Overlay/OgreUTFString.h>
 
 namespace Zem {
 namespace {
 constexpr uint32_t kReplacement = 0xFFFD;
+
+// A Unicode scalar value: at most U+10FFFF and no surrogate.
+bool isCodePoint(uint32_t value) { return value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF); }
 
 // Decodes the sequence at text[pos]; advances pos past it (one byte for a malformed lead byte,
 // up to the first byte that does not continue a truncated sequence).
@@ -27,11 +30,12 @@ uint32_t nextCodePoint(const std::string& text, size_t& pos) {
         if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return kReplacement;
         value = (value << 6) | (byte(pos++) & 0x3F);
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kReplacement;
+    if (value < minimum || !isCodePoint(value)) return kReplacement;
     return value;
 }
 
 void appendUtf8(std::string& out, uint32_t cp) {
+    if (!isCodePoint(cp)) cp = kReplacement;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -50,11 +54,11 @@ void appendUtf8(std::string& out, uint32_t cp) {
 }
 }  // namespace
 
-Ogre::DisplayString decodeUtf8(const std::string& text) {
-    Ogre::DisplayString result;
+Ogre::UTFString decodeUtf8(const std::string& text) {
+    Ogre::UTFString result;
     result.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
-        result.push_back(static_cast<Ogre::DisplayString::unicode_char>(nextCodePoint(text, pos)));
+        result.push_back(static_cast<Ogre::UTFString::unicode_char>(nextCodePoint(text, pos)));
     }
     return result;
 }
@@ -63,6 +67,13 @@ std::string sanitiseUtf8(const std::string& text) {
     std::string result;
     result.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) appendUtf8(result, nextCodePoint(text, pos));
+    return result;
+}
+
+std::string encodeUtf8(const CodePoints& codePoints) {
+    std::string result;
+    result.reserve(codePoints.size());
+    for (const uint32_t cp : codePoints) appendUtf8(result, cp);
     return result;
 }
 

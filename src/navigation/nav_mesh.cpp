@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace Zem {
 namespace {

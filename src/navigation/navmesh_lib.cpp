@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "navigation/nav_mesh.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -87,7 +88,7 @@ int getDXDY(lua_State* L) {
 }
 
 const luaL_Reg functions[] = {
-    {"create", create},     {"delete", destroy},   {"addNode", addNode}, {"addEdge", addEdge},
+    {"create", create},     {"delete", destroy},    {"addNode", addNode}, {"addEdge", addEdge},
     {"findPath", findPath}, {"execPath", execPath}, {"getDXDY", getDXDY}, {nullptr, nullptr},
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The `navmesh` script library: one navigation graph per process, shared by every Lua state.
-#include "script/lua_host.h"
 
 namespace Zem {
+
+struct LibraryDescriptor;
 
 class NavMesh;
 

@@ -35,7 +35,7 @@ enum HandOver : int { kNoHandOver, kWaiting, kTakenOver, kShowingMessage };
 struct GuardState {
     sigjmp_buf jump;
     CrashHandler handler = nullptr;
-    pthread_t thread {};
+    pthread_t thread{};
     bool armed = false;
     volatile sig_atomic_t crashing = 0;
     struct sigaction previous[5];
@@ -43,7 +43,7 @@ struct GuardState {
     char what[512] = {};
     std::string folder;
     CrashHandler takeOver = nullptr;
-    std::atomic<int> handOver {kNoHandOver};
+    std::atomic<int> handOver{kNoHandOver};
     CrashInfo pending;
     char pendingWhat[512] = {};
 };
@@ -83,7 +83,7 @@ void disarm() {
 }
 
 void sleepMs(int ms) {
-    timespec pause {ms / 1000, (ms % 1000) * 1000000L};
+    timespec pause{ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
     }
 }
@@ -103,7 +103,8 @@ void sleepMs(int ms) {
         if (stage == kShowingMessage) continue;
         waited += 10;
         if (stage == kWaiting && waited >= kTakeOverWaitMs) {
-            writeText(STDERR_FILENO, "Fatal: the main thread did not take over the crash; ending with the report only\n");
+            writeText(STDERR_FILENO,
+                      "Fatal: the main thread did not take over the crash; ending with the report only\n");
             _exit(255);
         }
         if (waited >= kTakeOverWaitMs + kTakeOverRunMs) {
@@ -157,7 +158,7 @@ void arm(CrashHandler handler) {
     g.handOver.store(kNoHandOver);
 
     static std::vector<char> altStack(kAltStackSize);
-    stack_t stack {};
+    stack_t stack{};
     stack.ss_sp = altStack.data();
     stack.ss_size = altStack.size();
     sigaltstack(&stack, nullptr);
@@ -228,7 +229,7 @@ std::string writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const 
     const std::string& folder = guard().folder;
     if (folder.empty() || !createFolders(folder)) return {};
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char name[64];
     std::snprintf(name, sizeof name, "/crash-%04d%02d%02d-%02d%02d%02d-%d.txt", local.tm_year + 1900, local.tm_mon + 1,

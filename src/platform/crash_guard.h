@@ -15,9 +15,9 @@
 namespace Zem::Platform {
 
 struct CrashInfo {
-    int signal = 0;          // the signal number (SIGABRT for an uncaught exception)
-    const char* what = "";   // the signal's name, or the exception's text
-    void* address = nullptr; // the faulting address, when the system reports one
+    int signal = 0;               // the signal number (SIGABRT for an uncaught exception)
+    const char* what = "";        // the signal's name, or the exception's text
+    void* address = nullptr;      // the faulting address, when the system reports one
     bool onGuardedThread = true;  // false: the fault happened on another thread
 };
 

@@ -51,9 +51,10 @@ bool askYesNo(const std::string& caption, const std::string& text, bool defaultY
         writeError(caption, text + (defaultYes ? " [Yes]" : " [No]"));
         return defaultYes;
     }
+    const Uint32 returnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     const SDL_MessageBoxButtonData buttons[] = {
-        {defaultYes ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u, 1, "Yes"},
-        {defaultYes ? 0u : SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "No"},
+        {defaultYes ? returnKey : 0u, 1, "Yes"},
+        {defaultYes ? 0u : returnKey, 0, "No"},
     };
     const SDL_MessageBoxData data = {SDL_MESSAGEBOX_ERROR, nullptr, caption.c_str(), text.c_str(), 2, buttons, nullptr};
     int answer = defaultYes ? 1 : 0;

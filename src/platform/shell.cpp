@@ -3,12 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <thread>
-
-#include "app/log.h"
 
 extern char** environ;
 
@@ -32,18 +30,18 @@ bool isOpenableURL(const std::string& url) {
 
 }  // namespace
 
-bool openURL(const std::string& url) {
+bool openURL(const std::string& url, std::string& error) {
     if (!isOpenableURL(url)) {
-        logFormat("Error: Refused to open %s: not an http, https, mailto or file URL", url.c_str());
+        error = "Error: Refused to open " + url + ": not an http, https, mailto or file URL";
         return false;
     }
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        logFormat("Error: Failed to open URL %s (%s)", url.c_str(), std::strerror(error));
+    const int failure = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
+    if (failure != 0) {
+        error = "Error: Failed to open URL " + url + " (" + std::strerror(failure) + ")";
         return false;
     }
     // Reap the handler whenever it ends, so no zombie is left behind.

@@ -53,9 +53,7 @@ bool RemoteStorage::fileExists(const std::string& name) const {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoteStorage::fileDelete(const std::string& name) {
-    return fileExists(name) && deleteFile(pathOf(name));
-}
+bool RemoteStorage::fileDelete(const std::string& name) { return fileExists(name) && deleteFile(pathOf(name)); }
 
 StoreClient::StoreClient(const std::string& cloudFolder) {
     if (!cloudFolder.empty()) storage_ = std::make_unique<RemoteStorage>(cloudFolder);

@@ -61,8 +61,8 @@ unsigned Window::id() const { return SDL_GetWindowID(impl_->window); }
 void Window::setFullScreen(bool on, int width, int height) {
     SDL_Window* w = impl_->window;
     if (on) {
-        SDL_DisplayMode mode {};
-        SDL_DisplayMode wanted {};
+        SDL_DisplayMode mode{};
+        SDL_DisplayMode wanted{};
         wanted.w = width;
         wanted.h = height;
         const int display = SDL_GetWindowDisplayIndex(w);
@@ -153,9 +153,7 @@ void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) 
             out.type = WindowEvent::TextInput;
             out.text = e.text.text;
             break;
-        case SDL_QUIT:
-            out.type = WindowEvent::Quit;
-            break;
+        case SDL_QUIT: out.type = WindowEvent::Quit; break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != myId) continue;
             switch (e.window.event) {
@@ -173,8 +171,7 @@ void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) 
             default: continue;
             }
             break;
-        default:
-            continue;
+        default: continue;
         }
         handler(out);
     }

@@ -20,17 +20,17 @@ struct WindowEvent {
         MouseLeave,
         FocusGained,
         FocusLost,
-        Close,      // the window's close button
-        Quit,       // the system asks the program to end (SIGINT, SIGTERM, session end)
+        Close,  // the window's close button
+        Quit,   // the system asks the program to end (SIGINT, SIGTERM, session end)
         Resized,
         Moved,
     };
     Type type = MouseMove;
-    int x = 0, y = 0;         // mouse position in window pixels
-    int button = 0;           // 1 left, 2 middle, 3 right
-    int virtualKey = 0;       // keys: the Windows virtual key (key_map.h)
-    bool repeat = false;      // keys: an auto-repeated press
-    std::string text;         // TextInput: the typed characters
+    int x = 0, y = 0;           // mouse position in window pixels
+    int button = 0;             // 1 left, 2 middle, 3 right
+    int virtualKey = 0;         // keys: the Windows virtual key (key_map.h)
+    bool repeat = false;        // keys: an auto-repeated press
+    std::string text;           // TextInput: the typed characters
     int width = 0, height = 0;  // Resized
 };
 

@@ -1,9 +1,9 @@
 #include "screens/error_overlay.h"
 
+#include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreResourceGroupManager.h>
-#include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreFont.h>
@@ -13,13 +13,15 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "localization/localization.h"
 #include "localization/utf8.h"
 #include "platform/file_system.h"
 #include "screens/screen_manager.h"
+#include "script/event_manager.h"
+#include "script/framework_events.h"
 #include "script/script_errors.h"
 
 namespace Zem {
@@ -94,12 +96,6 @@ void createBackgroundMaterial() {
 }
 
 Utf32 utf32Of(const std::string& utf8) { return decodeUtf8(utf8).asUTF32(); }
-
-std::string utf8Of(const Utf32& text) {
-    Ogre::DisplayString display;
-    for (uint32_t c : text) display.push_back(static_cast<Ogre::DisplayString::unicode_char>(c));
-    return display.asUTF8();
-}
 
 // The start of a text, cut at a character boundary: a screen shows far less than this.
 std::string shownPart(const std::string& utf8) {
@@ -181,7 +177,7 @@ ErrorOverlay* ErrorOverlay::instance() { return current(); }
 
 ErrorOverlay::ErrorOverlay(bool friendly, bool developer) : friendly_(friendly), developer_(developer) {
     current() = this;
-    addEventHandler(-8, this);
+    addEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     try {
         createFont(fontSize_);
@@ -201,7 +197,7 @@ ErrorOverlay::ErrorOverlay(bool friendly, bool developer) : friendly_(friendly),
 }
 
 ErrorOverlay::~ErrorOverlay() {
-    removeEventHandler(-8, this);
+    removeEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
     if (current() == this) current() = nullptr;
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     if (!overlays) return;
@@ -233,8 +229,9 @@ std::vector<ErrorOverlay::Line> ErrorOverlay::layoutErrors(float width, size_t m
     auto add = [&](const std::string& utf8, float r, float g, float b) {
         // What does not fit on the screen is not laid out: an error text may be megabytes long.
         if (maxLines > 0 && lines.size() > maxLines) return;
-        for (const Utf32& piece : wrapText(utf32Of(shownPart(utf8)), width, [&](uint32_t c) { return textWidth(font.get(), c); })) {
-            lines.push_back({utf8Of(piece), r, g, b});
+        for (const Utf32& piece :
+             wrapText(utf32Of(shownPart(utf8)), width, [&](uint32_t c) { return textWidth(font.get(), c); })) {
+            lines.push_back({encodeUtf8(piece), r, g, b});
         }
     };
     const std::deque<ScriptError>& errors = scriptErrors();
@@ -249,9 +246,9 @@ std::vector<ErrorOverlay::Line> ErrorOverlay::layoutErrors(float width, size_t m
         add(friendlyText(), 1, 1, 1);
         return lines;
     }
-    const std::string count = errors.size() == 1 ? "Script error" : std::to_string(errors.size()) + " script errors, newest first";
-    add(count + " - Escape or a click closes this" + (developer_ ? ", F5 reloads the layers" : ""), 1.0f, 0.85f,
-        0.3f);
+    const std::string count =
+        errors.size() == 1 ? "Script error" : std::to_string(errors.size()) + " script errors, newest first";
+    add(count + " - Escape or a click closes this" + (developer_ ? ", F5 reloads the layers" : ""), 1.0f, 0.85f, 0.3f);
     for (const ScriptError& error : errors) {
         lines.push_back({"", 1, 1, 1});
         std::string header = describeScriptError(error);
@@ -303,8 +300,8 @@ void ErrorOverlay::draw(const std::vector<Line>& lines, float backgroundHeight) 
     background_->setDimensions(width, backgroundHeight);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     while (texts_.size() < lines.size()) {
-        auto* text = static_cast<Ogre::TextAreaOverlayElement*>(overlays.createOverlayElement(
-            "TextArea", std::string(kOverlay) + "/Line" + std::to_string(texts_.size())));
+        auto* text = static_cast<Ogre::TextAreaOverlayElement*>(
+            overlays.createOverlayElement("TextArea", std::string(kOverlay) + "/Line" + std::to_string(texts_.size())));
         text->setMetricsMode(Ogre::GMM_PIXELS);
         text->setFontName(kFont, kGroup);
         text->setCharHeight(fontSize_);

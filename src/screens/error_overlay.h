@@ -3,14 +3,13 @@
 // script errors newest first with their place, text and traceback, wrapped to the view. Escape or
 // a click dismisses it; the game runs on underneath. For players (the friendly mode) it shows a
 // short message instead, the details staying in the log and on standard error.
-#include <OGRE/Overlay/OgreUTFString.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "script/event_manager.h"
+#include "localization/utf8.h"
+#include "script/event_handler.h"
 
 namespace Ogre {
 class Font;
@@ -21,7 +20,7 @@ class TextAreaOverlayElement;
 
 namespace Zem {
 
-using Utf32 = Ogre::UTFString::utf32string;
+using Utf32 = CodePoints;
 
 // Breaks the text into lines no wider than maxWidth: at line feeds, then between words, and
 // inside a word that alone is too wide. Tabs become two blanks; leading blanks are kept.

@@ -16,7 +16,7 @@
 #include <map>
 #include <set>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "localization/utf8.h"
 #include "screens/screen_metrics.h"
 
@@ -183,29 +183,6 @@ void setFont(Ogre::TextAreaOverlayElement* target, const std::string& font, floa
 float fontSize(Ogre::TextAreaOverlayElement* target) {
     const Ogre::FontPtr& font = target->getFont();
     return font ? font->getTrueTypeSize() : target->getCharHeight();
-}
-
-std::string encodeUtf8(const Ogre::UTFString::utf32string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const Ogre::UTFString::unicode_char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 std::string fontNameOf(const Ogre::TextAreaOverlayElement* target) {
@@ -376,14 +353,14 @@ void setBorderPanelBorderSize(int id, float left, float right, float top, float 
 void setBorderPanelBorderUVCoords(int id, BorderPiece piece, float u1, float v1, float u2, float v2) {
     Ogre::BorderPanelOverlayElement* target = borderPanel(id);
     switch (piece) {
-        case BorderPiece::Left: target->setLeftBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::Right: target->setRightBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::Top: target->setTopBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::Bottom: target->setBottomBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::TopLeft: target->setTopLeftBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::TopRight: target->setTopRightBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::BottomLeft: target->setBottomLeftBorderUV(u1, v1, u2, v2); break;
-        case BorderPiece::BottomRight: target->setBottomRightBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Left: target->setLeftBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Right: target->setRightBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Top: target->setTopBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::Bottom: target->setBottomBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::TopLeft: target->setTopLeftBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::TopRight: target->setTopRightBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::BottomLeft: target->setBottomLeftBorderUV(u1, v1, u2, v2); break;
+    case BorderPiece::BottomRight: target->setBottomRightBorderUV(u1, v1, u2, v2); break;
     }
 }
 
@@ -521,8 +498,7 @@ uint32_t colourFromNumber(double value) {
 
 Ogre::ColourValue colourFromArgb(uint32_t argb) {
     return Ogre::ColourValue(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                             static_cast<float>(argb & 0xFF) / 255.0f,
+                             static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
                              static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
 }
 

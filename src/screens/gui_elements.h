@@ -4,16 +4,15 @@
 // never reused. Operations on elements take the id a script holds and raise GuiError when the id
 // names no element, the element is of the wrong kind or a material does not exist; a failed
 // operation leaves every element as it was.
-#include <OGRE/OgreColourValue.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace Ogre {
+class ColourValue;
 class Overlay;
 class OverlayElement;
-}
+}  // namespace Ogre
 
 namespace Zem {
 

@@ -1,12 +1,13 @@
 #include "screens/gui_lib.h"
 
-#include "app/win_event_handler.h"
+#include "base/display_state.h"
 #include "screens/gui_elements.h"
 #include "screens/layer.h"
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "screens/screen_metrics.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -21,15 +22,6 @@ ScreenManager& screens(lua_State* L) {
     return *manager;
 }
 
-// Wraps an operation that returns nothing.
-template <typename Body>
-int call(lua_State* L, Body&& body) {
-    return guarded(L, [&] {
-        body();
-        return 0;
-    });
-}
-
 uint32_t checkColour(lua_State* L, int index) { return colourFromNumber(checkNumber(L, index)); }
 
 // Layer overlay and background.
@@ -38,154 +30,169 @@ int setBackground(lua_State* L) {
     const int width = optInt(L, 2, -1);
     const int height = optInt(L, 3, -1);
     const bool crop = optBool(L, 4, true);
-    return call(L, [&] { self(L)->setBackground(material, width, height, crop); });
+    self(L)->setBackground(material, width, height, crop);
+    return 0;
 }
 int setGUIPanelZOrder(lua_State* L) {
     const int z = checkInt(L, 1);
-    return call(L, [&] { setLayerOverlayZOrder(self(L)->overlayId(), z); });
+    setLayerOverlayZOrder(self(L)->overlayId(), z);
+    return 0;
 }
 int setGUIPanelScroll(lua_State* L) {
     const float x = checkFiniteFloat(L, 1), y = checkFiniteFloat(L, 2);
-    return call(L, [&] { scrollLayerOverlay(self(L)->overlayId(), x, y); });
+    scrollLayerOverlay(self(L)->overlayId(), x, y);
+    return 0;
 }
 int setGUIPanelScale(lua_State* L) {
     const float x = checkFiniteFloat(L, 1), y = checkFiniteFloat(L, 2);
-    return call(L, [&] { scaleLayerOverlay(self(L)->overlayId(), x, y); });
+    scaleLayerOverlay(self(L)->overlayId(), x, y);
+    return 0;
 }
 int setGUIPanelRotate(lua_State* L) {
     const float angle = checkFiniteFloat(L, 1);
-    return call(L, [&] { rotateLayerOverlay(self(L)->overlayId(), angle); });
+    rotateLayerOverlay(self(L)->overlayId(), angle);
+    return 0;
 }
 int setGUIPanelVisible(lua_State* L) {
     const bool on = truthy(L, 1);
-    return call(L, [&] { showLayerOverlay(self(L)->overlayId(), on); });
+    showLayerOverlay(self(L)->overlayId(), on);
+    return 0;
 }
 
 // Texts.
 int createText(lua_State* L) {
     std::string font = checkString(L, 1);
     const int parent = optInt(L, 2, -1);
-    return guarded(L, [&] {
-        lua_pushinteger(L, Zem::createText(self(L)->overlayId(), font, parent));
-        return 1;
-    });
+    lua_pushinteger(L, Zem::createText(self(L)->overlayId(), font, parent));
+    return 1;
 }
 int deleteText(lua_State* L) {
     const int id = checkInt(L, 1);
-    return call(L, [&] { Zem::deleteText(id); });
+    Zem::deleteText(id);
+    return 0;
 }
 int setTextAlignment(lua_State* L) {
     const int id = checkInt(L, 1), value = checkInt(L, 2);
-    return call(L, [&] { Zem::setTextAlignment(id, value); });
+    Zem::setTextAlignment(id, value);
+    return 0;
 }
 int setTextRectAlignment(lua_State* L) {
     const int id = checkInt(L, 1), h = checkInt(L, 2), v = checkInt(L, 3);
-    return call(L, [&] { Zem::setTextRectAlignment(id, h, v); });
+    Zem::setTextRectAlignment(id, h, v);
+    return 0;
 }
 int setTextRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4),
+                height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
-    return call(L, [&] { Zem::setTextRect(id, left, top, width, height, pixels); });
+    Zem::setTextRect(id, left, top, width, height, pixels);
+    return 0;
 }
 int setTextColor(lua_State* L) {
     const int id = checkInt(L, 1);
     const uint32_t colour = checkColour(L, 2);
-    return call(L, [&] { Zem::setTextColor(id, colour); });
+    Zem::setTextColor(id, colour);
+    return 0;
 }
 int setTextCaption(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string caption = checkString(L, 2);
-    return call(L, [&] { Zem::setTextCaption(id, caption); });
+    Zem::setTextCaption(id, caption);
+    return 0;
 }
 int setTextFont(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string font = checkString(L, 2);
     const float height = checkFiniteFloat(L, 3);
-    return call(L, [&] { Zem::setTextFont(id, font, height); });
+    Zem::setTextFont(id, font, height);
+    return 0;
 }
 int getTextFont(lua_State* L) {
     const int id = checkInt(L, 1);
-    return guarded(L, [&] {
-        const TextFont font = Zem::getTextFont(id);
-        pushString(L, font.name);
-        lua_pushnumber(L, font.height);
-        return 2;
-    });
+    const TextFont font = Zem::getTextFont(id);
+    pushString(L, font.name);
+    lua_pushnumber(L, font.height);
+    return 2;
 }
 int setTextGradient(lua_State* L) {
     const int id = checkInt(L, 1);
     const uint32_t top = checkColour(L, 2), bottom = checkColour(L, 3);
-    return call(L, [&] { Zem::setTextGradient(id, top, bottom); });
+    Zem::setTextGradient(id, top, bottom);
+    return 0;
 }
 int setTextSpaceWidth(lua_State* L) {
     const int id = checkInt(L, 1);
     const float width = checkFiniteFloat(L, 2);
-    return call(L, [&] { Zem::setTextSpaceWidth(id, width); });
+    Zem::setTextSpaceWidth(id, width);
+    return 0;
 }
 int formatText(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string text = checkString(L, 2);
     const float maxWidth = checkFiniteFloat(L, 3);
-    return guarded(L, [&] {
-        pushString(L, Zem::formatText(id, text, maxWidth));
-        return 1;
-    });
+    pushString(L, Zem::formatText(id, text, maxWidth));
+    return 1;
 }
 int getTextCaptionSizeHint(lua_State* L) {
     const int id = checkInt(L, 1);
-    return guarded(L, [&] {
-        const CaptionSizeHint hint = Zem::getTextCaptionSizeHint(id);
-        lua_pushnumber(L, hint.width);
-        lua_pushnumber(L, hint.height);
-        lua_pushnumber(L, hint.left);
-        lua_pushnumber(L, hint.top);
-        return 4;
-    });
+    const CaptionSizeHint hint = Zem::getTextCaptionSizeHint(id);
+    lua_pushnumber(L, hint.width);
+    lua_pushnumber(L, hint.height);
+    lua_pushnumber(L, hint.left);
+    lua_pushnumber(L, hint.top);
+    return 4;
 }
 
 // Panels.
 int createPanel(lua_State* L) {
     std::string material = checkString(L, 1);
     const int parent = optInt(L, 2, -1);
-    return guarded(L, [&] {
-        lua_pushinteger(L, Zem::createPanel(self(L)->overlayId(), material, parent));
-        return 1;
-    });
+    lua_pushinteger(L, Zem::createPanel(self(L)->overlayId(), material, parent));
+    return 1;
 }
 int deletePanel(lua_State* L) {
     const int id = checkInt(L, 1);
-    return call(L, [&] { Zem::deletePanel(id); });
+    Zem::deletePanel(id);
+    return 0;
 }
 int setPanelRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4),
+                height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
-    return call(L, [&] { Zem::setPanelRect(id, left, top, width, height, pixels); });
+    Zem::setPanelRect(id, left, top, width, height, pixels);
+    return 0;
 }
 int setPanelRectAlignment(lua_State* L) {
     const int id = checkInt(L, 1), h = checkInt(L, 2), v = checkInt(L, 3);
-    return call(L, [&] { Zem::setPanelRectAlignment(id, h, v); });
+    Zem::setPanelRectAlignment(id, h, v);
+    return 0;
 }
 int setPanelMaterial(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string material = checkString(L, 2);
-    return call(L, [&] { Zem::setPanelMaterial(id, material); });
+    Zem::setPanelMaterial(id, material);
+    return 0;
 }
 int setPanelTransparent(lua_State* L) {
     const int id = checkInt(L, 1);
     const bool on = truthy(L, 2);
-    return call(L, [&] { Zem::setPanelTransparent(id, on); });
+    Zem::setPanelTransparent(id, on);
+    return 0;
 }
 int setPanelTiling(lua_State* L) {
     const int id = checkInt(L, 1), textureLayer = checkInt(L, 2);
     const float x = checkFiniteFloat(L, 3), y = checkFiniteFloat(L, 4);
-    return call(L, [&] { Zem::setPanelTiling(id, textureLayer, x, y); });
+    Zem::setPanelTiling(id, textureLayer, x, y);
+    return 0;
 }
 int setPanelUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
-    return call(L, [&] { Zem::setPanelUVCoords(id, u1, v1, u2, v2); });
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4),
+                v2 = checkFiniteFloat(L, 5);
+    Zem::setPanelUVCoords(id, u1, v1, u2, v2);
+    return 0;
 }
 
 // Border panels.
@@ -193,60 +200,72 @@ int createBorderPanel(lua_State* L) {
     std::string material = checkString(L, 1);
     std::string border = checkString(L, 2);
     const int parent = optInt(L, 3, -1);
-    return guarded(L, [&] {
-        lua_pushinteger(L, Zem::createBorderPanel(self(L)->overlayId(), material, border, parent));
-        return 1;
-    });
+    lua_pushinteger(L, Zem::createBorderPanel(self(L)->overlayId(), material, border, parent));
+    return 1;
 }
 int deleteBorderPanel(lua_State* L) {
     const int id = checkInt(L, 1);
-    return call(L, [&] { Zem::deleteBorderPanel(id); });
+    Zem::deleteBorderPanel(id);
+    return 0;
 }
 int setBorderPanelRect(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4), height = checkFiniteFloat(L, 5);
+    const float left = checkFiniteFloat(L, 2), top = checkFiniteFloat(L, 3), width = checkFiniteFloat(L, 4),
+                height = checkFiniteFloat(L, 5);
     const bool pixels = optBool(L, 6, true);
-    return call(L, [&] { Zem::setBorderPanelRect(id, left, top, width, height, pixels); });
+    Zem::setBorderPanelRect(id, left, top, width, height, pixels);
+    return 0;
 }
 int setBorderPanelBorderSize(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float left = checkFiniteFloat(L, 2), right = checkFiniteFloat(L, 3), top = checkFiniteFloat(L, 4), bottom = checkFiniteFloat(L, 5);
-    return call(L, [&] { Zem::setBorderPanelBorderSize(id, left, right, top, bottom); });
+    const float left = checkFiniteFloat(L, 2), right = checkFiniteFloat(L, 3), top = checkFiniteFloat(L, 4),
+                bottom = checkFiniteFloat(L, 5);
+    Zem::setBorderPanelBorderSize(id, left, right, top, bottom);
+    return 0;
 }
 int setBorderPanelBorderMaterial(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string material = checkString(L, 2);
-    return call(L, [&] { Zem::setBorderPanelBorderMaterial(id, material); });
+    Zem::setBorderPanelBorderMaterial(id, material);
+    return 0;
 }
 int setBorderPanelMaterial(lua_State* L) {
     const int id = checkInt(L, 1);
     std::string material = checkString(L, 2);
-    return call(L, [&] { Zem::setBorderPanelMaterial(id, material); });
+    Zem::setBorderPanelMaterial(id, material);
+    return 0;
 }
 int setBorderPanelRectAlignment(lua_State* L) {
     const int id = checkInt(L, 1), h = checkInt(L, 2), v = checkInt(L, 3);
-    return call(L, [&] { Zem::setBorderPanelRectAlignment(id, h, v); });
+    Zem::setBorderPanelRectAlignment(id, h, v);
+    return 0;
 }
 int setBorderPanelTransparent(lua_State* L) {
     const int id = checkInt(L, 1);
     const bool on = optBool(L, 2, true);
-    return call(L, [&] { Zem::setBorderPanelTransparent(id, on); });
+    Zem::setBorderPanelTransparent(id, on);
+    return 0;
 }
 int setBorderPanelTiling(lua_State* L) {
     const int id = checkInt(L, 1), textureLayer = optInt(L, 2, 0);
     const float x = checkFiniteFloat(L, 3), y = checkFiniteFloat(L, 4);
-    return call(L, [&] { Zem::setBorderPanelTiling(id, textureLayer, x, y); });
+    Zem::setBorderPanelTiling(id, textureLayer, x, y);
+    return 0;
 }
 int setBorderPanelUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
-    return call(L, [&] { Zem::setBorderPanelUVCoords(id, u1, v1, u2, v2); });
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4),
+                v2 = checkFiniteFloat(L, 5);
+    Zem::setBorderPanelUVCoords(id, u1, v1, u2, v2);
+    return 0;
 }
 template <BorderPiece piece>
 int setBorderPieceUVCoords(lua_State* L) {
     const int id = checkInt(L, 1);
-    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4), v2 = checkFiniteFloat(L, 5);
-    return call(L, [&] { Zem::setBorderPanelBorderUVCoords(id, piece, u1, v1, u2, v2); });
+    const float u1 = checkFiniteFloat(L, 2), v1 = checkFiniteFloat(L, 3), u2 = checkFiniteFloat(L, 4),
+                v2 = checkFiniteFloat(L, 5);
+    Zem::setBorderPanelBorderUVCoords(id, piece, u1, v1, u2, v2);
+    return 0;
 }
 
 // Event handlers.
@@ -383,7 +402,7 @@ int showCursor(lua_State* L) {
 }
 int setFullScreen(lua_State* L) {
     const bool on = checkInt(L, 1) != 0;
-    Zem::setFullScreen(on);
+    if (display().switchFullScreen) display().switchFullScreen(on);
     return 0;
 }
 

@@ -13,25 +13,21 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "screens/gui_elements.h"
 #include "screens/gui_lib.h"
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
 #include "screens/screen_metrics.h"
+#include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "script/script_errors.h"
+#include "script/script_libraries.h"
 
 namespace Zem {
-namespace {
 
-std::vector<const LibraryDescriptor*>& layerLibraries() {
-    static std::vector<const LibraryDescriptor*> list;
-    return list;
-}
-
-}  // namespace
+static_assert(Layer::kNoReference == LUA_NOREF, "the header's copy of Lua's no-reference value");
 
 BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop) {
     if (width == -1) width = static_cast<int>(tw);
@@ -49,8 +45,6 @@ BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewW
     if (static_cast<float>(width) == tw && static_cast<float>(height) == th) return {0, 0, 1, 1};
     return {0, 0, static_cast<float>(width) / tw, static_cast<float>(height) / th};
 }
-
-void setLayerLibraries(std::vector<const LibraryDescriptor*> libraries) { layerLibraries() = std::move(libraries); }
 
 Layer::~Layer() {
     for (int32_t id : subscribed_) removeEventHandler(id, this);
@@ -77,7 +71,7 @@ bool Layer::load(int screen, int layer, const std::string& scriptPath) {
     pushMessageHandler(lua_);
     messageHandlerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
     registerLibrary(lua_, guiLibrary, this);
-    for (const LibraryDescriptor* library : layerLibraries()) registerLibrary(lua_, *library, this);
+    for (const LibraryDescriptor* library : scriptLibraries().layerStates) registerLibrary(lua_, *library, this);
     overlayId_ = createLayerOverlay();
     if (overlayId_ == -1) return false;
     setLayerOverlayZOrder(overlayId_, 608 + slotIndex());
@@ -98,42 +92,38 @@ bool Layer::onEvent(int32_t eventId, void* data) {
 int Layer::pushEventArguments(int32_t eventId, void* data) {
     lua_State* L = lua_;
     switch (eventId) {
-        case EVENT_TYPE_FRAME_ENTER:
-        case EVENT_TYPE_FRAME_EXIT: {
-            const auto* frame = static_cast<const FrameEventData*>(data);
-            lua_pushnumber(L, frame->time);
-            lua_pushnumber(L, frame->delta);
-            return 2;
-        }
-        case EVENT_TYPE_STAGE_ACTIVATE:
-        case EVENT_TYPE_STAGE_DEACTIVATE:
-            return 0;
-        case EVENT_TYPE_KEY_PRESS:
-        case EVENT_TYPE_KEY_RELEASE: {
-            const auto* key = static_cast<const KeyEventData*>(data);
-            lua_pushinteger(L, key->character);
-            lua_pushinteger(L, key->virtualKey);
-            return 2;
-        }
-        case EVENT_TYPE_TEXT_INPUT: {
-            const auto* input = static_cast<const TextInputData*>(data);
-            lua_pushlstring(L, input->text.data(), input->text.size());
-            return 1;
-        }
-        case EVENT_TYPE_LAYER_DELETE:
-        case EVENT_TYPE_LAYER_SHOW:
-        case EVENT_TYPE_LAYER_HIDE: {
-            const auto* layer = static_cast<const LayerEventData*>(data);
-            lua_pushinteger(L, layer->screen);
-            lua_pushinteger(L, layer->layer);
-            return 2;
-        }
-        case EVENT_TYPE_SCREEN_ENABLE:
-        case EVENT_TYPE_SCREEN_DISABLE:
-            lua_pushinteger(L, static_cast<const ScreenEventData*>(data)->screen);
-            return 1;
-        default:
-            break;
+    case EVENT_TYPE_FRAME_ENTER:
+    case EVENT_TYPE_FRAME_EXIT: {
+        const auto* frame = static_cast<const FrameEventData*>(data);
+        lua_pushnumber(L, frame->time);
+        lua_pushnumber(L, frame->delta);
+        return 2;
+    }
+    case EVENT_TYPE_STAGE_ACTIVATE:
+    case EVENT_TYPE_STAGE_DEACTIVATE: return 0;
+    case EVENT_TYPE_KEY_PRESS:
+    case EVENT_TYPE_KEY_RELEASE: {
+        const auto* key = static_cast<const KeyEventData*>(data);
+        lua_pushinteger(L, key->character);
+        lua_pushinteger(L, key->virtualKey);
+        return 2;
+    }
+    case EVENT_TYPE_TEXT_INPUT: {
+        const auto* input = static_cast<const TextInputData*>(data);
+        lua_pushlstring(L, input->text.data(), input->text.size());
+        return 1;
+    }
+    case EVENT_TYPE_LAYER_DELETE:
+    case EVENT_TYPE_LAYER_SHOW:
+    case EVENT_TYPE_LAYER_HIDE: {
+        const auto* layer = static_cast<const LayerEventData*>(data);
+        lua_pushinteger(L, layer->screen);
+        lua_pushinteger(L, layer->layer);
+        return 2;
+    }
+    case EVENT_TYPE_SCREEN_ENABLE:
+    case EVENT_TYPE_SCREEN_DISABLE: lua_pushinteger(L, static_cast<const ScreenEventData*>(data)->screen); return 1;
+    default: break;
     }
     ILuaEventFilter* filter = findFilter(eventId);
     return filter ? filter->pushArguments(L, eventId, data) : -1;
@@ -221,8 +211,9 @@ void Layer::dispatchMouse(int32_t eventId, void* data) {
 int Layer::hitTest(int x, int y) const {
     ScreenManager* screens = ScreenManager::instance();
     if (!screens || screens->width() <= 0 || screens->height() <= 0) return -1;
-    Ogre::OverlayElement* found = layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
-                                                 static_cast<float>(y) / static_cast<float>(screens->height()));
+    Ogre::OverlayElement* found =
+        layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
+                       static_cast<float>(y) / static_cast<float>(screens->height()));
     return found ? elementIdFromName(found->getName()) : -1;
 }
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "script/event_manager.h"
-#include "script/lua.h"
+#include "script/event_handler.h"
+
+struct lua_State;
 
 namespace Ogre {
 class SceneNode;
@@ -17,8 +18,6 @@ class Rectangle2D;
 }  // namespace Ogre
 
 namespace Zem {
-
-struct LibraryDescriptor;
 
 struct EVENT_HANDLER_KEY {
     int32_t eventId;
@@ -37,11 +36,10 @@ struct BackgroundUVs {
 };
 BackgroundUVs backgroundUVs(int width, int height, float tw, float th, int viewWidth, int viewHeight, bool crop);
 
-// Libraries every layer state receives after `gui` (the sprite and graphics libraries).
-void setLayerLibraries(std::vector<const LibraryDescriptor*> libraries);
-
 class Layer : public IEventHandler {
 public:
+    static constexpr int kNoReference = -2;  // Lua's LUA_NOREF, without Lua's headers here
+
     Layer() = default;
     ~Layer();
     Layer(const Layer&) = delete;
@@ -83,7 +81,7 @@ private:
     int pushErrorHandler();
 
     lua_State* lua_ = nullptr;
-    int messageHandlerRef_ = LUA_NOREF;
+    int messageHandlerRef_ = kNoReference;
     Ogre::SceneNode* background_ = nullptr;
     Ogre::Rectangle2D* backgroundRect_ = nullptr;
     int overlayId_ = -1;

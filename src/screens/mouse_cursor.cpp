@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace Zem {
 namespace {
@@ -43,7 +43,8 @@ void MouseCursor::setImage(const std::string& textureName) {
     try {
         // Always drawn at its own size, so without mipmaps (making them costs the start a
         // software renderer's shader compilation).
-        texture_ = Ogre::TextureManager::getSingleton().load(textureName, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 0, 1.0f);
+        texture_ =
+            Ogre::TextureManager::getSingleton().load(textureName, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 0, 1.0f);
     } catch (const Ogre::Exception& e) {
         // Without its picture the cursor draws nothing; the system pointer stays the only one.
         logFormat("Error: Zem::MouseCursor::setImage: %s", e.getDescription().c_str());

@@ -1,8 +1,7 @@
 #pragma once
 // The game's own mouse pointer: a picture on the overlay "MouseCursor" above every layer,
 // placed so that its hot spot sits on the mouse position (view pixels).
-#include <OGRE/OgreMaterial.h>
-#include <OGRE/OgreTexture.h>
+#include <OGRE/OgreSharedPtr.h>
 
 #include <string>
 

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "screens/screen_events.h"
 #include "screens/screen_metrics.h"
+#include "script/event_manager.h"
 #include "script/lua_host.h"
 
 namespace Zem {

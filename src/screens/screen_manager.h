@@ -10,11 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/singleton.h"
+#include "base/singleton.h"
 #include "screens/layer.h"
 #include "screens/mouse_cursor.h"
-#include "script/event_manager.h"
-#include "script/lua.h"
+#include "script/event_handler.h"
 #include "script/lua_filter.h"
 
 namespace Zem {

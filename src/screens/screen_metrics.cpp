@@ -7,7 +7,7 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreViewport.h>
 
-#include "app/display.h"
+#include "base/display_state.h"
 
 namespace Zem {
 namespace {

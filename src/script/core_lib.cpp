@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/automation.h"
-#include "app/command_line.h"
-#include "app/clock.h"
-#include "app/framework.h"
-#include "app/log.h"
-#include "app/user_files.h"
+#include "base/app_state.h"
+#include "base/clock.h"
+#include "base/command_line.h"
+#include "base/log.h"
+#include "base/user_files.h"
 #include "localization/localization.h"
 #include "platform/shell.h"
-#include "script/core_events.h"
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -78,7 +77,7 @@ int bitClear(lua_State* L) {
     return pushBits(L, bits & ~bitMask(L, 2));
 }
 int getToken(lua_State* L) { return pushBits(L, nextToken()); }
-int exitFramework(lua_State* L) {
+int exitFramework(lua_State*) {
     Zem::exitFramework();
     return 0;
 }
@@ -125,49 +124,40 @@ int deleteUserFile(lua_State* L) {
     return 0;
 }
 int openURL(lua_State* L) {
-    Platform::openURL(checkString(L, 1));
+    std::string error;
+    if (!Platform::openURL(checkString(L, 1), error)) logMessage(error);
     return 0;
 }
 
 int getLanguage(lua_State* L) {
-    return guarded(L, [&] {
-        pushString(L, localization().currentLanguage());
-        return 1;
-    });
+    pushString(L, localization().currentLanguage());
+    return 1;
 }
 int setLanguage(lua_State* L) {
     const std::string code = checkString(L, 1);
-    return guarded(L, [&] {
-        lua_pushboolean(L, localization().switchLanguage(code));
-        return 1;
-    });
+    lua_pushboolean(L, localization().switchLanguage(code));
+    return 1;
 }
 int getLanguages(lua_State* L) {
-    return guarded(L, [&] {
-        const std::vector<std::string>& codes = localization().languages();
-        lua_createtable(L, static_cast<int>(codes.size()), 0);
-        for (size_t i = 0; i < codes.size(); ++i) {
-            pushString(L, codes[i]);
-            lua_rawseti(L, -2, static_cast<int>(i + 1));
-        }
-        return 1;
-    });
+    const std::vector<std::string>& codes = localization().languages();
+    lua_createtable(L, static_cast<int>(codes.size()), 0);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        pushString(L, codes[i]);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
 }
 int getTranslation(lua_State* L) {
     const std::string key = checkString(L, 1);
-    return guarded(L, [&] {
-        const std::pair<std::string, bool> found = localization().translateUtf8(key);
-        pushString(L, found.first);
-        lua_pushboolean(L, found.second);
-        return 2;
-    });
+    const std::pair<std::string, bool> found = localization().translateUtf8(key);
+    pushString(L, found.first);
+    lua_pushboolean(L, found.second);
+    return 2;
 }
 int replaceMarkers(lua_State* L) {
     const std::string text = checkString(L, 1);
-    return guarded(L, [&] {
-        pushString(L, localization().replaceMarkers(text));
-        return 1;
-    });
+    pushString(L, localization().replaceMarkers(text));
+    return 1;
 }
 
 // A real fault, so that the crash path runs exactly as for any other crash.

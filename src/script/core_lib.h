@@ -3,9 +3,9 @@
 // operations, tokens, include, sendEvent, user files, translations, openURL, the build number.
 #include <cstdint>
 
-#include "script/lua_host.h"
-
 namespace Zem {
+
+struct LibraryDescriptor;
 
 extern const LibraryDescriptor coreLibrary;
 

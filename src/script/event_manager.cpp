@@ -46,7 +46,8 @@ bool EventManager::removeEventHandler(int32_t eventId, IEventHandler* handler) {
 
 bool EventManager::removeEventCallback(int32_t eventId, EventCallback callback, void* userData) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return removeFirst(eventId, [&](const HandlerEntry& e) { return e.callback == callback && e.userData == userData; });
+    return removeFirst(eventId,
+                       [&](const HandlerEntry& e) { return e.callback == callback && e.userData == userData; });
 }
 
 void EventManager::removeEventHandlerAll(IEventHandler* handler) {
@@ -59,9 +60,12 @@ void EventManager::removeEventHandlerAll(IEventHandler* handler) {
 
 void EventManager::removeEventCallbackAll(EventCallback callback, void* userData) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto matches = [&](const HandlerEntry& e) { return !e.removed && e.callback == callback && e.userData == userData; };
+    auto matches = [&](const HandlerEntry& e) {
+        return !e.removed && e.callback == callback && e.userData == userData;
+    };
     for (auto& [id, list] : lists_) {
-        while (std::any_of(list.entries.begin(), list.entries.end(), matches)) removeEventCallback(id, callback, userData);
+        while (std::any_of(list.entries.begin(), list.entries.end(), matches))
+            removeEventCallback(id, callback, userData);
     }
 }
 
@@ -85,8 +89,8 @@ void EventManager::deliver(HandlerList& list, int32_t eventId, void* data) {
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const HandlerEntry entry = list.entries[i];
         if (entry.removed) continue;
-        const bool consumed = entry.handler ? entry.handler->onEvent(eventId, data)
-                                            : entry.callback(eventId, data, entry.userData);
+        const bool consumed =
+            entry.handler ? entry.handler->onEvent(eventId, data) : entry.callback(eventId, data, entry.userData);
         if (consumed) break;
     }
 }
@@ -124,15 +128,10 @@ size_t EventManager::handlerCount(int32_t eventId) const {
 }
 
 namespace {
-std::unique_ptr<EventManager>& bus() {
-    static std::unique_ptr<EventManager> instance;
-    return instance;
-}
+EventManager* bus() { return EventManager::instance(); }
 }  // namespace
 
-void createEventManager() { bus() = std::make_unique<EventManager>(); }
-void destroyEventManager() { bus().reset(); }
-EventManager* eventManager() { return bus().get(); }
+EventManager* eventManager() { return bus(); }
 
 bool addEventHandler(int32_t eventId, IEventHandler* handler) {
     return bus() ? bus()->addEventHandler(eventId, handler) : false;

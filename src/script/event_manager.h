@@ -6,16 +6,10 @@
 #include <mutex>
 #include <vector>
 
+#include "base/singleton.h"
+#include "script/event_handler.h"
+
 namespace Zem {
-
-class IEventHandler {
-public:
-    // True consumes the event: later handlers of the same list are skipped.
-    virtual bool onEvent(int32_t eventId, void* data) = 0;
-
-protected:
-    ~IEventHandler() = default;
-};
 
 using EventCallback = bool (*)(int32_t eventId, void* data, void* userData);
 
@@ -32,7 +26,9 @@ struct HandlerList {
     bool hasRemoved = false;
 };
 
-class EventManager {
+// The bus of the running program is the one that exists (eventManager() finds it); the framework
+// object owns it.
+class EventManager : public _Singleton<EventManager> {
 public:
     bool addEventHandler(int32_t eventId, IEventHandler* handler);
     bool addEventCallback(int32_t eventId, EventCallback callback, void* userData);
@@ -58,9 +54,7 @@ private:
     mutable std::recursive_mutex mutex_;
 };
 
-// The bus of the running program (created in start-up, destroyed in shutdown).
-void createEventManager();
-void destroyEventManager();
+// The bus of the running program; none before start-up and after shutdown.
 EventManager* eventManager();
 
 // Forwarders to the bus; without a bus they do nothing and report failure (sendEvent gives 0).

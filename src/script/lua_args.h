@@ -1,11 +1,8 @@
 #pragma once
 // Argument readers and error conversion shared by every script library. A library function reads
 // its arguments with these, calls its engine class and pushes the results.
-#include <OGRE/OgreException.h>
-
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <string>
 
@@ -51,22 +48,24 @@ T* upvalue(lua_State* L) {
 
 inline void pushString(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
 
+// Inside a catch block: pushes the error message for the exception being handled, when it is an
+// engine or standard exception (its text, after the caller's position as luaL_error gives it).
+// Anything else is thrown on unchanged: Lua's own errors (C++ exceptions in this build, so that
+// they unwind our frames) and std::bad_alloc.
+void pushCurrentException(lua_State* L);
+
 // Runs body (which returns the number of results) and turns an engine or standard exception into
 // a Lua error carrying its text, so no C++ exception of an engine type crosses into Lua.
-// The error is raised after the exception object is gone.
+// The error is raised after the exception object is gone. registerLibrary already runs every
+// library function this way.
 template <typename Body>
 int guarded(lua_State* L, Body&& body) {
-    std::string message;
     try {
         return body();
-    } catch (const Ogre::Exception& e) {
-        message = e.getDescription();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        message = e.what();
+    } catch (...) {
+        pushCurrentException(L);
     }
-    return luaL_error(L, "%s", message.c_str());
+    return lua_error(L);
 }
 
 }  // namespace Zem::LuaArgs

@@ -42,7 +42,8 @@ uint32_t lowBits(double number) {
 }  // namespace
 
 SimpleLuaEventFilter::SimpleLuaEventFilter(int32_t eventId, const char* signature)
-    : eventId_(eventId), signature_(signature ? signature : ""),
+    : eventId_(eventId),
+      signature_(signature ? signature : ""),
       dataSize_(static_cast<uint32_t>(luaRecordSize(signature_))) {}
 
 SimpleLuaEventFilter::~SimpleLuaEventFilter() { unregisterFilter(); }
@@ -77,11 +78,11 @@ int SimpleLuaEventFilter::pushArguments(lua_State* L, int32_t, void* data) {
     LuaRecordLayout::forEachField(signature_, [&](char letter, size_t offset, size_t) {
         const char* at = record + offset;
         switch (letter) {
-            case 'i': lua_pushinteger(L, readField<int32_t>(at)); break;
-            case 'u': lua_pushnumber(L, readField<uint32_t>(at)); break;
-            case 'f': lua_pushnumber(L, readField<float>(at)); break;
-            case 'd': lua_pushnumber(L, readField<double>(at)); break;
-            case 's': LuaArgs::pushString(L, *reinterpret_cast<const std::string*>(at)); break;
+        case 'i': lua_pushinteger(L, readField<int32_t>(at)); break;
+        case 'u': lua_pushnumber(L, readField<uint32_t>(at)); break;
+        case 'f': lua_pushnumber(L, readField<float>(at)); break;
+        case 'd': lua_pushnumber(L, readField<double>(at)); break;
+        case 's': LuaArgs::pushString(L, *reinterpret_cast<const std::string*>(at)); break;
         }
         return true;
     });
@@ -98,11 +99,11 @@ void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {
             char* at = record + offset;
             const int argument = static_cast<int>(position) + 2;
             switch (letter) {
-                case 'i': writeField(at, LuaArgs::checkInt(L, argument)); break;
-                case 'u': writeField(at, lowBits(LuaArgs::checkNumber(L, argument))); break;
-                case 'f': writeField(at, LuaArgs::checkFloat(L, argument)); break;
-                case 'd': writeField(at, LuaArgs::checkNumber(L, argument)); break;
-                case 's': new (at) std::string(LuaArgs::checkString(L, argument)); break;
+            case 'i': writeField(at, LuaArgs::checkInt(L, argument)); break;
+            case 'u': writeField(at, lowBits(LuaArgs::checkNumber(L, argument))); break;
+            case 'f': writeField(at, LuaArgs::checkFloat(L, argument)); break;
+            case 'd': writeField(at, LuaArgs::checkNumber(L, argument)); break;
+            case 's': new (at) std::string(LuaArgs::checkString(L, argument)); break;
             }
             ++fields;
             return true;
@@ -158,7 +159,8 @@ int sendLuaEvent(lua_State* L) {
     ILuaEventFilter* filter = findFilter(eventId);
     if (!filter) return luaL_error(L, "ERROR: Unable to send event %d. Unknown type!", static_cast<int>(eventId));
     void* data = filter->createData(L, eventId);
-    if (!data) return luaL_error(L, "ERROR: Unable to send event %d. Failed to create data!", static_cast<int>(eventId));
+    if (!data)
+        return luaL_error(L, "ERROR: Unable to send event %d. Failed to create data!", static_cast<int>(eventId));
     RecordGuard guard{filter, data};
     sendEvent(eventId, data);
     return 0;

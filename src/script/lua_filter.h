@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/lua.h"
+struct lua_State;
 
 namespace Zem {
 
@@ -36,18 +36,22 @@ protected:
 namespace LuaRecordLayout {
 constexpr size_t sizeOf(char letter) {
     switch (letter) {
-        case 'i': case 'u': case 'f': return 4;
-        case 'd': return 8;
-        case 's': return sizeof(std::string);
-        default: return 0;
+    case 'i':
+    case 'u':
+    case 'f': return 4;
+    case 'd': return 8;
+    case 's': return sizeof(std::string);
+    default: return 0;
     }
 }
 constexpr size_t alignOf(char letter) {
     switch (letter) {
-        case 'i': case 'u': case 'f': return 4;
-        case 'd': return alignof(double);
-        case 's': return alignof(std::string);
-        default: return 1;
+    case 'i':
+    case 'u':
+    case 'f': return 4;
+    case 'd': return alignof(double);
+    case 's': return alignof(std::string);
+    default: return 1;
     }
 }
 constexpr size_t alignUp(size_t offset, size_t alignment) { return (offset + alignment - 1) / alignment * alignment; }

@@ -2,26 +2,20 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "platform/file_system.h"
-#include "script/core_events.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
+#include "script/lua_args.h"
 #include "script/lua_filter.h"
 #include "script/script_errors.h"
+#include "script/script_libraries.h"
 
 namespace Zem {
 namespace {
 
-std::vector<const LibraryDescriptor*>& baseLibraries() {
-    static std::vector<const LibraryDescriptor*> list;
-    return list;
-}
-std::vector<const LibraryDescriptor*>& extraLibraries() {
-    static std::vector<const LibraryDescriptor*> list;
-    return list;
-}
 lua_State*& mainState() {
     static lua_State* state = nullptr;
     return state;
@@ -68,6 +62,24 @@ int tracebackHandler(lua_State* L) {
 }
 
 char messageHandlerKey;
+
+// Every library function is registered as this closure over (pointer, function): upvalue 1 stays
+// the library's pointer (nil without one), where LuaArgs::upvalue finds it, and the function runs
+// in this same call, so an engine or standard exception becomes a Lua error in all of them.
+int guardedLibraryFunction(lua_State* L) {
+    const lua_CFunction function = lua_tocfunction(L, lua_upvalueindex(2));
+    return LuaArgs::guarded(L, [&] { return function(L); });
+}
+
+void pushLibraryFunction(lua_State* L, lua_CFunction function, void* upvalue) {
+    if (upvalue) {
+        lua_pushlightuserdata(L, upvalue);
+    } else {
+        lua_pushnil(L);
+    }
+    lua_pushcfunction(L, function);
+    lua_pushcclosure(L, guardedLibraryFunction, 2);
+}
 
 }  // namespace
 
@@ -126,9 +138,6 @@ void pushRawGlobal(lua_State* L, const char* name) {
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
-void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries) { baseLibraries() = std::move(libraries); }
-void setExtraLibraries(std::vector<const LibraryDescriptor*> libraries) { extraLibraries() = std::move(libraries); }
-
 void setPackagePath(lua_State* L) {
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
@@ -148,8 +157,12 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) 
     lua_State* L = luaL_newstate();
     if (!L) return nullptr;
     static const luaL_Reg standard[] = {
-        {"", luaopen_base},         {LUA_LOADLIBNAME, luaopen_package}, {LUA_TABLIBNAME, luaopen_table},
-        {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug},
+        {"", luaopen_base},
+        {LUA_LOADLIBNAME, luaopen_package},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_DBLIBNAME, luaopen_debug},
     };
     for (const luaL_Reg& lib : standard) {
         lua_pushcfunction(L, lib.func);
@@ -157,8 +170,7 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) 
         lua_call(L, 1, 0);
     }
     setPackagePath(L);
-    using List = std::vector<const LibraryDescriptor*>;
-    for (const List* list : {static_cast<const List*>(&baseLibraries()), static_cast<const List*>(&extraLibraries()), &perCall}) {
+    for (const auto* list : {&scriptLibraries().everyState, &perCall}) {
         for (const LibraryDescriptor* descriptor : *list) {
             if (descriptor) registerLibrary(L, *descriptor);
         }
@@ -168,11 +180,12 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) 
 
 void registerLibrary(lua_State* L, const LibraryDescriptor& descriptor, void* upvalue) {
     if (descriptor.functions) {
-        if (upvalue) {
-            lua_pushlightuserdata(L, upvalue);
-            luaL_openlib(L, descriptor.name, descriptor.functions, 1);
-        } else {
-            luaL_register(L, descriptor.name, descriptor.functions);
+        // The table as luaL_register finds or makes it (global and package.loaded), filled here.
+        static const luaL_Reg none[] = {{nullptr, nullptr}};
+        luaL_register(L, descriptor.name, none);
+        for (const luaL_Reg* entry = descriptor.functions; entry->name; ++entry) {
+            pushLibraryFunction(L, entry->func, upvalue);
+            lua_setfield(L, -2, entry->name);
         }
         lua_pop(L, 1);
     }
@@ -192,13 +205,10 @@ void setLuaString(lua_State* L, const char* name, const char* value, const char*
     setConstant(L, name, table, [&] { lua_pushstring(L, value); });
 }
 void setLuaFunction(lua_State* L, const char* name, lua_CFunction value, const char* table) {
-    setConstant(L, name, table, [&] { lua_pushcfunction(L, value); });
+    setConstant(L, name, table, [&] { pushLibraryFunction(L, value, nullptr); });
 }
 void setLuaClosure(lua_State* L, const char* name, lua_CFunction value, void* upvalue, const char* table) {
-    setConstant(L, name, table, [&] {
-        lua_pushlightuserdata(L, upvalue);
-        lua_pushcclosure(L, value, 1);
-    });
+    setConstant(L, name, table, [&] { pushLibraryFunction(L, value, upvalue); });
 }
 
 lua_State* mainLuaState() { return mainState(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Lua states and library registration. Every state gets the base, package, table, string, math
 // and debug libraries (no io, no os), the package path over the scripts and script-library
-// folders, the base script libraries and the extra libraries of the game module.
+// folders and the script libraries of every state (script/script_libraries.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,22 +14,17 @@ struct LibraryDescriptor;
 using LibrarySetup = void (*)(lua_State* L, const LibraryDescriptor* descriptor, void* upvalue);
 
 struct LibraryDescriptor {
-    const char* name = nullptr;            // global name of the library table
-    const luaL_Reg* functions = nullptr;   // ends with {nullptr, nullptr}; may be none
-    LibrarySetup setup = nullptr;          // constants, filters; may be none
+    const char* name = nullptr;           // global name of the library table
+    const luaL_Reg* functions = nullptr;  // ends with {nullptr, nullptr}; may be none
+    LibrarySetup setup = nullptr;         // constants, filters; may be none
 };
-
-// The libraries every state receives first, in order (core, preferences, resource, audio).
-// Set by the framework start-up; libraries not built into the program are simply absent.
-void setBaseLibraries(std::vector<const LibraryDescriptor*> libraries);
-// The game module's extra libraries (client, navmesh), received by every state after the base ones.
-void setExtraLibraries(std::vector<const LibraryDescriptor*> libraries);
 
 // A new state as described above, plus the per-call list; none when Lua cannot create one.
 lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall = {});
 
 // Registers the function table under the descriptor's name (with the pointer as a light-userdata
-// upvalue of every function when given), then runs the set-up callback.
+// upvalue of every function when given), then runs the set-up callback. Every function runs
+// guarded: an engine or standard exception it throws reaches the script as a Lua error.
 void registerLibrary(lua_State* L, const LibraryDescriptor& descriptor, void* upvalue = nullptr);
 
 // Pushes the global without running a metatable of the global table (scripts may make it strict).
@@ -40,6 +35,7 @@ void setLuaInteger(lua_State* L, const char* name, int32_t value, const char* ta
 void setLuaFloat(lua_State* L, const char* name, float value, const char* table = nullptr);
 void setLuaBool(lua_State* L, const char* name, bool value, const char* table = nullptr);
 void setLuaString(lua_State* L, const char* name, const char* value, const char* table = nullptr);
+// The functions run guarded as registerLibrary's do.
 void setLuaFunction(lua_State* L, const char* name, lua_CFunction value, const char* table = nullptr);
 void setLuaClosure(lua_State* L, const char* name, lua_CFunction value, void* upvalue, const char* table = nullptr);
 

@@ -11,9 +11,10 @@
 
 #include <algorithm>
 
-#include "app/display.h"
-#include "app/log.h"
+#include "base/display_state.h"
+#include "base/log.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -27,50 +28,46 @@ Ogre::MaterialPtr findMaterial(const std::string& name) {
 
 int materialSize(lua_State* L) {
     const std::string name = checkString(L, 1);
-    return guarded(L, [&] {
-        Ogre::MaterialPtr material = findMaterial(name);
-        if (!material) {
-            logFormat("ERROR: trying to call materialSize on unknown material %s", name.c_str());
-            return 0;
-        }
-        Ogre::Technique* technique = material->getNumTechniques() ? material->getTechnique(0) : nullptr;
-        Ogre::Pass* pass = technique && technique->getNumPasses() ? technique->getPass(0) : nullptr;
-        Ogre::TexturePtr texture;
-        if (pass && pass->getNumTextureUnitStates()) texture = pass->getTextureUnitState(0)->_getTexturePtr();
-        // A texture object that is not loaded has no size of its own yet.
-        if (!texture || !texture->isLoaded()) {
-            logFormat("ERROR: trying to call materialSize on material %s but texture not loaded", name.c_str());
-            return 0;
-        }
-        lua_pushinteger(L, static_cast<lua_Integer>(texture->getWidth()));
-        lua_pushinteger(L, static_cast<lua_Integer>(texture->getHeight()));
-        return 2;
-    });
+    Ogre::MaterialPtr material = findMaterial(name);
+    if (!material) {
+        logFormat("ERROR: trying to call materialSize on unknown material %s", name.c_str());
+        return 0;
+    }
+    Ogre::Technique* technique = material->getNumTechniques() ? material->getTechnique(0) : nullptr;
+    Ogre::Pass* pass = technique && technique->getNumPasses() ? technique->getPass(0) : nullptr;
+    Ogre::TexturePtr texture;
+    if (pass && pass->getNumTextureUnitStates()) texture = pass->getTextureUnitState(0)->_getTexturePtr();
+    // A texture object that is not loaded has no size of its own yet.
+    if (!texture || !texture->isLoaded()) {
+        logFormat("ERROR: trying to call materialSize on material %s but texture not loaded", name.c_str());
+        return 0;
+    }
+    lua_pushinteger(L, static_cast<lua_Integer>(texture->getWidth()));
+    lua_pushinteger(L, static_cast<lua_Integer>(texture->getHeight()));
+    return 2;
 }
 
 int materialFromBitmap(lua_State* L) {
     const std::string texture = checkString(L, 1);
     const std::string name = checkString(L, 2);
     const std::string group = checkString(L, 3);
-    return guarded(L, [&] {
-        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-        Ogre::MaterialPtr material = materials.create(name, group);
-        try {
-            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-            // The unit first, then its texture: the engine's one-step form loses the unit when it
-            // refuses the texture name (an empty one, say).
-            Ogre::TextureUnitState* unit = pass->createTextureUnitState();
-            unit->setTextureName(texture);
-            unit->setTextureCoordSet(0);
-            pass->setDepthCheckEnabled(false);
-            pass->setDepthWriteEnabled(false);
-            pass->setLightingEnabled(false);
-        } catch (...) {
-            materials.remove(material);  // no half-made material keeps the name
-            throw;
-        }
-        return 0;
-    });
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    Ogre::MaterialPtr material = materials.create(name, group);
+    try {
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        // The unit first, then its texture: the engine's one-step form loses the unit when it
+        // refuses the texture name (an empty one, say).
+        Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+        unit->setTextureName(texture);
+        unit->setTextureCoordSet(0);
+        pass->setDepthCheckEnabled(false);
+        pass->setDepthWriteEnabled(false);
+        pass->setLightingEnabled(false);
+    } catch (...) {
+        materials.remove(material);  // no half-made material keeps the name
+        throw;
+    }
+    return 0;
 }
 
 int textSize(lua_State* L) {
@@ -124,16 +121,14 @@ int cacheMaterial(lua_State* L) {
         lua_pushboolean(L, 1);
         return 1;
     }
-    return guarded(L, [&] {
-        Ogre::MaterialPtr material = findMaterial(name);
-        if (!material) {
-            logFormat("ERROR: trying to cache unknown material %s", name.c_str());
-            return 0;
-        }
-        material->load();
-        lua_pushboolean(L, 1);
-        return 1;
-    });
+    Ogre::MaterialPtr material = findMaterial(name);
+    if (!material) {
+        logFormat("ERROR: trying to cache unknown material %s", name.c_str());
+        return 0;
+    }
+    material->load();
+    lua_pushboolean(L, 1);
+    return 1;
 }
 
 const luaL_Reg kFunctions[] = {

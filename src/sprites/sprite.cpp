@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 #include "sprites/sprite_manager.h"
 
 namespace Zem {
@@ -134,7 +135,7 @@ bool Sprite::setPhase(int index, int newTag) {
             logFormat("WARNING: zero length animation phase %s", phases[static_cast<size_t>(phase)].name.c_str());
             if (newTag != 0) {
                 int32_t data = newTag;
-                sendEvent(SpriteManager::EVENT_TYPE_SPRITE_CYCLE, &data);
+                sendEvent(EVENT_TYPE_SPRITE_CYCLE, &data);
             }
             return false;
         }

@@ -38,8 +38,8 @@ public:
         std::string name;
         float fps = 0;  // 0 plays as 1
         std::vector<Frame> frames;
-        int mode = CYCLE;      // any value but CYCLE plays forwards and back
-        std::string next;      // alternatives split at ';' or ','; empty: back to the main phase
+        int mode = CYCLE;  // any value but CYCLE plays forwards and back
+        std::string next;  // alternatives split at ';' or ','; empty: back to the main phase
         int minRepeats = 0, maxRepeats = 1;
     };
 
@@ -64,8 +64,8 @@ public:
 
     // Where and how the sprite was last drawn (the quad in local pixels, y up, and its placement).
     struct Placement {
-        bool drawn = false;       // scene objects exist (from the first visible, drawable frame on)
-        bool shown = false;       // the quad is drawn at the moment
+        bool drawn = false;  // scene objects exist (from the first visible, drawable frame on)
+        bool shown = false;  // the quad is drawn at the moment
         int materialSlot = -1;
         float left = 0, right = 0, top = 0, bottom = 0;
         float uL = 0, uR = 0, vT = 0, vB = 0;
@@ -119,7 +119,7 @@ public:
     bool visible = false;
     float x = 0, y = 0, z = 0;
     float scale = 1;
-    float alpha = 1;  // recorded for scripts; drawing does not apply it
+    float alpha = 1;     // recorded for scripts; drawing does not apply it
     float rotation = 0;  // radians, clockwise on screen
     int phase = -1;
     int renderPhase = -1;
@@ -143,9 +143,9 @@ private:
 
     SpriteManager& manager_;
     Placement placement_;
-    Ogre::SceneNode* sceneNode_ = nullptr;        // the per-sprite renderer's objects
+    Ogre::SceneNode* sceneNode_ = nullptr;  // the per-sprite renderer's objects
     Ogre::ManualObject* manualObject_ = nullptr;
-    std::vector<uint8_t> visited_;               // scratch of the chain walks
+    std::vector<uint8_t> visited_;  // scratch of the chain walks
 };
 
 }  // namespace Zem

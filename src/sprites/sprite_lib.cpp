@@ -1,7 +1,9 @@
 #include "sprites/sprite_lib.h"
 
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 #include "sprites/sprite_manager.h"
 
 namespace Zem {
@@ -9,7 +11,7 @@ namespace {
 
 using namespace LuaArgs;
 
-SimpleLuaEventFilter spriteCycleFilter(SpriteManager::EVENT_TYPE_SPRITE_CYCLE, "i");
+SimpleLuaEventFilter spriteCycleFilter(EVENT_TYPE_SPRITE_CYCLE, "i");
 
 // The sprite of argument 1 (always checked), or none.
 Sprite* target(lua_State* L) {
@@ -28,10 +30,8 @@ int create(lua_State* L) {
 int deleteSprite(lua_State* L) {
     Sprite* sprite = target(L);
     if (!sprite) return 0;
-    return guarded(L, [&] {
-        SpriteManager::instance()->deleteSprite(sprite);
-        return 0;
-    });
+    SpriteManager::instance()->deleteSprite(sprite);
+    return 0;
 }
 
 int addPhase(lua_State* L) {
@@ -58,10 +58,8 @@ int addFrame(lua_State* L) {
     float v[6];
     for (int i = 0; i < 6; ++i) v[i] = checkFiniteFloat(L, 4 + i);
     const bool flipX = truthy(L, 10), flipY = truthy(L, 11);
-    return guarded(L, [&] {
-        sprite->addFrame(phase, material.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], flipX, flipY);
-        return 0;
-    });
+    sprite->addFrame(phase, material.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], flipX, flipY);
+    return 0;
 }
 
 int clone(lua_State* L) {
@@ -186,7 +184,7 @@ void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
     setLuaInteger(L, "CYCLE_CONTINUE", Sprite::CYCLE_CONTINUE, table);
     setLuaInteger(L, "CYCLE_FIRST_FRAME", Sprite::CYCLE_FIRST_FRAME, table);
     setLuaInteger(L, "CYCLE_LAST_FRAME", Sprite::CYCLE_LAST_FRAME, table);
-    setLuaInteger(L, "EVENT_TYPE_SPRITE_CYCLE", SpriteManager::EVENT_TYPE_SPRITE_CYCLE, table);
+    setLuaInteger(L, "EVENT_TYPE_SPRITE_CYCLE", EVENT_TYPE_SPRITE_CYCLE, table);
     spriteCycleFilter.registerFilter();
 }
 

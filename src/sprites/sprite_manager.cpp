@@ -16,9 +16,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/clock.h"
-#include "app/display.h"
-#include "app/log.h"
+#include "base/clock.h"
+#include "base/display_state.h"
+#include "base/log.h"
+#include "script/event_manager.h"
 #include "sprites/sprite_batch.h"
 
 namespace Zem {
@@ -151,13 +152,13 @@ SpriteManager::SpriteManager(Renderer renderer) : renderer_(renderer), timeSourc
         rootNode_ = scene_->getRootSceneNode()->createChildSceneNode();
         if (renderer_ == Renderer::Batched) batch_ = std::make_unique<SpriteBatch>(rootNode_);
     }
-    addEventHandler(EVENT_TYPE_FRAME_STARTED, this);
-    addEventHandler(EVENT_TYPE_FRAME_ENDED, this);
+    addEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
+    addEventHandler(EVENT_TYPE_SPRITE_EVENTS, this);
 }
 
 SpriteManager::~SpriteManager() {
-    removeEventHandler(EVENT_TYPE_FRAME_STARTED, this);
-    removeEventHandler(EVENT_TYPE_FRAME_ENDED, this);
+    removeEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
+    removeEventHandler(EVENT_TYPE_SPRITE_EVENTS, this);
     for (auto& sprite : sprites_) destroySceneObjects(*sprite);
     sprites_.clear();
     positions_.clear();
@@ -215,7 +216,8 @@ void SpriteManager::deleteSprite(Sprite* sprite) {
     auto registered = spriteMap_.find(sprite->id);
     if (registered != spriteMap_.end() && registered->second == sprite) {
         spriteMap_.erase(registered);
-        if (sprite->id > 0 && static_cast<size_t>(sprite->id) < byId_.size()) byId_[static_cast<size_t>(sprite->id)] = nullptr;
+        if (sprite->id > 0 && static_cast<size_t>(sprite->id) < byId_.size())
+            byId_[static_cast<size_t>(sprite->id)] = nullptr;
     }
     auto position = positions_.find(sprite);
     if (position == positions_.end()) return;
@@ -246,9 +248,9 @@ void SpriteManager::thawAll() {
 }
 
 bool SpriteManager::onEvent(int32_t eventId, void*) {
-    if (eventId == EVENT_TYPE_FRAME_STARTED) {
+    if (eventId == EVENT_TYPE_SPRITE_UPDATE) {
         update();
-    } else if (eventId == EVENT_TYPE_FRAME_ENDED) {
+    } else if (eventId == EVENT_TYPE_SPRITE_EVENTS) {
         dispatchCycleEvents();
     }
     return false;

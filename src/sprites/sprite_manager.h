@@ -1,6 +1,6 @@
 #pragma once
-// Owner of every sprite. Once per frame (event -8) it advances the animations and draws the visible
-// sprites in the scene of "MainCamera"; at frame end (event -9) it sends the queued cycle events.
+// Owner of every sprite. Once per frame (EVENT_TYPE_SPRITE_UPDATE) it advances the animations and draws the visible
+// sprites in the scene of "MainCamera"; at frame end (EVENT_TYPE_SPRITE_EVENTS) it sends the queued cycle events.
 //
 // Drawing: the batched renderer (the default) draws the visible sprites back to front by depth,
 // consecutive sprites of one material as one draw call from one dynamic vertex buffer. The
@@ -15,8 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/singleton.h"
-#include "script/event_manager.h"
+#include "base/singleton.h"
+#include "script/event_handler.h"
+#include "script/framework_events.h"
 #include "sprites/sprite.h"
 
 namespace Ogre {
@@ -31,10 +32,6 @@ class SpriteBatch;
 
 class SpriteManager : public IEventHandler, public _Singleton<SpriteManager> {
 public:
-    static constexpr int32_t EVENT_TYPE_FRAME_STARTED = -8;
-    static constexpr int32_t EVENT_TYPE_FRAME_ENDED = -9;
-    static constexpr int32_t EVENT_TYPE_SPRITE_CYCLE = -300;
-
     enum class Renderer { Batched, PerSprite };
 
     // Draws into the scene manager that holds the camera "MainCamera"; without one it only animates.

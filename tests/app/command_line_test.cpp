@@ -1,16 +1,17 @@
-#include "app/command_line.h"
+#include "base/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 using namespace Zem;
 
 namespace {
 
 struct OptionCase {
+    const char* label;
     const char* commandLine;
     const char* name;
     const char* expected;
@@ -23,16 +24,17 @@ TEST_P(CommandLineOption, FindsTheValue) {
     EXPECT_EQ(getCommandLineOption(GetParam().name), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOption, ::testing::Values(
-    OptionCase{"game --lang=de --lang=\"fr\"", "lang", "fr"},
-    OptionCase{"game --lang= de", "lang", ""},
-    OptionCase{"game --lang=de", "lang", "de"},
-    OptionCase{"game --lang='pt br' x", "lang", "pt br"},
-    OptionCase{"game --lang=\"unterminated", "lang", "unterminated"},
-    OptionCase{"game --trace=ai,sound --lang=en", "trace", "ai,sound"},
-    OptionCase{"game --lang=", "lang", ""},
-    OptionCase{"game", "lang", ""},
-    OptionCase{"game --language=de", "lang", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineOption,
+    ::testing::Values(OptionCase{"last_one_wins", "game --lang=de --lang=\"fr\"", "lang", "fr"},
+                      OptionCase{"blank_after_equals", "game --lang= de", "lang", ""},
+                      OptionCase{"plain", "game --lang=de", "lang", "de"},
+                      OptionCase{"single_quotes_keep_the_blank", "game --lang='pt br' x", "lang", "pt br"},
+                      OptionCase{"unterminated_quote", "game --lang=\"unterminated", "lang", "unterminated"},
+                      OptionCase{"before_another", "game --trace=ai,sound --lang=en", "trace", "ai,sound"},
+                      OptionCase{"empty_value", "game --lang=", "lang", ""}, OptionCase{"absent", "game", "lang", ""},
+                      OptionCase{"longer_name_is_another_option", "game --language=de", "lang", ""}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, BuiltFromArgumentsWithQuotesAroundBlanks) {
     const char* argv[] = {"gravelight", "--lang=de", "--title=two words"};

@@ -47,12 +47,11 @@ TEST_P(CrashGuard, FaultRunsTheHandlerAndGivesMinusOne) {
     EXPECT_EQ(gSeenSignal, GetParam().signal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CrashGuard, ::testing::Values(
-    GuardCase{"segfault", segfault, SIGSEGV},
-    GuardCase{"trap", trap, SIGILL},
-    GuardCase{"abort", abortNow, SIGABRT},
-    GuardCase{"uncaught", uncaught, SIGABRT}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CrashGuard,
+                         ::testing::Values(GuardCase{"segfault", segfault, SIGSEGV}, GuardCase{"trap", trap, SIGILL},
+                                           GuardCase{"abort", abortNow, SIGABRT},
+                                           GuardCase{"uncaught", uncaught, SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrashGuardRun, UncaughtExceptionTextReachesTheHandler) {
     runGuarded(uncaught, recordCrash);

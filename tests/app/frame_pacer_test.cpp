@@ -41,9 +41,8 @@ TEST(FramePacer, HoldsTheRateWhateverTheFramesCostAndTheSleepsMiss) {
         double rate, work;
         double early, late;  // sleeps alternate between waking this early and this late
     } cases[] = {
-        {60, 0.0005, 0, 0},   {60, 0.010, 0, 0},       {60, 0.016, 0, 0},
-        {30, 0.002, 0, 0},    {60, 0.002, 0.001, 0.002}, {30, 0.005, 0.0005, 0.004},
-        {144, 0.001, 0, 0.001},
+        {60, 0.0005, 0, 0},        {60, 0.010, 0, 0},          {60, 0.016, 0, 0},      {30, 0.002, 0, 0},
+        {60, 0.002, 0.001, 0.002}, {30, 0.005, 0.0005, 0.004}, {144, 0.001, 0, 0.001},
     };
     for (const Case& c : cases) {
         SimulatedLoop loop;
@@ -51,7 +50,8 @@ TEST(FramePacer, HoldsTheRateWhateverTheFramesCostAndTheSleepsMiss) {
         loop.run(1, c.work, 1.0 / c.rate);  // the first frame sets the schedule
         const int frames = static_cast<int>(c.rate * 10);
         const double took = loop.run(frames, c.work, 1.0 / c.rate);
-        SCOPED_TRACE(testing::Message() << c.rate << " fps, work " << c.work << ", early " << c.early << ", late " << c.late);
+        SCOPED_TRACE(testing::Message() << c.rate << " fps, work " << c.work << ", early " << c.early << ", late "
+                                        << c.late);
         // Ten seconds' worth of frames end within one frame of ten seconds: nothing accumulates.
         EXPECT_NEAR(took, 10.0, 1.0 / c.rate);
         EXPECT_NEAR(frames / took, c.rate, 1.0);

@@ -4,6 +4,16 @@
 
 #include <string>
 
+#include "app/libraries.h"
+#include "game/client_lib.h"
+#include "game/game.h"
+#include "game/game_events.h"
+#include "game/tuning.h"
+#include "script/event_manager.h"
+#include "script/lua_filter.h"
+#include "script/lua_host.h"
+#include "support/test_support.h"
+
 using namespace Zem;
 
 namespace {
@@ -26,6 +36,93 @@ TEST(SevereErrorMessage, IsCutToFitItsBuffer) {
     const std::string message = severeErrorMessage("x\n" + std::string(2000, 'y') + "\n");
     EXPECT_EQ(message.size(), 1279u);
     EXPECT_EQ(message.compare(0, kHead.size(), kHead), 0);
+}
+
+// A partial framework, as the fixtures build one: the accessors of the code below point into it
+// while it lives and find nothing once it is gone.
+TEST(PartialFramework, AccessorsPointIntoItUntilItIsDestroyed) {
+    ZemTest::LogCapture log;
+    {
+        Framework framework;
+        EXPECT_EQ(Framework::current(), &framework);
+        EXPECT_EQ(eventManager(), nullptr);
+        EXPECT_EQ(Game::instance(), nullptr);
+        framework.createBus();
+        lua_State* L = framework.createMainLuaState();
+        Game& game = framework.createGame([] { return 0.0f; });
+        ASSERT_NE(L, nullptr);
+        EXPECT_EQ(eventManager(), framework.bus());
+        EXPECT_EQ(mainLuaState(), L);
+        EXPECT_EQ(Game::instance(), &game);
+        // The game subscribed to the framework's bus.
+        EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_GAME_STATE), 1u);
+        framework.destroyGame();
+        EXPECT_EQ(Game::instance(), nullptr);
+        EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_GAME_STATE), 0u);
+        framework.createGame();
+    }
+    EXPECT_EQ(Framework::current(), nullptr);
+    EXPECT_EQ(eventManager(), nullptr);
+    EXPECT_EQ(mainLuaState(), nullptr);
+    EXPECT_EQ(Game::instance(), nullptr);
+}
+
+// Without screens the game reads its tuning from the main state (the start-up script's globals).
+TEST(PartialFramework, GameWithoutScreensTakesItsTuningFromTheMainState) {
+    ZemTest::LogCapture log;
+    resetTuning();
+    {
+        Framework framework;
+        framework.createBus();
+        lua_State* L = framework.createMainLuaState();
+        framework.createGame([] { return 0.0f; });
+        ASSERT_EQ(luaL_dostring(L, "MAX_QUEUE_LENGTH = 2 MURGA_TIMEOUT = 9"), 0);
+        GameStateRecord level{"", GAME_STATE_LEVEL};
+        sendEvent(EVENT_TYPE_GAME_STATE, &level);
+        EXPECT_EQ(tuning().maxQueueLength, 2);
+        EXPECT_EQ(tuning().murgaTimeout, 9.0f);
+    }
+    resetTuning();
+}
+
+bool hasGlobalTable(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    const bool table = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return table;
+}
+
+// The program's table: the main state (the start-up script) has the framework's and the game's
+// libraries, not those that work on a layer.
+TEST(PartialFramework, TheProgramsLibrariesReachTheMainStateButNotTheLayerOnes) {
+    ZemTest::LogCapture log;
+    Framework framework;
+    framework.createBus();
+    framework.useLibraries(programLibraries());
+    lua_State* L = framework.createMainLuaState();
+    ASSERT_NE(L, nullptr);
+    for (const char* name : {"core", "preferences", "resource", "audio", "client", "navmesh"})
+        EXPECT_TRUE(hasGlobalTable(L, name)) << name;
+    for (const char* name : {"sprite", "graphics", "gui"}) EXPECT_FALSE(hasGlobalTable(L, name)) << name;
+    clearLuaEventFilters();
+}
+
+// A table installed for a while gives way to the one before it; the framework's goes with it.
+TEST(ScriptLibraries, AScopeRestoresTheTableBeforeIt) {
+    EXPECT_TRUE(scriptLibraries().everyState.empty());
+    ScriptLibraries outer;
+    outer.gameState = {&clientLibrary};
+    {
+        const ScriptLibrariesScope outerScope(outer);
+        {
+            Framework framework;
+            framework.useLibraries(programLibraries());
+            EXPECT_EQ(scriptLibraries().layerStates.size(), 2u);
+        }
+        EXPECT_TRUE(scriptLibraries().layerStates.empty());
+        EXPECT_EQ(scriptLibraries().gameState, outer.gameState);
+    }
+    EXPECT_TRUE(scriptLibraries().gameState.empty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/key_map.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
+
+#include "support/test_support.h"
 
 using namespace Zem::Platform;
 
@@ -21,15 +24,20 @@ TEST_P(KeyMapping, GivesWindowsVirtualKeyAndCharacter) {
     EXPECT_EQ(characterFromVirtualKey(c.virtualKey), c.character);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeyMapping, ::testing::Values(
-    KeyCase{SDLK_ESCAPE, 27, 27}, KeyCase{SDLK_SPACE, 32, ' '}, KeyCase{SDLK_RETURN, 13, 13},
-    KeyCase{SDLK_KP_ENTER, 13, 13}, KeyCase{SDLK_BACKSPACE, 8, 8}, KeyCase{SDLK_TAB, 9, 9},
-    KeyCase{SDLK_a, 65, 'A'}, KeyCase{SDLK_z, 90, 'Z'}, KeyCase{SDLK_0, 48, '0'}, KeyCase{SDLK_9, 57, '9'},
-    KeyCase{SDLK_LEFT, 37, 0}, KeyCase{SDLK_UP, 38, 0}, KeyCase{SDLK_RIGHT, 39, 0}, KeyCase{SDLK_DOWN, 40, 0},
-    KeyCase{SDLK_F1, 112, 0}, KeyCase{SDLK_F12, 123, 0}, KeyCase{SDLK_LSHIFT, 16, 0}, KeyCase{SDLK_RCTRL, 17, 0},
-    KeyCase{SDLK_DELETE, 46, 0}, KeyCase{SDLK_KP_5, 101, '5'}, KeyCase{SDLK_KP_PLUS, 107, '+'},
-    KeyCase{SDLK_COMMA, 188, ','}, KeyCase{SDLK_MINUS, 189, '-'}, KeyCase{SDLK_SLASH, 191, '/'},
-    KeyCase{SDLK_QUOTE, 222, '\''}, KeyCase{SDLK_CAPSLOCK, 20, 0}, KeyCase{SDLK_MENU, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyMapping,
+    ::testing::Values(KeyCase{SDLK_ESCAPE, 27, 27}, KeyCase{SDLK_SPACE, 32, ' '}, KeyCase{SDLK_RETURN, 13, 13},
+                      KeyCase{SDLK_KP_ENTER, 13, 13}, KeyCase{SDLK_BACKSPACE, 8, 8}, KeyCase{SDLK_TAB, 9, 9},
+                      KeyCase{SDLK_a, 65, 'A'}, KeyCase{SDLK_z, 90, 'Z'}, KeyCase{SDLK_0, 48, '0'},
+                      KeyCase{SDLK_9, 57, '9'}, KeyCase{SDLK_LEFT, 37, 0}, KeyCase{SDLK_UP, 38, 0},
+                      KeyCase{SDLK_RIGHT, 39, 0}, KeyCase{SDLK_DOWN, 40, 0}, KeyCase{SDLK_F1, 112, 0},
+                      KeyCase{SDLK_F12, 123, 0}, KeyCase{SDLK_LSHIFT, 16, 0}, KeyCase{SDLK_RCTRL, 17, 0},
+                      KeyCase{SDLK_DELETE, 46, 0}, KeyCase{SDLK_KP_5, 101, '5'}, KeyCase{SDLK_KP_PLUS, 107, '+'},
+                      KeyCase{SDLK_COMMA, 188, ','}, KeyCase{SDLK_MINUS, 189, '-'}, KeyCase{SDLK_SLASH, 191, '/'},
+                      KeyCase{SDLK_QUOTE, 222, '\''}, KeyCase{SDLK_CAPSLOCK, 20, 0}, KeyCase{SDLK_MENU, 0, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+        return ZemTest::caseName(SDL_GetKeyName(info.param.keycode));
+    });
 
 TEST(KeyMapping, CharactersFindTheirMainKeys) {
     EXPECT_EQ(virtualKeyFromCharacter(27), 27);

@@ -1,10 +1,10 @@
-#include "app/log.h"
+#include "base/log.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "app/command_line.h"
+#include "base/command_line.h"
 #include "support/test_support.h"
 
 using namespace Zem;

@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,15 @@ struct JoinCase {
     const char* expected;
 };
 class JoinPath : public ::testing::TestWithParam<JoinCase> {};
-TEST_P(JoinPath, UsesExactlyOneSlash) {
-    EXPECT_EQ(joinPath(GetParam().folder, GetParam().name), GetParam().expected);
-}
-INSTANTIATE_TEST_SUITE_P(Cases, JoinPath, ::testing::Values(
-    JoinCase{"", "a", "a"}, JoinCase{"a", "", "a"}, JoinCase{"a", "b", "a/b"}, JoinCase{"a/", "b", "a/b"},
-    JoinCase{"a", "/b", "a/b"}, JoinCase{"a/", "/b", "a/b"}, JoinCase{"./media", "de", "./media/de"}));
+TEST_P(JoinPath, UsesExactlyOneSlash) { EXPECT_EQ(joinPath(GetParam().folder, GetParam().name), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Cases, JoinPath,
+                         ::testing::Values(JoinCase{"", "a", "a"}, JoinCase{"a", "", "a"}, JoinCase{"a", "b", "a/b"},
+                                           JoinCase{"a/", "b", "a/b"}, JoinCase{"a", "/b", "a/b"},
+                                           JoinCase{"a/", "/b", "a/b"}, JoinCase{"./media", "de", "./media/de"}),
+                         [](const ::testing::TestParamInfo<JoinCase>& info) {
+                             return ZemTest::caseName(info.param.folder) + "_then_" +
+                                    ZemTest::caseName(info.param.name);
+                         });
 
 struct WildcardCase {
     const char* text;
@@ -33,14 +36,22 @@ class MatchWildcard : public ::testing::TestWithParam<WildcardCase> {};
 TEST_P(MatchWildcard, Matches) {
     EXPECT_EQ(matchWildcard(GetParam().text, GetParam().pattern, GetParam().ignoreCase), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, MatchWildcard, ::testing::Values(
-    WildcardCase{"abc", "a?c", false, true}, WildcardCase{"ab", "?*", false, true},
-    WildcardCase{"a", "a*", false, false}, WildcardCase{"trans-en.txt", "trans-*.txt", false, true},
-    WildcardCase{"trans-en.txt.bak", "trans-*.txt", false, false},
-    WildcardCase{"TRANS-DE.TXT", "trans-*.txt", true, true}, WildcardCase{"TRANS-DE.TXT", "trans-*.txt", false, false},
-    WildcardCase{"abc", "*", false, true}, WildcardCase{"", "", false, true}, WildcardCase{"", "*", false, false},
-    WildcardCase{"abc", "ab", false, false}, WildcardCase{"ab", "abc", false, false},
-    WildcardCase{"a.b.c", "*.c", false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, MatchWildcard,
+                         ::testing::Values(WildcardCase{"abc", "a?c", false, true},
+                                           WildcardCase{"ab", "?*", false, true}, WildcardCase{"a", "a*", false, false},
+                                           WildcardCase{"trans-en.txt", "trans-*.txt", false, true},
+                                           WildcardCase{"trans-en.txt.bak", "trans-*.txt", false, false},
+                                           WildcardCase{"TRANS-DE.TXT", "trans-*.txt", true, true},
+                                           WildcardCase{"TRANS-DE.TXT", "trans-*.txt", false, false},
+                                           WildcardCase{"abc", "*", false, true}, WildcardCase{"", "", false, true},
+                                           WildcardCase{"", "*", false, false}, WildcardCase{"abc", "ab", false, false},
+                                           WildcardCase{"ab", "abc", false, false},
+                                           WildcardCase{"a.b.c", "*.c", false, true}),
+                         [](const ::testing::TestParamInfo<WildcardCase>& info) {
+                             return ZemTest::caseName(info.param.text) + "_against_" +
+                                    ZemTest::caseName(info.param.pattern) +
+                                    (info.param.ignoreCase ? "_ignoring_case" : "");
+                         });
 
 TEST(Paths, SplitAndSlashConversion) {
     EXPECT_EQ(splitPath("a/b/c.txt"), std::make_pair(std::string("a/b"), std::string("c.txt")));

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "script/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/app_state.h"
-#include "app/preferences_lib.h"
-#include "app/user_files.h"
+#include "app/framework.h"
+#include "base/app_state.h"
+#include "base/user_files.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/preferences_lib.h"
 #include "support/test_support.h"
 
 using namespace Zem;
@@ -32,11 +33,12 @@ std::vector<std::string> sortedLines(const std::string& text) {
     return lines;
 }
 
-// A main Lua state with the preferences library, a bus that records every change, a log capture.
+// A main Lua state with the preferences library, a bus (a partial framework) that records every
+// change, a log capture.
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override {
-        createEventManager();
+        framework.createBus();
         addEventCallback(EVENT_TYPE_PREFS_CHANGED, recordKey, &changes);
         L = newState();
         setMainLuaState(L);
@@ -44,7 +46,6 @@ protected:
     void TearDown() override {
         setMainLuaState(nullptr);
         for (lua_State* state : states) lua_close(state);
-        destroyEventManager();
     }
 
     lua_State* newState() {
@@ -93,6 +94,7 @@ protected:
         return tree;
     }
 
+    Framework framework;
     lua_State* L = nullptr;
     std::vector<lua_State*> states;
     std::vector<std::string> changes;
@@ -175,14 +177,10 @@ TEST_F(Preferences, HostReadersConvertByType) {
         bool asBool;
     };
     const Case cases[] = {
-        {"v.t", true, "1", LUA_TBOOLEAN, -1, -1.f, true},
-        {"v.f", true, "0", LUA_TBOOLEAN, -1, -1.f, false},
-        {"v.half", true, "0.5", LUA_TNUMBER, 0, 0.5f, true},
-        {"v.big", true, "3.9", LUA_TNUMBER, 3, 3.9f, true},
-        {"v.neg", true, "-2", LUA_TNUMBER, -2, -2.f, true},
-        {"v.numeric", true, "12", LUA_TSTRING, 12, 12.f, true},
-        {"v.word", true, "text", LUA_TSTRING, -1, -1.f, true},
-        {"v.group", false, "", LUA_TNIL, -1, -1.f, true},
+        {"v.t", true, "1", LUA_TBOOLEAN, -1, -1.f, true},      {"v.f", true, "0", LUA_TBOOLEAN, -1, -1.f, false},
+        {"v.half", true, "0.5", LUA_TNUMBER, 0, 0.5f, true},   {"v.big", true, "3.9", LUA_TNUMBER, 3, 3.9f, true},
+        {"v.neg", true, "-2", LUA_TNUMBER, -2, -2.f, true},    {"v.numeric", true, "12", LUA_TSTRING, 12, 12.f, true},
+        {"v.word", true, "text", LUA_TSTRING, -1, -1.f, true}, {"v.group", false, "", LUA_TNIL, -1, -1.f, true},
         {"v.fn", false, "", LUA_TNIL, -1, -1.f, true},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "app/user_files.h"
+#include "base/user_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
 #include "platform/store_client.h"
 #include "support/test_support.h"
 
@@ -106,9 +106,14 @@ TEST_P(SharedUserFiles, NamesNeverReachOutsideTheFolder) {
         const char* lands;  // file name inside the folder when accepted
     };
     const Case cases[] = {
-        {"../x", true, "x"},          {"..", false, nullptr},  {"", false, nullptr},
-        {"a/../../b", true, "b"},     {".", false, nullptr},   {"dir/", false, nullptr},
-        {"..\\..\\outside", true, "outside"},                  {"..\\..", false, nullptr},
+        {"../x", true, "x"},
+        {"..", false, nullptr},
+        {"", false, nullptr},
+        {"a/../../b", true, "b"},
+        {".", false, nullptr},
+        {"dir/", false, nullptr},
+        {"..\\..\\outside", true, "outside"},
+        {"..\\..", false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,10 +192,11 @@ TEST_P(SharedUserFiles, FailedSaveKeepsThePreviousFile) {
     ASSERT_TRUE(saveUserFile("slot.sav", "old content", cloud()));
     const std::string big(256 * 1024, 'n');
 
-    struct sigaction ignore {}, previousAction {};
+    struct sigaction ignore {
+    }, previousAction{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previousAction);
-    rlimit previousLimit {};
+    rlimit previousLimit{};
     getrlimit(RLIMIT_FSIZE, &previousLimit);
     rlimit small = previousLimit;
     small.rlim_cur = 64 * 1024;
@@ -277,15 +283,14 @@ TEST_F(LocalUserFiles, FolderIsCreatedBelowTheDataHomeAndSavesAreLogged) {
 // removes those of both folders once they are old enough to belong to no save in progress.
 TEST_F(LocalUserFiles, StaleTemporaryFilesOfUnfinishedSavesAreRemoved) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-    const std::vector<std::string> stale {".slot.sav.Ab12Cd", ".prefs.txt.ZZ99yy"};
-    const std::vector<std::string> kept {
+    const std::vector<std::string> stale{".slot.sav.Ab12Cd", ".prefs.txt.ZZ99yy"};
+    const std::vector<std::string> kept{
         ".slot.sav.Fresh1",  // young: may be another instance's save in progress
         ".slot.sav.12345",   // five characters: not mkstemp's
         ".slot.sav.AB-DEF",  // not letters and digits
         "..Ab12Cd",          // no target name
         "slot.sav.Ab12Cd",   // no leading dot
-        ".hidden",
-        "slot.sav",
+        ".hidden",          "slot.sav",
     };
     for (const std::string& folder : {userFolder(), cloudFolder()}) {
         fs::create_directories(folder + "/.saves.Ab12Cd");  // a folder is never touched

@@ -134,7 +134,8 @@ const std::string& useWaveOutput() {
                            "hrtf=false\n"
                            "stereo-mode=speakers\n"
                            "[wave]\n"
-                           "file=" + output + "\n");
+                           "file=" +
+                               output + "\n");
         setenv("ALSOFT_CONF", config.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
         return output;

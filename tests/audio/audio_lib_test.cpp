@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "audio_test_env.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
 
 using namespace Zem;
 using namespace AudioTest;
@@ -51,7 +52,7 @@ TEST_F(AudioLibrary, SoundsArePlayedByIdAndOnlyTheBooleanTrueCountsAsAFlag) {
     ASSERT_EQ(run("id = audio.createSound('click.wav')\n"
                   "same = audio.createSound('click.wav')\n"
                   "missing = audio.createSound('none.wav')\n"
-                  "once = audio.playSound(id, 1)\n"           // 1 is not a boolean: plays once
+                  "once = audio.playSound(id, 1)\n"  // 1 is not a boolean: plays once
                   "onceNotify = audio.playSound(id, false, 'yes')\n"
                   "looping = audio.playSound(id, true)\n"
                   "notify = audio.playSound(id, nil, true)\n"),

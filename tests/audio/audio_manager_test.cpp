@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/preferences.h"
-#include "script/lua_host.h"
 #include "audio_test_env.h"
+#include "script/event_manager.h"
+#include "script/lua_host.h"
+#include "script/preferences.h"
 
 using namespace Zem;
 using namespace AudioTest;
@@ -16,8 +17,9 @@ using Sounds = AudioManagerTest;
 TEST_F(Sounds, InitialisationOpensTheDefaultDeviceAndLogsTheDriver) {
     start();
     EXPECT_TRUE(audio_->hasDevice());
-    EXPECT_TRUE(log_->contains("[WARN] ( Zem::AudioManager::initialize ) : Failed to create an OpenAL Device based on "
-                               "DirectSound3D. Trying default..."));
+    EXPECT_TRUE(
+        log_->contains("[WARN] ( Zem::AudioManager::initialize ) : Failed to create an OpenAL Device based on "
+                       "DirectSound3D. Trying default..."));
     for (const char* name : {"AL_VENDOR", "AL_RENDERER", "AL_VERSION", "AL_EXTENSIONS"})
         EXPECT_TRUE(log_->containsText(std::string("[INFO] : ") + name + ": ( ")) << name;
     EXPECT_TRUE(audio_->isActive());
@@ -239,7 +241,8 @@ TEST_F(Sounds, StageAndGamePauseHoldEffects) {
 TEST_F(Sounds, PlayOfAnUnknownBufferFailsAndIsNotReported) {
     start();
     EXPECT_EQ(audio_->playSound(4242, false, true), 0u);
-    EXPECT_TRUE(log_->containsText("( Zem::AudioManager::playSound ) Failed to attach a buffer ( 4242 ) to a source ("));
+    EXPECT_TRUE(
+        log_->containsText("( Zem::AudioManager::playSound ) Failed to attach a buffer ( 4242 ) to a source ("));
     frame();
     EXPECT_TRUE(played_.empty());
     EXPECT_TRUE(audio_->oneShotSources().empty());

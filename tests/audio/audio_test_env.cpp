@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "script/event_manager.h"
 #include "script/lua_host.h"
 
@@ -26,20 +26,18 @@ void AudioManagerTest::SetUp() {
     (void)kWaveOutput;
     media_ = std::make_unique<ZemTest::TempDir>();
     log_ = std::make_unique<ZemTest::LogCapture>();
-    Zem::createEventManager();
-    lua_State* L = Zem::createLuaState();
+    framework_ = std::make_unique<Zem::Framework>();
+    framework_->createBus();
+    lua_State* L = framework_->createMainLuaState();
     ASSERT_NE(L, nullptr);
     luaL_dostring(L, "Preferences = {}");
-    Zem::setMainLuaState(L);
     Zem::appState().mediaDir = media_->path();
     Zem::addEventCallback(Zem::EVENT_TYPE_SOUND_PLAYED, recordPlayed, this);
 }
 
 void AudioManagerTest::TearDown() {
     audio_.reset();
-    Zem::destroyEventManager();
-    if (lua_State* L = Zem::mainLuaState()) lua_close(L);
-    Zem::setMainLuaState(nullptr);
+    framework_.reset();
     Zem::appState().mediaDir.clear();
     log_.reset();
     media_.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// A running AudioManager on OpenAL's wave back-end, with an event bus, a main Lua state holding an
-// empty Preferences table and a media folder of its own.
+// A running AudioManager on OpenAL's wave back-end, with a partial framework (the event bus and a
+// main Lua state holding an empty Preferences table) and a media folder of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/framework.h"
 #include "audio/audio_manager.h"
 #include "audio_fixtures.h"
 #include "support/test_support.h"
@@ -32,12 +33,14 @@ protected:
 
     ALint sourceState(ALuint source) const;
     // Polls (sleeping briefly) until the condition holds; false after a generous limit.
-    static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    static bool waitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Waits until the wave back-end has written at least this much output.
     static bool waitForOutput(double seconds);
 
     std::unique_ptr<ZemTest::TempDir> media_;
     std::unique_ptr<ZemTest::LogCapture> log_;
+    std::unique_ptr<Zem::Framework> framework_;
     std::unique_ptr<Zem::AudioManager> audio_;
 
 public:

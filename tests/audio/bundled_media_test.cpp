@@ -11,9 +11,9 @@
 
 #include "audio/audio_lib.h"
 #include "audio/wav_reader.h"
-#include "script/lua_host.h"
-#include "app/app_state.h"
 #include "audio_test_env.h"
+#include "base/app_state.h"
+#include "script/lua_host.h"
 
 using namespace Zem;
 using namespace AudioTest;
@@ -111,9 +111,10 @@ TEST_F(BundledMediaPlayback, MenuSoundsScriptPlaysEachSoundAndTheMusic) {
     const std::string script = std::string(ZEM_SOURCE_DIR) + "/content/scriptLib/menu_sounds.lua";
     ASSERT_EQ(luaL_dofile(L, script.c_str()), 0) << lua_tostring(L, -1);
     lua_setglobal(L, "sounds");
-    ASSERT_EQ(luaL_dostring(L, "a, b, c = sounds.click(), sounds.hover(), sounds.back()\n"
-                               "d = sounds.click()\n"
-                               "sounds.menuMusic()\nsounds.menuMusic()"),
+    ASSERT_EQ(luaL_dostring(L,
+                            "a, b, c = sounds.click(), sounds.hover(), sounds.back()\n"
+                            "d = sounds.click()\n"
+                            "sounds.menuMusic()\nsounds.menuMusic()"),
               0)
         << lua_tostring(L, -1);
     for (const char* name : {"a", "b", "c", "d"}) {

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio_test_env.h"
+#include "script/event_manager.h"
 
 using namespace Zem;
 using namespace AudioTest;

@@ -31,18 +31,19 @@ WavCase bad(const char* name, std::string file, const char* step, const char* te
     return {name, std::move(file), false, 0, 0, 0, "", step, text};
 }
 
-std::string fmt16(uint16_t channels = 1, uint32_t rate = 22050) { return chunk("fmt ", fmtBody(1, channels, rate, 16)); }
+std::string fmt16(uint16_t channels = 1, uint32_t rate = 22050) {
+    return chunk("fmt ", fmtBody(1, channels, rate, 16));
+}
 
 std::vector<WavCase> wavCases() {
     const std::string data16 = chunk("data", kSamples16);
     return {
         good("Mono8", pcmWav(1, 11025, 8, kSamples8), 1, 8, 11025, kSamples8),
         good("Stereo16At44100", pcmWav(2, 44100, 16, kSamples16), 2, 16, 44100, kSamples16),
-        good("ListChunkBeforeFmt", riff(chunk("LIST", "INFOISFTabcd") + fmt16() + data16), 1, 16, 22050,
-             kSamples16),
+        good("ListChunkBeforeFmt", riff(chunk("LIST", "INFOISFTabcd") + fmt16() + data16), 1, 16, 22050, kSamples16),
         good("OddChunkSkippedWithItsPadByte", riff(chunk("junk", "abc") + fmt16() + data16), 1, 16, 22050, kSamples16),
-        good("LongerFmtChunkRestSkipped",
-             riff(chunk("fmt ", fmtBody(1, 2, 8000, 16) + le16(0) + "xyz") + data16), 2, 16, 8000, kSamples16),
+        good("LongerFmtChunkRestSkipped", riff(chunk("fmt ", fmtBody(1, 2, 8000, 16) + le16(0) + "xyz") + data16), 2,
+             16, 8000, kSamples16),
         good("ChunksAfterDataIgnored", riff(fmt16() + data16 + chunk("LIST", "tail")), 1, 16, 22050, kSamples16),
         good("OddDataChunk", riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)) + chunk("data", "abc")), 1, 8, 8000, "abc"),
 
@@ -57,15 +58,16 @@ std::vector<WavCase> wavCases() {
             "invalid riff, fmt too short"),
         bad("FmtChunkEndsTheRiff", riff(chunk("fmt ", fmtBody(1, 1, 22050, 16).substr(0, 14))), "readFmtChunk",
             "invalid riff, short file"),
-        bad("FmtCutByFileEnd", riffWithLength(4 + 8 + 16, chunkWithSize("fmt ", 16, std::string("\x01\0\x01\0", 4))), "readFmtChunk",
-            "call to fread() failed on wave file"),
+        bad("FmtCutByFileEnd", riffWithLength(4 + 8 + 16, chunkWithSize("fmt ", 16, std::string("\x01\0\x01\0", 4))),
+            "readFmtChunk", "call to fread() failed on wave file"),
         bad("DataBeforeFmt", riff(data16 + fmt16()), "loadWAVFile", "invalid riff, missing fmt "),
         bad("DataAbove32MiB", riffWithLength(0x7fffffff, fmt16() + chunkWithSize("data", kMaxWavDataBytes + 1, "")),
             "loadWAVFile", "invalid riff, too long"),
         bad("DataLongerThanFile", riffWithLength(0x100000, fmt16() + chunkWithSize("data", 0x1000, kSamples16)),
             "loadWAVFile", "call to fread() failed on wave file"),
         bad("NoDataChunk", riff(fmt16() + chunk("LIST", "abcd")), "loadWAVFile", "no data chunk in"),
-        bad("ShortHeader", std::string("RIFF\x10\0\0\0WA", 10), "checkWAVFileHdr", "call to fread() failed on wave file"),
+        bad("ShortHeader", std::string("RIFF\x10\0\0\0WA", 10), "checkWAVFileHdr",
+            "call to fread() failed on wave file"),
         bad("EmptyFile", "", "checkWAVFileHdr", "call to fread() failed on wave file"),
         bad("NoRiff", "RIFX" + le32(4) + "WAVE", "checkWAVFileHdr", "No RIFF in"),
         bad("NotWave", "RIFF" + le32(4) + "AVI ", "checkWAVFileHdr", "WAVE format incorrect in"),
@@ -101,7 +103,8 @@ TEST_P(WavReaderCase, ReadsOrRefusesWithItsMessage) {
         EXPECT_EQ(std::string(sound.data.begin(), sound.data.end()), c.samples);
         EXPECT_TRUE(log.lines().empty());
     } else {
-        const std::string line = std::string("( Zem::AudioManager::") + c.step + " ): " + c.text + ": ( " + path + " ).";
+        const std::string line =
+            std::string("( Zem::AudioManager::") + c.step + " ): " + c.text + ": ( " + path + " ).";
         EXPECT_EQ(log.count(line), 1u) << "expected: " << line;
         EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(sound.data.empty());

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/log.h"
 #include "audio/wav_reader.h"
+#include "base/log.h"
 
 namespace {
 void check(bool condition) {

@@ -49,15 +49,15 @@ std::string ClientTest::call(const std::string& expression) {
     for (int i = base + 1; i <= lua_gettop(L); ++i) {
         if (i > base + 1) out += "|";
         switch (lua_type(L, i)) {
-            case LUA_TSTRING: out += "'" + std::string(lua_tostring(L, i)) + "'"; break;
-            case LUA_TNIL: out += "nil"; break;
-            case LUA_TBOOLEAN: out += lua_toboolean(L, i) ? "true" : "false"; break;
-            default:
-                lua_getglobal(L, "tostring");
-                lua_pushvalue(L, i);
-                lua_call(L, 1, 1);
-                out += lua_tostring(L, -1);
-                lua_pop(L, 1);
+        case LUA_TSTRING: out += "'" + std::string(lua_tostring(L, i)) + "'"; break;
+        case LUA_TNIL: out += "nil"; break;
+        case LUA_TBOOLEAN: out += lua_toboolean(L, i) ? "true" : "false"; break;
+        default:
+            lua_getglobal(L, "tostring");
+            lua_pushvalue(L, i);
+            lua_call(L, 1, 1);
+            out += lua_tostring(L, -1);
+            lua_pop(L, 1);
         }
     }
     lua_settop(L, base);

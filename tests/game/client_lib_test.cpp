@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "client_fixture.h"
 #include "audio/audio_manager.h"
+#include "client_fixture.h"
 #include "game/client_lib.h"
 #include "game/game_events.h"
 #include "game/game_lua.h"
 #include "game/level.h"
 #include "game/spell.h"
 #include "script/event_manager.h"
+#include "script/script_libraries.h"
 #include "sprites/sprite_manager.h"
 
 namespace {
@@ -22,21 +23,97 @@ using namespace Zem;
 using ZemTest::ClientTest;
 
 const char* const kFunctions[] = {
-    "changeGameState", "initGame", "haveLevel", "createQueue", "createDinerTable", "createCustomer", "createMurga",
-    "addCustomerTemplate", "setAttraction", "getCustomerState", "isCustomerGrabbed", "getTableState", "getQueueCount",
-    "getQueueState", "getQueueCustomer", "appendQueueCustomer", "removeQueueCustomer", "moveQueueCustomer",
-    "seatCustomer", "getSelectedQueue", "customersFighting", "clearTableNeighbourhood", "addNeighbourTable",
-    "setTablePosition", "getTablePosition", "setQueuePosition", "getQueuePosition", "writePosition", "readPosition",
-    "setTableMarker", "getTableMarker", "setWaiterMarker", "getWaiterMarker", "setWaiterType", "addWaiterTask",
-    "addClick", "addSpellTask", "getWaiterState", "getRolloState", "getNumberOfPreparedOrders",
-    "getPreparedOrderSize", "getScores", "getGameTime", "getGameTimeLeft", "getGameTimeTotal", "pauseGame",
-    "resumeGame", "isGamePaused", "getSpellState", "canSwapTables", "getItemRank", "setItemRank", "getNumItemRanks",
-    "getItemRankEntry", "resetItemRanks", "updateItemRanks", "saveItemRanks", "restoreItemRanks", "getCash",
-    "setCash", "saveCash", "restoreCash", "setLevelScore", "getLevelScore", "getLevelScoreData", "getCurrentLevel",
-    "setCurrentLevel", "getPlayerChar", "setPlayerChar", "getSaveLevel", "setSaveLevel", "getSlot", "setSlot",
-    "clearGameState", "saveGameState", "restoreGameState", "getTutorialEnabled", "setTutorialEnabled", "getGameMode",
-    "setGameMode", "getLifes", "setLifes", "getEndlessUnlock", "setEndlessUnlock", "resetWorldScores",
-    "setWorldScore", "getWorldScore", "setWorldScoreName", "getWorldScoreName", "getPlayerName", "setPlayerName",
+    "changeGameState",
+    "initGame",
+    "haveLevel",
+    "createQueue",
+    "createDinerTable",
+    "createCustomer",
+    "createMurga",
+    "addCustomerTemplate",
+    "setAttraction",
+    "getCustomerState",
+    "isCustomerGrabbed",
+    "getTableState",
+    "getQueueCount",
+    "getQueueState",
+    "getQueueCustomer",
+    "appendQueueCustomer",
+    "removeQueueCustomer",
+    "moveQueueCustomer",
+    "seatCustomer",
+    "getSelectedQueue",
+    "customersFighting",
+    "clearTableNeighbourhood",
+    "addNeighbourTable",
+    "setTablePosition",
+    "getTablePosition",
+    "setQueuePosition",
+    "getQueuePosition",
+    "writePosition",
+    "readPosition",
+    "setTableMarker",
+    "getTableMarker",
+    "setWaiterMarker",
+    "getWaiterMarker",
+    "setWaiterType",
+    "addWaiterTask",
+    "addClick",
+    "addSpellTask",
+    "getWaiterState",
+    "getRolloState",
+    "getNumberOfPreparedOrders",
+    "getPreparedOrderSize",
+    "getScores",
+    "getGameTime",
+    "getGameTimeLeft",
+    "getGameTimeTotal",
+    "pauseGame",
+    "resumeGame",
+    "isGamePaused",
+    "getSpellState",
+    "canSwapTables",
+    "getItemRank",
+    "setItemRank",
+    "getNumItemRanks",
+    "getItemRankEntry",
+    "resetItemRanks",
+    "updateItemRanks",
+    "saveItemRanks",
+    "restoreItemRanks",
+    "getCash",
+    "setCash",
+    "saveCash",
+    "restoreCash",
+    "setLevelScore",
+    "getLevelScore",
+    "getLevelScoreData",
+    "getCurrentLevel",
+    "setCurrentLevel",
+    "getPlayerChar",
+    "setPlayerChar",
+    "getSaveLevel",
+    "setSaveLevel",
+    "getSlot",
+    "setSlot",
+    "clearGameState",
+    "saveGameState",
+    "restoreGameState",
+    "getTutorialEnabled",
+    "setTutorialEnabled",
+    "getGameMode",
+    "setGameMode",
+    "getLifes",
+    "setLifes",
+    "getEndlessUnlock",
+    "setEndlessUnlock",
+    "resetWorldScores",
+    "setWorldScore",
+    "getWorldScore",
+    "setWorldScoreName",
+    "getWorldScoreName",
+    "getPlayerName",
+    "setPlayerName",
 };
 
 TEST_F(ClientTest, HoldsItsNinetyOneFunctionsAndEveryConstant) {
@@ -57,23 +134,48 @@ TEST_F(ClientTest, HoldsItsNinetyOneFunctionsAndEveryConstant) {
         const char* value;
     };
     const Case cases[] = {
-        {"EVENT_TYPE_GAME_STATE", "100"}, {"EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT", "150"},
-        {"EVENT_TYPE_LEVEL_ENDED", "205"}, {"EVENT_TYPE_LEVEL_GAME_CLICK", "207"},
-        {"EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE", "301"}, {"EVENT_TYPE_LEVEL_MOVE_CUSTOMER_AMONGST_QUEUE", "410"},
-        {"EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED", "501"}, {"EVENT_TYPE_LEVEL_TABLE_CLEANED", "604"},
-        {"EVENT_TYPE_LEVEL_GAME_EVENT", "750"}, {"EVENT_TYPE_LEVEL_SPELL", "801"},
-        {"EVENT_TYPE_LEVEL_ROLLO_GRABBED", "810"}, {"EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED", "901"},
-        {"TABLE_OPTION_HIGHLIGHT_CLEAR", "-1"}, {"TABLE_OPTION_HIGHLIGHT_QUEUEBACK", "8"},
-        {"RENDER_FIGHTING", "8"}, {"NONE", "0"}, {"LAUGHING", "3"},
-        {"TABLE_RENDER_EMPTY_PLATES", "7"}, {"TABLE_RENDER_DIRTY", "8"}, {"TABLE_RENDER_BEING_CLEANED", "9"},
-        {"TABLE_ICON_SHIELD", "2"}, {"TASK_LOCATION_KITCHEN_ORDER", "0"}, {"TASK_LOCATION_KITCHEN_FOOD", "1"},
-        {"TASK_LOCATION_TABLE_1", "2"}, {"TASK_LOCATION_TABLE_5", "6"}, {"TASK_LOCATION_TABLE_9", "10"},
-        {"WAITER_RENDER_CELEBRATING", "3"}, {"WAITER_HAND_RENDER_CURE", "3"}, {"POINTS_TYPE_PENALTY", "5"},
-        {"POINTS_TIP_BONUS", "100"}, {"POINTS_STREAK_BONUS", "10"}, {"POINTS_PATTERN_BONUS", "15"},
-        {"POINTS_TABLE_MATCH_BONUS", "100"}, {"POINTS_PENALTY_CUSTOMER_LEFT", "300"}, {"MURGA_LOOSES", "4"},
-        {"ROLLO_STATE_RETURN", "3"}, {"LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE", "4"},
-        {"GAME_EVENT_CUSTOMER_SPAWNED", "0"}, {"GAME_EVENT_ORDER_READY", "10"}, {"SPELL_INVALID", "-1"},
-        {"SPELL_COOLDOWN", "3"}, {"SPELL_ACTION_CANCEL", "3"},
+        {"EVENT_TYPE_GAME_STATE", "100"},
+        {"EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT", "150"},
+        {"EVENT_TYPE_LEVEL_ENDED", "205"},
+        {"EVENT_TYPE_LEVEL_GAME_CLICK", "207"},
+        {"EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE", "301"},
+        {"EVENT_TYPE_LEVEL_MOVE_CUSTOMER_AMONGST_QUEUE", "410"},
+        {"EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED", "501"},
+        {"EVENT_TYPE_LEVEL_TABLE_CLEANED", "604"},
+        {"EVENT_TYPE_LEVEL_GAME_EVENT", "750"},
+        {"EVENT_TYPE_LEVEL_SPELL", "801"},
+        {"EVENT_TYPE_LEVEL_ROLLO_GRABBED", "810"},
+        {"EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED", "901"},
+        {"TABLE_OPTION_HIGHLIGHT_CLEAR", "-1"},
+        {"TABLE_OPTION_HIGHLIGHT_QUEUEBACK", "8"},
+        {"RENDER_FIGHTING", "8"},
+        {"NONE", "0"},
+        {"LAUGHING", "3"},
+        {"TABLE_RENDER_EMPTY_PLATES", "7"},
+        {"TABLE_RENDER_DIRTY", "8"},
+        {"TABLE_RENDER_BEING_CLEANED", "9"},
+        {"TABLE_ICON_SHIELD", "2"},
+        {"TASK_LOCATION_KITCHEN_ORDER", "0"},
+        {"TASK_LOCATION_KITCHEN_FOOD", "1"},
+        {"TASK_LOCATION_TABLE_1", "2"},
+        {"TASK_LOCATION_TABLE_5", "6"},
+        {"TASK_LOCATION_TABLE_9", "10"},
+        {"WAITER_RENDER_CELEBRATING", "3"},
+        {"WAITER_HAND_RENDER_CURE", "3"},
+        {"POINTS_TYPE_PENALTY", "5"},
+        {"POINTS_TIP_BONUS", "100"},
+        {"POINTS_STREAK_BONUS", "10"},
+        {"POINTS_PATTERN_BONUS", "15"},
+        {"POINTS_TABLE_MATCH_BONUS", "100"},
+        {"POINTS_PENALTY_CUSTOMER_LEFT", "300"},
+        {"MURGA_LOOSES", "4"},
+        {"ROLLO_STATE_RETURN", "3"},
+        {"LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE", "4"},
+        {"GAME_EVENT_CUSTOMER_SPAWNED", "0"},
+        {"GAME_EVENT_ORDER_READY", "10"},
+        {"SPELL_INVALID", "-1"},
+        {"SPELL_COOLDOWN", "3"},
+        {"SPELL_ACTION_CANCEL", "3"},
     };
     for (const Case& c : cases) EXPECT_EQ(call(std::string("client.") + c.name), c.value) << c.name;
     // Event 411 has no constant.
@@ -148,7 +250,7 @@ TEST_F(ClientTest, LevelFunctionsWithoutALevel) {
 
 // Before the game exists (the start-up script runs before it) game functions log and do nothing.
 TEST_F(ClientTest, WithoutAGameNothingHappensAndTheCallIsLogged) {
-    game.reset();
+    destroyGame();
     struct Case {
         const char* expression;
         const char* result;
@@ -173,9 +275,12 @@ TEST_F(ClientTest, WithoutAGameNothingHappensAndTheCallIsLogged) {
 
 // The game's own script state, made on the first frame, holds the library too.
 TEST_F(ClientTest, TheGamesOwnStateHoldsTheLibrary) {
-    setGameClientLibrary(&clientLibrary);
-    frame();
-    setGameClientLibrary(nullptr);
+    {
+        ScriptLibraries table;
+        table.gameState = {&clientLibrary};
+        const ScriptLibrariesScope libraries(std::move(table));
+        frame();
+    }
     lua_State* own = game->luaState();
     ASSERT_NE(own, nullptr);
     ASSERT_EQ(luaL_dostring(own, "return client.EVENT_TYPE_LEVEL_ENDED, client.haveLevel()"), 0);
@@ -523,10 +628,10 @@ TEST_F(ClientTest, PositionsMarkersAndNeighbours) {
 // Writes -60 as "-60:music,second" and -61 as "-61:" (it carries no record).
 bool recordPause(int32_t id, void* data, void* out) {
     auto* list = static_cast<std::vector<std::string>*>(out);
-    if (id == EVENT_TYPE_PAUSE_GAME_ID) {
+    if (id == EVENT_TYPE_PAUSE_GAME) {
         const Int2Record* r = static_cast<const Int2Record*>(data);
         list->push_back("-60:" + std::to_string(r->a) + "," + std::to_string(r->b));
-    } else if (id == EVENT_TYPE_RESUME_GAME_ID) {
+    } else if (id == EVENT_TYPE_RESUME_GAME) {
         list->push_back(data ? "-61:data" : "-61:");
     }
     return false;
@@ -551,8 +656,8 @@ TEST_F(ClientTest, PauseAndResumeHoldTheGameAndTheLevelClock) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> seen;
-        addEventCallback(EVENT_TYPE_PAUSE_GAME_ID, recordPause, &seen);
-        addEventCallback(EVENT_TYPE_RESUME_GAME_ID, recordPause, &seen);
+        addEventCallback(EVENT_TYPE_PAUSE_GAME, recordPause, &seen);
+        addEventCallback(EVENT_TYPE_RESUME_GAME, recordPause, &seen);
 
         const float before = level->gameTime();
         ASSERT_EQ(run(c.code), "") << c.code;
@@ -706,9 +811,10 @@ TEST_F(ClientTest, TemplatesAndAttractionsReachTheGame) {
     EXPECT_EQ(punk->secondText, "spiky");
     EXPECT_EQ(punk->thirdText, "third");
     const float expected[] = {1, 2, 3, 4, 5, 60, 7, 8};
-    const float actual[] = {punk->queuePatienceInterval, punk->orderingPatienceInterval, punk->foodPatienceInterval,
-                            punk->payingPatienceInterval, punk->neighbourGraceTime, punk->initialSatisfaction,
-                            punk->menuReadingTime, punk->eatingTime};
+    const float actual[] = {punk->queuePatienceInterval, punk->orderingPatienceInterval,
+                            punk->foodPatienceInterval,  punk->payingPatienceInterval,
+                            punk->neighbourGraceTime,    punk->initialSatisfaction,
+                            punk->menuReadingTime,       punk->eatingTime};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(actual[i], expected[i]) << i;
     EXPECT_EQ(punk->attractions, (std::map<int32_t, float>{{1, -0.5f}}));
 }

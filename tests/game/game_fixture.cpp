@@ -5,7 +5,6 @@
 
 #include "game/game_events.h"
 #include "game/tuning.h"
-#include "script/event_manager.h"
 #include "script/lua_filter.h"
 
 namespace ZemTest {
@@ -52,18 +51,24 @@ std::string formatEvent(int32_t eventId, const void* data) {
 }
 
 void GameFixture::SetUp() {
-    createEventManager();
+    framework = std::make_unique<Framework>();
+    framework->createBus();
     resetTuning();
     addEventCallback(0, &GameFixture::record, this);
-    game = std::make_unique<Game>([this] { return now; });
+    game = &framework->createGame([this] { return now; });
 }
 
 void GameFixture::TearDown() {
     removeEventCallbackAll(&GameFixture::answer, this);
     level = nullptr;
-    game.reset();
-    destroyEventManager();
+    destroyGame();
+    framework.reset();
     resetTuning();
+}
+
+void GameFixture::destroyGame() {
+    framework->destroyGame();
+    game = nullptr;
 }
 
 bool GameFixture::record(int32_t eventId, void* data, void* self) {
@@ -85,7 +90,7 @@ void GameFixture::changeState(int32_t state, const std::string& name) {
 void GameFixture::frame(float seconds) {
     now += seconds;
     FrameEventData data{now, seconds};
-    sendEvent(EVENT_TYPE_FRAME_ENTER_ID, &data);
+    sendEvent(EVENT_TYPE_FRAME_ENTER, &data);
 }
 
 void GameFixture::frames(int count, float seconds) {

@@ -1,6 +1,6 @@
 #pragma once
-// A running event bus, a Game on a clock the test drives, and a recorder of every game event the
-// bus carries, each written as "id:field,field,..." in signature order.
+// A partial framework (the event bus and a Game on a clock the test drives) and a recorder of every
+// game event the bus carries, each written as "id:field,field,..." in signature order.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/framework.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "support/test_support.h"
@@ -30,6 +31,8 @@ protected:
     void sendInts(int32_t eventId, std::initializer_list<int32_t> fields);
     void sendText(int32_t eventId, const std::string& text);
     void addTemplate(const std::string& name, const Zem::TemplateTimes& times, const std::string& secondText = "");
+    // Destroys the framework's game (game is null then).
+    void destroyGame();
     // A script that answers this event at once, from inside its delivery.
     void answerAtOnce(int32_t eventId, std::function<void(void* data)> answer);
 
@@ -43,7 +46,8 @@ protected:
 
     float now = 0.0f;
     LogCapture log;
-    std::unique_ptr<Zem::Game> game;
+    std::unique_ptr<Zem::Framework> framework;
+    Zem::Game* game = nullptr;  // the framework's
     Zem::Level* level = nullptr;
 
 private:

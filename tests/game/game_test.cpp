@@ -30,13 +30,13 @@ TEST_F(GameTest, NewGameStartsWithItsInitialValues) {
     EXPECT_FALSE(game->tutorialEnabled());
     for (int world = 1; world <= 10; ++world)
         for (int place = 1; place <= 3; ++place) EXPECT_EQ(game->getWorldScore(world, place), 0.0f);
-    EXPECT_EQ(Game::instance(), game.get());
+    EXPECT_EQ(Game::instance(), game);
 }
 
 TEST_F(GameTest, ConstructorAnnouncesStateZeroAndTheFirstFrameEntersTheMenu) {
-    game.reset();
+    destroyGame();
     clearEvents();
-    game = std::make_unique<Game>([this] { return now; });
+    game = &framework->createGame([this] { return now; });
     EXPECT_EQ(events(), (std::vector<std::string>{"100:,0"}));
     EXPECT_EQ(game->luaState(), nullptr);
 
@@ -55,8 +55,8 @@ TEST_F(GameTest, GameStatesAreStoredOrRefused) {
         int32_t state;
         bool stored;
     };
-    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}, {5, true},
-                          {6, true}, {7, true}, {8, false}, {-1, false}};
+    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true},
+                          {5, true}, {6, true}, {7, true}, {8, false}, {-1, false}};
     for (const Case& c : cases) {
         game->changeGameState(2);
         log.clear();
@@ -257,15 +257,15 @@ TEST_F(GameTest, FiltersExistWhileTheGameLives) {
         EXPECT_STREQ(filter->signature(), row.signature) << row.id;
     }
     EXPECT_EQ(findFilter(EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE), nullptr);
-    game.reset();
+    destroyGame();
     for (const GameEventSignature& row : gameEventSignatures) EXPECT_EQ(findFilter(row.id), nullptr) << row.id;
 }
 
 TEST_F(GameTest, DestroyingTheGameUnsubscribesItAndClearsTheInstance) {
-    game.reset();
+    destroyGame();
     EXPECT_EQ(Game::instance(), nullptr);
     EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_GAME_STATE), 0u);
-    EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_FRAME_ENTER_ID), 0u);
+    EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_FRAME_ENTER), 0u);
 }
 
 class TuningTest : public GameFixture {
@@ -273,10 +273,9 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         L = createLuaState();
-        setTuningStateSource([this] { return L; });
+        game->setTuningStateSource([this] { return L; });
     }
     void TearDown() override {
-        setTuningStateSource({});
         lua_close(L);
         GameFixture::TearDown();
     }

@@ -25,8 +25,8 @@ TEST_F(ItemsTest, ListOrderDefaultsAndResetAtInitialisation) {
         const char* name;
         float value;
     };
-    const Expected expected[] = {{"shoes", 1.0f},    {"lightning_rod", 0.0f}, {"patience", 1.0f}, {"raincheck", 1.0f},
-                                 {"speed", 1.0f},    {"tableswap", 1.0f},     {"zombify", 1.0f}};
+    const Expected expected[] = {{"shoes", 1.0f}, {"lightning_rod", 0.0f}, {"patience", 1.0f}, {"raincheck", 1.0f},
+                                 {"speed", 1.0f}, {"tableswap", 1.0f},     {"zombify", 1.0f}};
     ASSERT_EQ(level->items().size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
         MidnightBazaarItem* item = level->items()[i];
@@ -53,7 +53,8 @@ TEST_F(ItemsTest, ReadsBeforeARankIsPushedLogAndUseTheDefault) {
         bool valueLogs;
     };
     // The value of a cool-down item logs; the shoes and the rod log only through their other reads.
-    for (const Case c : {Case{"patience", true}, Case{"zombify", true}, Case{"shoes", false}, Case{"lightning_rod", false}}) {
+    for (const Case c :
+         {Case{"patience", true}, Case{"zombify", true}, Case{"shoes", false}, Case{"lightning_rod", false}}) {
         SCOPED_TRACE(c.name);
         const std::string line = std::string("Error: Item ") + c.name + " is not initialized";
         log.clear();

@@ -20,8 +20,8 @@ TEST(TaskLocation, CodesParse) {
         int32_t location;
     };
     const Case cases[] = {
-        {"ko", 0},  {"kf", 1},   {"t1", 2},   {"t9", 10},  {"t12", 2},  {"t0", 30}, {"tx", 30}, {"t", 30},
-        {"q1f", 11}, {"q1b", 12}, {"q9f", 27}, {"q9b", 28}, {"q0f", 30}, {"q1x", 30}, {"q1", 30}, {"k", 30},
+        {"ko", 0},   {"kf", 1},   {"t1", 2},   {"t9", 10},  {"t12", 2},  {"t0", 30},   {"tx", 30}, {"t", 30},
+        {"q1f", 11}, {"q1b", 12}, {"q9f", 27}, {"q9b", 28}, {"q0f", 30}, {"q1x", 30},  {"q1", 30}, {"k", 30},
         {"ko2", 30}, {"kf ", 30}, {"fr", 29},  {"xx", 30},  {"", 30},    {"q2fb", 13},
     };
     for (const Case& c : cases) EXPECT_EQ(parseTaskLocation(c.code), c.location) << '"' << c.code << '"';
@@ -35,8 +35,8 @@ TEST(TaskLocation, ValuesGiveCodesTablesAndQueues) {
         bool front;
     };
     const Case cases[] = {
-        {0, "ko", -1, -1, false}, {1, "kf", -1, -1, false}, {2, "t1", 1, -1, false},  {10, "t9", 9, -1, false},
-        {11, "q1f", -1, 1, true}, {12, "q1b", -1, 1, false}, {27, "q9f", -1, 9, true}, {28, "q9b", -1, 9, false},
+        {0, "ko", -1, -1, false},  {1, "kf", -1, -1, false},  {2, "t1", 1, -1, false},   {10, "t9", 9, -1, false},
+        {11, "q1f", -1, 1, true},  {12, "q1b", -1, 1, false}, {27, "q9f", -1, 9, true},  {28, "q9b", -1, 9, false},
         {29, "fr", -1, -1, false}, {30, "xx", -1, -1, false}, {-1, "xx", -1, -1, false}, {31, "xx", -1, -1, false},
     };
     for (const Case& c : cases) {
@@ -230,7 +230,8 @@ TEST_F(LevelModelTest, PreparedOrdersCountOnlyOrdersReadyAtTheKitchen) {
     for (const char* code : {"t1", "t2", "kf", "ko"}) level->addWaiterTask(code);
     for (int i = 0; i < 4; ++i) {
         frame();
-        if (level->waiter().busy) sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, taskLocationCode(level->waiter().location));
+        if (level->waiter().busy)
+            sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, taskLocationCode(level->waiter().location));
     }
     EXPECT_EQ(level->numberOfPreparedOrders(), 0);
     frames(12, 0.1f);  // cooked

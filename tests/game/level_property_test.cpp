@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <random>
+#include <string>
 
 #include "game/game_events.h"
 #include "game/level.h"
@@ -95,43 +96,39 @@ protected:
     void observe(int32_t eventId, void* data) {
         const int32_t* ints = static_cast<const int32_t*>(data);
         switch (eventId) {
-            case EVENT_TYPE_LEVEL_POINTS_CHANGE: {
-                const auto* points = static_cast<const PointsRecord*>(data);
-                if (points->type >= 0 && points->type < 6) pointSums[points->type] += points->amount;
-                break;
-            }
-            case EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE: {
-                const std::string& code = static_cast<const TextRecord*>(data)->text;
-                if (!code.empty() && level && level->waiter().busy) answers.push_back({EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, 0, code});
-                break;
-            }
-            case EVENT_TYPE_LEVEL_CUSTOMER_LEAVING:
-                answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
-                answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_LEFT, ints[0], ""});
-                break;
-            case EVENT_TYPE_LEVEL_CLEAN_TABLE:
-                answers.push_back({EVENT_TYPE_LEVEL_TABLE_CLEANED, ints[0], ""});
-                break;
-            case EVENT_TYPE_LEVEL_ROLLO_JUMP:
-            case EVENT_TYPE_LEVEL_ROLLO_GRAB:
-                answers.push_back({eventId == EVENT_TYPE_LEVEL_ROLLO_JUMP ? EVENT_TYPE_LEVEL_ROLLO_LANDED
-                                                                          : EVENT_TYPE_LEVEL_ROLLO_GRABBED,
-                                   0, ""});
-                break;
-            case EVENT_TYPE_LEVEL_KICK_CUSTOMER:
-                answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_KICKED, ints[1], ""});
-                break;
-            case EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE:
-                // Emotion bubbles end some time later.
-                answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
-                break;
-            case EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE:
-                // The Murga's show: its landing, then the end of its win or loss.
-                if (ints[0] == MURGA_ENTERING || ints[0] == MURGA_ATTACK || ints[0] == MURGA_LOOSES)
-                    answers.push_back({EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, ints[0], ""});
-                break;
-            default:
-                break;
+        case EVENT_TYPE_LEVEL_POINTS_CHANGE: {
+            const auto* points = static_cast<const PointsRecord*>(data);
+            if (points->type >= 0 && points->type < 6) pointSums[points->type] += points->amount;
+            break;
+        }
+        case EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE: {
+            const std::string& code = static_cast<const TextRecord*>(data)->text;
+            if (!code.empty() && level && level->waiter().busy)
+                answers.push_back({EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, 0, code});
+            break;
+        }
+        case EVENT_TYPE_LEVEL_CUSTOMER_LEAVING:
+            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
+            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_LEFT, ints[0], ""});
+            break;
+        case EVENT_TYPE_LEVEL_CLEAN_TABLE: answers.push_back({EVENT_TYPE_LEVEL_TABLE_CLEANED, ints[0], ""}); break;
+        case EVENT_TYPE_LEVEL_ROLLO_JUMP:
+        case EVENT_TYPE_LEVEL_ROLLO_GRAB:
+            answers.push_back({eventId == EVENT_TYPE_LEVEL_ROLLO_JUMP ? EVENT_TYPE_LEVEL_ROLLO_LANDED
+                                                                      : EVENT_TYPE_LEVEL_ROLLO_GRABBED,
+                               0, ""});
+            break;
+        case EVENT_TYPE_LEVEL_KICK_CUSTOMER: answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_KICKED, ints[1], ""}); break;
+        case EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE:
+            // Emotion bubbles end some time later.
+            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
+            break;
+        case EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE:
+            // The Murga's show: its landing, then the end of its win or loss.
+            if (ints[0] == MURGA_ENTERING || ints[0] == MURGA_ATTACK || ints[0] == MURGA_LOOSES)
+                answers.push_back({EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, ints[0], ""});
+            break;
+        default: break;
         }
     }
 
@@ -175,18 +172,18 @@ protected:
     void oddAnswer() {
         std::uniform_int_distribution<int> kind(0, 7), id(-1, 42), table(0, 7);
         switch (kind(rng)) {
-            case 0: sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {id(rng)}); break;
-            case 1: sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {table(rng)}); break;
-            case 2: sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {id(rng), id(rng), 30}); break;
-            case 3: sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {id(rng)}); break;
-            case 4: {
-                PointsRecord points{kind(rng) - 1, -1, -1, static_cast<float>(id(rng))};
-                sendEvent(EVENT_TYPE_LEVEL_POINTS_CHANGE, &points);
-                break;
-            }
-            case 5: sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "t" + std::to_string(table(rng))); break;
-            case 6: sendInts(EVENT_TYPE_LEVEL_ROLLO_GRABBED, {}); break;
-            default: sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {id(rng)}); break;
+        case 0: sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {id(rng)}); break;
+        case 1: sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {table(rng)}); break;
+        case 2: sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {id(rng), id(rng), 30}); break;
+        case 3: sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {id(rng)}); break;
+        case 4: {
+            PointsRecord points{kind(rng) - 1, -1, -1, static_cast<float>(id(rng))};
+            sendEvent(EVENT_TYPE_LEVEL_POINTS_CHANGE, &points);
+            break;
+        }
+        case 5: sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "t" + std::to_string(table(rng))); break;
+        case 6: sendInts(EVENT_TYPE_LEVEL_ROLLO_GRABBED, {}); break;
+        default: sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {id(rng)}); break;
         }
     }
 
@@ -212,8 +209,8 @@ protected:
             level->addClick(useful[pick(rng)]);
             return;
         }
-        static const char* const codes[] = {"ko", "kf", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "q1f", "q1b",
-                                            "q2f", "q2b", "q3f", "q3b", "q4f", "fr", "zz"};
+        static const char* const codes[] = {"ko",  "kf",  "t1",  "t2",  "t3",  "t4",  "t5",  "t6", "t7",
+                                            "q1f", "q1b", "q2f", "q2b", "q3f", "q3b", "q4f", "fr", "zz"};
         std::uniform_int_distribution<size_t> pick(0, sizeof codes / sizeof codes[0] - 1);
         level->addClick(codes[pick(rng)]);
     }
@@ -221,8 +218,8 @@ protected:
     // A spell cast, or a shop item bought, now and then.
     void useMagic() {
         static const char* const spells[] = {"speed", "zombify", "patience", "tableswap", "raincheck", "murga", "hex"};
-        static const char* const items[] = {"shoes", "lightning_rod", "patience", "raincheck", "speed", "tableswap",
-                                            "zombify", "cape"};
+        static const char* const items[] = {"shoes", "lightning_rod", "patience", "raincheck",
+                                            "speed", "tableswap",     "zombify",  "cape"};
         std::uniform_int_distribution<size_t> spell(0, 6), item(0, 7);
         std::uniform_int_distribution<int> rank(-1, 3), value(-2, 12);
         std::uniform_int_distribution<int> coin(0, 3);
@@ -244,11 +241,14 @@ protected:
         }
         ASSERT_LE(waiting, 1);
         if (!murga.isActive()) {
-            for (int32_t hand : {level->waiter().firstHand, level->waiter().secondHand}) ASSERT_NE(hand, WAITER_HAND_RENDER_CURE);
+            for (int32_t hand : {level->waiter().firstHand, level->waiter().secondHand})
+                ASSERT_NE(hand, WAITER_HAND_RENDER_CURE);
             for (const auto& [tid, table] : level->tables()) ASSERT_EQ(table.icon, TABLE_ICON_NONE) << tid;
         }
         // Nobody arrives while the Murga is there.
-        if (wasFrozen) ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+        if (wasFrozen) {
+            ASSERT_EQ(countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE), arrivalsBefore);
+        }
     }
 
     void checkInvariants(int frameNumber) {
@@ -268,7 +268,8 @@ protected:
         for (int type = 0; type < 6; ++type) ASSERT_FLOAT_EQ(level->points(type), pointSums[type]) << type;
         const float expected = pointSums[0] + pointSums[1] + pointSums[2] + pointSums[3] + pointSums[4] - pointSums[5];
         ASSERT_FLOAT_EQ(level->score(), expected);
-        for (const Order& order : level->orders()) ASSERT_TRUE(order.state >= ORDER_TAKEN && order.state <= ORDER_CARRIED);
+        for (const Order& order : level->orders())
+            ASSERT_TRUE(order.state >= ORDER_TAKEN && order.state <= ORDER_CARRIED);
     }
 
     size_t startingWith(const std::string& prefix) const {
@@ -347,7 +348,10 @@ TEST_P(LevelPropertyTest, RandomPlayKeepsTheLevelConsistent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelPropertyTest,
-                         ::testing::Values(Config{1, 0, 0.0}, Config{2, 0, 240.0}, Config{3, 1, 0.0}, Config{4, 0, 120.0},
-                                           Config{5, 1, 60.0}));
+                         ::testing::Values(Config{1, 0, 0.0}, Config{2, 0, 240.0}, Config{3, 1, 0.0},
+                                           Config{4, 0, 120.0}, Config{5, 1, 60.0}),
+                         [](const ::testing::TestParamInfo<Config>& info) {
+                             return "seed" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace

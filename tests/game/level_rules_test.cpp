@@ -69,9 +69,8 @@ TEST_F(LevelRulesTest, ScriptRemovingLeaversAtOnceDoesNotDisturbTheQueueWalk) {
     for (int id = 1; id <= 4; ++id) level->createCustomer(id, "nobody", 1, 0, 1, -1);
     frame();
     ASSERT_EQ(level->queueCount(1), 4);
-    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, [this](void* data) {
-        sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {*static_cast<int32_t*>(data)});
-    });
+    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING,
+                 [this](void* data) { sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {*static_cast<int32_t*>(data)}); });
     frame();  // all four run out of patience in one walk over the queue
     EXPECT_EQ(level->queueCount(1), 0);
     EXPECT_EQ(countOf(406), 4u);
@@ -139,7 +138,8 @@ TEST_F(LevelRulesTest, TableMatchesRaiseTheStreakUpToThree) {
         level->createCustomer(10 + i, "g", 2, 0, 1, -1);
         clearEvents();
         level->seatCustomer(10 + i, 1);
-        EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,10", "700:4,1,-1," + std::to_string(int(expected[i][0]))}));
+        EXPECT_EQ(events(700),
+                  (std::vector<std::string>{"700:0,1,-1,10", "700:4,1,-1," + std::to_string(int(expected[i][0]))}));
         EXPECT_EQ(satisfaction(10 + i), expected[i][1] * bonus);
         EXPECT_EQ(level->findCustomer(10 + i)->emotion, EMOTION_LAUGHING);
         EXPECT_EQ(events().back(), "750:1," + std::to_string(10 + i));
@@ -159,8 +159,11 @@ TEST_F(LevelRulesTest, AngryOnlyCountsAtTheEndOfTheType) {
         const char* type;
         const char* base;
     };
-    const Case cases[] = {{"dinerangry", "diner"}, {"angrydinerangry", "diner"}, {"angrydiner", "angrydiner"},
-                          {"diner", "diner"}, {"dinerAngry", "dinerAngry"}};
+    const Case cases[] = {{"dinerangry", "diner"},
+                          {"angrydinerangry", "diner"},
+                          {"angrydiner", "angrydiner"},
+                          {"diner", "diner"},
+                          {"dinerAngry", "dinerAngry"}};
     startLevel();
     int id = 1;
     for (const Case& c : cases) {
@@ -239,7 +242,8 @@ TEST_F(FightTest, SearchSkipsMrDourAndFightsTheNextDislikedNeighbour) {
     EXPECT_EQ(level->findCustomer(3)->render, RENDER_FIGHTING);
     EXPECT_EQ(level->findCustomer(1)->render, RENDER_NONE);
     EXPECT_EQ(countOf(406), 0u);
-    EXPECT_TRUE(log.contains("*** foundSomeoneToFight() Victim found. *** C: ( 1 ), T: ( 1 ), VictimID: ( 3 ), Victim Table: ( 3 )."));
+    EXPECT_TRUE(log.contains(
+        "*** foundSomeoneToFight() Victim found. *** C: ( 1 ), T: ( 1 ), VictimID: ( 3 ), Victim Table: ( 3 )."));
     EXPECT_TRUE(level->customersFighting());
 }
 
@@ -446,12 +450,16 @@ TEST_F(LevelRulesTest, QueueOperationsReportBadIds) {
         {[&] { level->appendQueueCustomer(1, 9); }, "ERROR: Invalid customer id 9 in queue command"},
         {[&] { level->removeQueueCustomer(7, 1); }, "ERROR: Invalid queue id 7 to removeQueuedCustomer 1 to"},
         {[&] { level->removeQueueCustomer(1, 9); }, "ERROR: Invalid customer id 9 in queue command"},
-        {[&] { level->moveCustomerAmongstQueues(1, 7, 2); }, "ERROR: Invalid from queue id 7 to moveCustomerAmongstQueues 1 to"},
-        {[&] { level->moveCustomerAmongstQueues(9, 1, 2); }, "ERROR: Invalid customer id 9 in moveCustomerAmongstQueues command"},
+        {[&] { level->moveCustomerAmongstQueues(1, 7, 2); },
+         "ERROR: Invalid from queue id 7 to moveCustomerAmongstQueues 1 to"},
+        {[&] { level->moveCustomerAmongstQueues(9, 1, 2); },
+         "ERROR: Invalid customer id 9 in moveCustomerAmongstQueues command"},
         {[&] { level->seatCustomer(9, 1); }, "ERROR: Invalid customer id (9) in passed to (Zem::Level::seatCustomer)"},
         {[&] { level->seatCustomer(1, 9); }, "ERROR: Invalid table id (9) passed to (Zem::Level::seatCustomer)"},
-        {[&] { level->removeCustomerFromTable(1, 9); }, "ERROR: Invalid table id (9) passed to (Zem::Level::removeCustomerFromTable)"},
-        {[&] { level->changeCustomerSatisfaction(9, 1); }, "ERROR: Invalid customer id (9) in passed to (Zem::Level::changeCustomerSatisfaction)"},
+        {[&] { level->removeCustomerFromTable(1, 9); },
+         "ERROR: Invalid table id (9) passed to (Zem::Level::removeCustomerFromTable)"},
+        {[&] { level->changeCustomerSatisfaction(9, 1); },
+         "ERROR: Invalid customer id (9) in passed to (Zem::Level::changeCustomerSatisfaction)"},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -515,7 +523,8 @@ TEST_F(LevelRulesTest, SatisfactionChangesClampAndShowAnEmotion) {
         float delta, result;
         int32_t emotion;
     };
-    const Case cases[] = {{30, 30, EMOTION_HAPPY}, {-50, 0, EMOTION_ANGRY}, {150, 100, EMOTION_HAPPY}, {0, 100, EMOTION_HAPPY}};
+    const Case cases[] = {
+        {30, 30, EMOTION_HAPPY}, {-50, 0, EMOTION_ANGRY}, {150, 100, EMOTION_HAPPY}, {0, 100, EMOTION_HAPPY}};
     for (const Case& c : cases) {
         level->changeCustomerSatisfaction(1, c.delta);
         EXPECT_EQ(satisfaction(1), c.result) << c.delta;

@@ -36,7 +36,8 @@ protected:
     void walk() {
         for (int i = 0; i < 50 && (level->waiter().busy || !level->waiterTasks().empty()); ++i) {
             frame();
-            if (level->waiter().busy) sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, taskLocationCode(level->waiter().location));
+            if (level->waiter().busy)
+                sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, taskLocationCode(level->waiter().location));
         }
     }
     void tasks(std::initializer_list<const char*> codes) {
@@ -210,8 +211,8 @@ TEST_F(LevelServiceTest, RepeatedCleaningsEarnStreakPoints) {
     clearEvents();
     tasks({"t1", "t2", "t3"});
     walk();
-    EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,30", "700:0,2,-1,30", "700:2,2,-1,20",
-                                                     "700:0,3,-1,30", "700:2,3,-1,30"}));
+    EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,30", "700:0,2,-1,30", "700:2,2,-1,20", "700:0,3,-1,30",
+                                                     "700:2,3,-1,30"}));
     EXPECT_EQ(events(603), (std::vector<std::string>{"603:1", "603:2", "603:3"}));
 }
 
@@ -279,7 +280,7 @@ TEST_F(LevelServiceTest, WalkingSendsThePlaceAndWaitsForTheArrival) {
     frame();
     EXPECT_EQ(events(500).back(), "500:t5");
     frame();
-    EXPECT_EQ(countOf(500), 1u);  // busy until the scripts answer
+    EXPECT_EQ(countOf(500), 1u);                           // busy until the scripts answer
     sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "t5");  // no table 5: nothing happens there
     frame();
     EXPECT_EQ(events(500).back(), "500:xx");

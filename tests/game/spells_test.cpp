@@ -101,9 +101,9 @@ TEST_F(SpellTest, CoolDownLengthComesFromTheItemOrTheTuningValue) {
         float expected;
     };
     const Case cases[] = {
-        {"speed", 12.0f, 12.0f},     {"speed", 0.0f, 31.0f},    {"zombify", 4.0f, 4.0f},
-        {"zombify", -2.0f, 32.0f},   {"raincheck", 6.0f, 6.0f}, {"raincheck", 0.0f, 33.0f},
-        {"tableswap", 7.0f, 7.0f},   {"tableswap", 0.0f, 34.0f}, {"patience", 5.0f, 35.0f},
+        {"speed", 12.0f, 12.0f},   {"speed", 0.0f, 31.0f},     {"zombify", 4.0f, 4.0f},
+        {"zombify", -2.0f, 32.0f}, {"raincheck", 6.0f, 6.0f},  {"raincheck", 0.0f, 33.0f},
+        {"tableswap", 7.0f, 7.0f}, {"tableswap", 0.0f, 34.0f}, {"patience", 5.0f, 35.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.spell) + " " + std::to_string(c.itemValue));
@@ -172,12 +172,9 @@ TEST_F(SpellTest, ZombifyFailsWithoutACooldownOnInvalidTargets) {
         int32_t state;
     };
     const Case cases[] = {
-        {"mrdour", "mrdour", "t1", CUSTOMER_ORDERING},
-        {"leaving customer", "guest", "t1", CUSTOMER_LEAVING},
-        {"fighting customer", "guest", "t1", CUSTOMER_FIGHTING},
-        {"empty table", "guest", "t2", CUSTOMER_ORDERING},
-        {"missing table", "guest", "t9", CUSTOMER_ORDERING},
-        {"not a table", "guest", "q1f", CUSTOMER_ORDERING},
+        {"mrdour", "mrdour", "t1", CUSTOMER_ORDERING},           {"leaving customer", "guest", "t1", CUSTOMER_LEAVING},
+        {"fighting customer", "guest", "t1", CUSTOMER_FIGHTING}, {"empty table", "guest", "t2", CUSTOMER_ORDERING},
+        {"missing table", "guest", "t9", CUSTOMER_ORDERING},     {"not a table", "guest", "q1f", CUSTOMER_ORDERING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +222,8 @@ TEST_F(SpellTest, PatienceGivesTheItemBonusToAQueue) {
     };
     // Until a rank is pushed the item's default value 1.0 is the bonus; a negative value means the
     // standard bonus; 0 gives nothing but still counts.
-    for (const Case c : {Case{false, 0, 1.0f}, Case{true, -1.0f, 20.0f}, Case{true, 0.0f, 0.0f}, Case{true, 70.0f, 50.0f}}) {
+    for (const Case c :
+         {Case{false, 0, 1.0f}, Case{true, -1.0f, 20.0f}, Case{true, 0.0f, 0.0f}, Case{true, 70.0f, 50.0f}}) {
         SCOPED_TRACE(c.itemValue);
         startLevel();
         tuning().spellCooldownPatience = 9.0f;
@@ -443,7 +441,9 @@ TEST_F(SpellTest, TableswapFailures) {
         EXPECT_EQ(customer(10).table, 1);
         EXPECT_EQ(spellState("tableswap"), SPELL_IDLE);
         EXPECT_EQ(level->activeHighlighter(), nullptr);
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
         // No longer listening for the first guest's changes.
         clearEvents();
         customer(10).state = CUSTOMER_FIGHTING;

@@ -90,11 +90,11 @@ TEST_F(WholeMealTest, OneGroupFromArrivalToTheEndOfTheLevel) {
     EXPECT_TRUE(level->stopped());
     EXPECT_TRUE(game->isGamePaused());
 
-    EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,10", "700:0,1,-1,20", "700:0,1,-1,30",
-                                                     "700:0,1,-1,40", "700:0,1,-1,30"}));
+    EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,10", "700:0,1,-1,20", "700:0,1,-1,30", "700:0,1,-1,40",
+                                                     "700:0,1,-1,30"}));
     EXPECT_EQ(level->score(), 130.0f);
-    EXPECT_EQ(events(750), (std::vector<std::string>{"750:0,1", "750:1,1", "750:2,1", "750:10,3", "750:3,1",
-                                                     "750:4,1", "750:6,1", "750:6,1"}));
+    EXPECT_EQ(events(750), (std::vector<std::string>{"750:0,1", "750:1,1", "750:2,1", "750:10,3", "750:3,1", "750:4,1",
+                                                     "750:6,1", "750:6,1"}));
     EXPECT_EQ(events(603), (std::vector<std::string>{"603:1"}));
     EXPECT_EQ(events(203), (std::vector<std::string>{"203:1"}));
     EXPECT_EQ(events(204), (std::vector<std::string>{"204:1"}));

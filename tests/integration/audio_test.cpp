@@ -35,16 +35,19 @@ TEST(Audio, LayerScriptPlaysBundledSoundsAndMusicAndHearsTheEnd) {
         std::filesystem::copy_file(media + "/" + file, game.contentDir() + "/media/" + file);
     }
     const std::string output = game.contentDir() + "/out.wav";
-    game.writeContent("alsoft.conf", "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n"
-                                     "frequency=44100\ndither=false\n[wave]\nfile=" + output + "\n");
+    game.writeContent("alsoft.conf",
+                      "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n"
+                      "frequency=44100\ndither=false\n[wave]\nfile=" +
+                          output + "\n");
     game.setEnv("ALSOFT_CONF", game.contentDir() + "/alsoft.conf");
     game.setEnv("ALSOFT_DRIVERS", "wave");
     // The runner adds ALSOFT_DRIVERS=null when this process has none, ahead of ours.
     const char* previous = std::getenv("ALSOFT_DRIVERS");
     const std::string saved = previous ? previous : "";
     setenv("ALSOFT_DRIVERS", "wave", 1);
-    game.writeContent("scripts/init.lua", "Preferences = { graphics = { fullScreen = false } }\n"
-                                          "title = 'Audio Test'\nstartScreen = 'base'\n");
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = false } }\n"
+                      "title = 'Audio Test'\nstartScreen = 'base'\n");
     game.writeContent("scripts/base.lua",
                       "gui.attachHandler(-1, audio.EVENT_TYPE_SOUND_PLAYED, function(id, play)\n"
                       "    core.log('sound ended ' .. play)\n"

@@ -22,8 +22,10 @@ using ZemTest::x11;
 namespace {
 
 void writeInit(GameRunner& game, const std::string& title) {
-    game.writeContent("scripts/init.lua", "Preferences = { graphics = { fullScreen = false } }\n"
-                                          "title = '" + title + "'\nstartScreen = 'base'\n");
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = false } }\n"
+                      "title = '" +
+                          title + "'\nstartScreen = 'base'\n");
 }
 
 // A layer on screen 1 that logs "tick N" every 10 frames: frames keep coming whatever fails.
@@ -50,8 +52,8 @@ size_t countOf(const std::string& text, const std::string& part) {
 
 struct ErrorCase {
     const char* name;
-    const char* base;     // the start layer's script
-    const char* broken;   // scripts/broken.lua
+    const char* base;    // the start layer's script
+    const char* broken;  // scripts/broken.lua
     const char* stderrLine;
     const char* caption;  // part of the overlay's caption on the trace channel
 };
@@ -106,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Authoring, ScriptErrors, ::testing::ValuesIn(kErrorCase
 TEST(ScriptErrorsForPlayers, TheFriendlyModeShowsAShortNoteAndDevModeTheDetails) {
     for (const bool dev : {false, true}) {
         GameRunner game;
-        game.writeContent("scripts/init.lua", "Preferences = { graphics = { fullScreen = false },"
-                                              " core = { _friendlyErrors = true } }\nstartScreen = 'base'\n");
+        game.writeContent("scripts/init.lua",
+                          "Preferences = { graphics = { fullScreen = false },"
+                          " core = { _friendlyErrors = true } }\nstartScreen = 'base'\n");
         game.writeContent("scripts/base.lua", "local x = = 1\n");
         std::vector<std::string> args = {"--frames=5", "--trace=overlay"};
         if (dev) args.push_back("--dev=1");
@@ -170,9 +173,11 @@ TEST(DeveloperKeys, F5ReloadsALayerChangedOnDiskAndF12WritesAScreenshot) {
     GameRunner game;
     writeInit(game, "Authoring Reload Test");
     const auto version = [](int v) {
-        return "core.log('base v" + std::to_string(v) + " on screen ' .. gui.screenIndex)\n"
+        return "core.log('base v" + std::to_string(v) +
+               " on screen ' .. gui.screenIndex)\n"
                "gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function(_, s, l)\n"
-               "  core.log('v" + std::to_string(v) + " sees layer ' .. s .. ',' .. l .. ' deleted') end)\n";
+               "  core.log('v" +
+               std::to_string(v) + " sees layer ' .. s .. ',' .. l .. ' deleted') end)\n";
     };
     game.writeContent("scripts/base.lua", version(1));
     game.start({"--frames=100000", "--dev=1", "--trace=overlay"});
@@ -187,7 +192,8 @@ TEST(DeveloperKeys, F5ReloadsALayerChangedOnDiskAndF12WritesAScreenshot) {
     // A script that now fails: the overlay shows it and the old layer is gone.
     game.writeContent("scripts/base.lua", "local = 3\n");
     ASSERT_TRUE(x11("xdotool key F5"));
-    ASSERT_TRUE(game.waitForLog("Error overlay: Script error - Escape or a click closes this, F5 reloads the layers", 20))
+    ASSERT_TRUE(
+        game.waitForLog("Error overlay: Script error - Escape or a click closes this, F5 reloads the layers", 20))
         << game.logText();
     x11("xdotool keydown Escape");
     const GameResult result = game.wait(30);
@@ -290,8 +296,10 @@ Play playOf(const std::string& log) {
         for (const char* tag : {"RESULT ", "EV "}) {
             const size_t at = line.find(tag);
             if (at == std::string::npos) continue;
-            if (tag[0] == 'R') play.result = line.substr(at);
-            else play.events.push_back(line.substr(at));
+            if (tag[0] == 'R')
+                play.result = line.substr(at);
+            else
+                play.events.push_back(line.substr(at));
         }
     }
     return play;
@@ -311,8 +319,10 @@ TEST(RecordAndReplay, AReplayedLevelEndsWithTheSameCodeAndScoreEveryTime) {
     ASSERT_TRUE(recorder.waitForLog("level running")) << recorder.logText();
     const std::string window = windowOf("Authoring Replay Test");
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(x11("xdotool mousemove --window " + window + " 300 300 click 1 sleep 0.1 click 1 sleep 0.1 "
-                    "mousemove --window " + window + " 320 300 click 1 sleep 0.1 click 1"));
+    ASSERT_TRUE(x11("xdotool mousemove --window " + window +
+                    " 300 300 click 1 sleep 0.1 click 1 sleep 0.1 "
+                    "mousemove --window " +
+                    window + " 320 300 click 1 sleep 0.1 click 1"));
     const GameResult recorded = recorder.wait(60);
     ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
     const Play original = playOf(recorder.logText());

@@ -180,19 +180,39 @@ TEST(ClientLevel, ALayerScriptPlaysALevelToItsEnd) {
 
     const std::vector<std::string> events = eventLines(log);
     // Set-up: the menu state comes first, the level is built, then the level runs.
-    EXPECT_TRUE(inOrder(events, {"100:GAME_STATE_MENU,1", "202:1,4,0,,1,0", "202:3,4,0,,1,0",
-                                 "201:1,grump,2,0,-1,1", "201:3,guest,2,0,1,-1", "100:GAME_STATE_LEVEL,4"}));
+    EXPECT_TRUE(inOrder(events, {"100:GAME_STATE_MENU,1", "202:1,4,0,,1,0", "202:3,4,0,,1,0", "201:1,grump,2,0,-1,1",
+                                 "201:3,guest,2,0,1,-1", "100:GAME_STATE_LEVEL,4"}));
     // The guest: spawned in queue 1, picked up with two clicks and seated at table 3, served, and
     // gone; the clean table ends the level.
-    EXPECT_TRUE(inOrder(events, {"100:GAME_STATE_LEVEL,4", "400:3,1", "750:0,3", "207:", "207:", "401:3,1",
-                                 "402:3,3", "750:1,3", "750:2,3", "500:t3", "700:0,3,-1,20", "500:ko",
-                                 "750:10,2", "500:kf", "500:t3", "700:0,3,-1,30", "750:3,3", "750:4,3",
-                                 "700:0,3,-1,40", "700:1,3,-1,100", "406:3", "603:3", "700:0,3,-1,30",
-                                 "204:3", "205:1"}));
+    EXPECT_TRUE(inOrder(events, {"100:GAME_STATE_LEVEL,4",
+                                 "400:3,1",
+                                 "750:0,3",
+                                 "207:",
+                                 "207:",
+                                 "401:3,1",
+                                 "402:3,3",
+                                 "750:1,3",
+                                 "750:2,3",
+                                 "500:t3",
+                                 "700:0,3,-1,20",
+                                 "500:ko",
+                                 "750:10,2",
+                                 "500:kf",
+                                 "500:t3",
+                                 "700:0,3,-1,30",
+                                 "750:3,3",
+                                 "750:4,3",
+                                 "700:0,3,-1,40",
+                                 "700:1,3,-1,100",
+                                 "406:3",
+                                 "603:3",
+                                 "700:0,3,-1,30",
+                                 "204:3",
+                                 "205:1"}));
     // The fight: the grump attacks its neighbour, Rollo jumps to the victim's table, lands, grabs
     // both (victim's text first), throws them out and returns; nobody is penalised.
-    EXPECT_TRUE(inOrder(events, {"803:1,2,3", "807:2,0", "809:prays,growls", "805:1,1,0", "805:2,2,1", "804:2",
-                                 "406:2", "406:1", "807:-1,0", "205:1"}));
+    EXPECT_TRUE(inOrder(events, {"803:1,2,3", "807:2,0", "809:prays,growls", "805:1,1,0", "805:2,2,1", "804:2", "406:2",
+                                 "406:1", "807:-1,0", "205:1"}));
     EXPECT_EQ(countOf(events, "205:1"), 1u);
     for (const std::string& e : events) EXPECT_NE(e.rfind("700:5,", 0), 0u) << e;
 }

@@ -77,7 +77,8 @@ struct Played {
 // Plays a level of the bundled game from start to end; the result dialog ends the run.
 Played play(const std::string& level, const std::string& autoplay) {
     GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
-    ZemTest::writeFile(game.userFolder() + "/prefs.txt", "local p=preferences.writePref\np(\"graphics.frameRate\",1000000)\n");
+    ZemTest::writeFile(game.userFolder() + "/prefs.txt",
+                       "local p=preferences.writePref\np(\"graphics.frameRate\",1000000)\n");
     Played p;
     p.shots = std::string(ZEM_BINARY_DIR) + "/test-shots/" + level + "-" + autoplay;
     std::filesystem::remove_all(p.shots);
@@ -91,7 +92,8 @@ Played play(const std::string& level, const std::string& autoplay) {
 
 ::testing::AssertionResult ranCleanly(const Played& p) {
     if (p.result.timedOut) return ::testing::AssertionFailure() << "timed out\n" << p.log;
-    if (p.result.exitStatus != 0) return ::testing::AssertionFailure() << "exit " << p.result.exitStatus << p.result.err;
+    if (p.result.exitStatus != 0)
+        return ::testing::AssertionFailure() << "exit " << p.result.exitStatus << p.result.err;
     if (p.log.find(std::string("Fixed frame delta ") + kFrameDelta + " s") == std::string::npos) {
         return ::testing::AssertionFailure() << "not played at the fixed frame delta\n" << p.log;
     }
@@ -100,9 +102,7 @@ Played play(const std::string& level, const std::string& autoplay) {
     return ::testing::AssertionSuccess();
 }
 
-bool won(const Ending& e) {
-    return e.code == 1 || (e.code == 0 && e.score >= e.target);
-}
+bool won(const Ending& e) { return e.code == 1 || (e.code == 0 && e.score >= e.target); }
 
 // The run ended cleanly with a winning code, the score at least 10 % above the target.
 ::testing::AssertionResult wonCleanly(const Played& p) {
@@ -145,7 +145,8 @@ void expectEverySpellCast(const Played& p) {
     const Ending e = endingOf(p.log);
     for (const std::string& name : offered) {
         EXPECT_NE(e.cast.find(name + "="), std::string::npos) << name << " never cast: " << e.cast;
-        const std::string effect = name == "speed" ? "level: spell speed action 1" : "level: spell " + name + " action 2";
+        const std::string effect =
+            name == "speed" ? "level: spell speed action 1" : "level: spell " + name + " action 2";
         EXPECT_NE(p.log.find(effect), std::string::npos) << name << " never took effect";
         EXPECT_TRUE(aPicture(p.shots + "/spell_" + name + ".png"));
     }

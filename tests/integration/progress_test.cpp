@@ -42,9 +42,9 @@ protected:
 
     // The staged game, starting at the given layer instead of the start screen.
     void startAt(const std::string& layer) {
-        std::filesystem::copy(std::string(ZEM_BINARY_DIR) + "/game", game.contentDir(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            std::string(ZEM_BINARY_DIR) + "/game", game.contentDir(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::string init = ZemTest::readFile(game.contentDir() + "/scripts/init.lua");
         const std::string start = "startScreen = \"startScreen\"";
         ASSERT_NE(init.find(start), std::string::npos);
@@ -127,10 +127,10 @@ TEST_F(Progress, ShopShowsTheRankAfterARestart) {
     const std::string log = game.logText();
     EXPECT_NE(log.find("progress: slot 2 resumed: ok"), std::string::npos) << log;
     EXPECT_NE(log.find("shop: Cash: 75"), std::string::npos) << log;
-    EXPECT_NE(log.find("shop: Rank 1 of 3"), std::string::npos) << log;   // the shoes
-    EXPECT_NE(log.find("shop: Rank 1 of 1"), std::string::npos) << log;   // the rod
+    EXPECT_NE(log.find("shop: Rank 1 of 3"), std::string::npos) << log;  // the shoes
+    EXPECT_NE(log.find("shop: Rank 1 of 1"), std::string::npos) << log;  // the rod
     EXPECT_NE(log.find("shop: Top rank"), std::string::npos) << log;
-    EXPECT_NE(log.find("shop: Buy: 300"), std::string::npos) << log;     // the shoes' next rank
+    EXPECT_NE(log.find("shop: Buy: 300"), std::string::npos) << log;  // the shoes' next rank
 }
 
 // A new game in an empty slot takes the name as typed (shifted and accented letters included,
@@ -219,21 +219,25 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
         std::vector<std::string> german;
     } screens[] = {
         {"slotScreen", {"slots: Spielstände", "slots: Platz 1: leer"}},
-        {"shop", {"shop: Der Laden", "shop: Flinke Schuhe", "shop: Stufe 0 von 3", "shop: Kaufen: 150",
-                  "shop: Der Tempozauber ist früher wieder bereit."}},
-        {"openOptions", {"options: Optionen", "options: Gesamtlautstärke", "options: Vollbild", "options: Aus",
-                         "options: > Deutsch <"}},
+        {"shop",
+         {"shop: Der Laden", "shop: Flinke Schuhe", "shop: Stufe 0 von 3", "shop: Kaufen: 150",
+          "shop: Der Tempozauber ist früher wieder bereit."}},
+        {"openOptions",
+         {"options: Optionen", "options: Gesamtlautstärke", "options: Vollbild", "options: Aus",
+          "options: > Deutsch <"}},
         {"openName", {"nameEntry: Ein neues Spiel / Gib deinen Namen ein"}},
         {"openDelete", {"slotDelete: Spielstand löschen? / Das Spiel auf diesem Platz"}},
-        {"levelChoice", {"map: Wähle einen Abend", "map: Das Laternen-Diner", "map: 1. Eröffnungsabend",
-                         "map: 4. Das große Finale", "map: Gewinne einen Abend"}},
+        {"levelChoice",
+         {"map: Wähle einen Abend", "map: Das Laternen-Diner", "map: 1. Eröffnungsabend", "map: 4. Das große Finale",
+          "map: Gewinne einen Abend"}},
         {"openTutorial", {"tutorial: Überspringen", "tutorial: Gäste warten: Klicke auf die vorderste Gruppe"}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.layer);
         startAt(screen.layer);
         game.writeContent("scripts/openOptions.lua", kOpenOptions);
-        game.writeContent("scripts/openName.lua", "require('menu_extras').hand('nameSlot', 2)\ngui.startDialog('nameEntry')\n");
+        game.writeContent("scripts/openName.lua",
+                          "require('menu_extras').hand('nameSlot', 2)\ngui.startDialog('nameEntry')\n");
         game.writeContent("scripts/openDelete.lua",
                           "require('menu_extras').hand('deleteSlot', 2)\ngui.startDialog('slotDelete')\n");
         // A new game in slot 3 (not saved), straight into its first evening.
@@ -242,7 +246,8 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
         const GameResult result = game.run({"--lang=de", "--frames=40", "--trace=captions"});
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         const std::string log = game.logText();
-        for (const std::string& text : screen.german) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        for (const std::string& text : screen.german)
+            EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots", "Options",
                                     "Master volume", "Full screen", "Off", "A new game", "Delete this save?",
                                     "Choose an evening", "The Lamplight Diner", "Skip", "Guests are waiting"})
@@ -308,17 +313,18 @@ namespace {
 // next, best first and per restaurant; a damaged score file shows no scores and says so in the log.
 TEST_F(Progress, HighScoresSurviveARestart) {
     startAt("recordScores");
-    game.writeContent("scripts/recordScores.lua",
-                      "local scores = require('high_scores')\n"
-                      "client.setPlayerName('Zo\xC3\xAB') assert(scores.record(1, 1500) == 1)\n"
-                      "client.setPlayerName('Ada') assert(scores.record(1, 2200) == 1)\n"
-                      "client.setPlayerName('Bo') assert(scores.record(1, 700) == 3) assert(scores.record(1, 100) == 0)\n"
-                      "assert(scores.record(2, 940) == 1)\n"
-                      // A player keeps one place: a lower score leaves it, a better one replaces it.
-                      "client.setPlayerName('Zo\xC3\xAB') assert(scores.record(1, 1400) == 0)\n"
-                      "assert(scores.record(1, 2500) == 1)\n"
-                      "client.setPlayerName(string.rep('W', 16)) assert(scores.record(2, 300) == 2)\n"
-                      "core.log('scores recorded')\n");
+    game.writeContent(
+        "scripts/recordScores.lua",
+        "local scores = require('high_scores')\n"
+        "client.setPlayerName('Zo\xC3\xAB') assert(scores.record(1, 1500) == 1)\n"
+        "client.setPlayerName('Ada') assert(scores.record(1, 2200) == 1)\n"
+        "client.setPlayerName('Bo') assert(scores.record(1, 700) == 3) assert(scores.record(1, 100) == 0)\n"
+        "assert(scores.record(2, 940) == 1)\n"
+        // A player keeps one place: a lower score leaves it, a better one replaces it.
+        "client.setPlayerName('Zo\xC3\xAB') assert(scores.record(1, 1400) == 0)\n"
+        "assert(scores.record(1, 2500) == 1)\n"
+        "client.setPlayerName(string.rep('W', 16)) assert(scores.record(2, 300) == 2)\n"
+        "core.log('scores recorded')\n");
     GameResult result = game.run({"--frames=20"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     ASSERT_NE(game.logText().find("scores recorded"), std::string::npos) << game.logText();
@@ -327,8 +333,10 @@ TEST_F(Progress, HighScoresSurviveARestart) {
     result = game.run({"--frames=30", "--trace=captions", "--lang=de"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::string log = game.logText();
-    const char* shown[] = {"scores: Bestenliste", "scores: Das Laternen-Diner", "scores: 1. Zo\xC3\xAB", "scores: 2500",
-                           "scores: 2. Ada", "scores: 3. Bo", "scores: Der Steinkeller", "scores: 940"};
+    const char* shown[] = {"scores: Bestenliste",     "scores: Das Laternen-Diner",
+                           "scores: 1. Zo\xC3\xAB",   "scores: 2500",
+                           "scores: 2. Ada",          "scores: 3. Bo",
+                           "scores: Der Steinkeller", "scores: 940"};
     for (const char* text : shown) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
     EXPECT_LT(log.find("scores: Das Laternen-Diner"), log.find("scores: 1. Zo\xC3\xAB"));
     EXPECT_LT(log.find("scores: 1. Zo\xC3\xAB"), log.find("scores: 2. Ada"));
@@ -442,7 +450,8 @@ TEST_F(Tutorial, AdvancesOnTheRightClicksAndTheEveningsEndIsSaved) {
     ASSERT_EQ(std::sscanf(log.c_str() + log.find("saved with cash "), "saved with cash %d", &cash), 1);
     EXPECT_EQ(cash, 20 + score / 10);
     EXPECT_NE(log.find("progress: score " + std::to_string(score) + " in restaurant 1 takes place 1"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     // "Try again" plays the same evening (the slot has moved on to the next), without the tutorial.
     const int tryAgain[] = {512, 588};
     ASSERT_TRUE(click(tryAgain));
@@ -499,7 +508,8 @@ TEST_F(Tutorial, SkipEndsItForTheSlot) {
     ASSERT_TRUE(logged("tutorial: skip at "));
     int skip[2];
     const std::string log = game.logText();
-    ASSERT_EQ(std::sscanf(log.c_str() + log.find("tutorial: skip at "), "tutorial: skip at %d %d", &skip[0], &skip[1]), 2);
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find("tutorial: skip at "), "tutorial: skip at %d %d", &skip[0], &skip[1]),
+              2);
     ASSERT_TRUE(click(skip));
     ASSERT_TRUE(logged("tutorial: skipped"));
     ASSERT_TRUE(logged("progress: tutorial done, slot saved"));

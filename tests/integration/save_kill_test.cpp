@@ -77,8 +77,8 @@ TEST(SaveKill, EveryKillLeavesOneWholeGeneration) {
 
         const std::string text = game.userFile("kill.dat");
         const long k = wholeGeneration(text);
-        ASSERT_GE(k, 1) << "kill " << i << ": the file is not one whole generation (" << text.size() << " bytes: "
-                        << text.substr(0, 20) << "…)";
+        ASSERT_GE(k, 1) << "kill " << i << ": the file is not one whole generation (" << text.size()
+                        << " bytes: " << text.substr(0, 20) << "…)";
         EXPECT_GE(k, seen) << "kill " << i << ": an older generation came back";
         seen = k;
     }

@@ -61,8 +61,10 @@ void writeInit(GameRunner& game, const std::string& title, const std::string& ex
     game.writeContent("media/test.material", kMaterials);
     std::filesystem::copy_file(std::string(ZEM_BINARY_DIR) + "/game/media/gui/menu_fill.png",
                                game.contentDir() + "/media/solid.png");
-    game.writeContent("scripts/init.lua", "Preferences = { graphics = { fullScreen = false } }\n"
-                                          "title = '" + title + "'\nstartScreen = 'base'\n" + extra);
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = false } }\n"
+                      "title = '" +
+                          title + "'\nstartScreen = 'base'\n" + extra);
 }
 
 bool near(const Ogre::ColourValue& c, float r, float g, float b) {
@@ -121,8 +123,10 @@ TEST(Screens, AClickOnAButtonReachesItsHandlerWithViewCoordinates) {
     ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
     const std::string window = windowOf("Screens Click Test");
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(x11("xdotool mousemove --window " + window + " 120 80 sleep 0.3 click 1 sleep 0.3 "
-                    "mousemove --window " + window + " 350 250 sleep 0.3 click 1"));
+    ASSERT_TRUE(x11("xdotool mousemove --window " + window +
+                    " 120 80 sleep 0.3 click 1 sleep 0.3 "
+                    "mousemove --window " +
+                    window + " 350 250 sleep 0.3 click 1"));
     const GameResult result = game.wait(30);
     EXPECT_EQ(result.exitStatus, 0);
     const std::string log = game.logText();
@@ -140,13 +144,15 @@ TEST(Screens, UnloadingTheGroupOfAFontInUseKeepsTheTextDrawing) {
     writeInit(game, "Screens Unload Test");
     std::filesystem::copy_file(std::string(ZEM_BINARY_DIR) + "/game/media/fonts/DejaVuSans.ttf",
                                game.contentDir() + "/media/DejaVuSans.ttf");
-    game.writeContent("media/test.fontdef", "font Test/Text\n{\n    type truetype\n    source DejaVuSans.ttf\n"
-                                            "    size 48\n    resolution 72\n}\n");
-    game.writeContent("scripts/base.lua", "local t = gui.createText('Test/Text')\n"
-                                          "gui.setTextRect(t, 100, 100, 400, 60)\n"
-                                          "gui.setTextCaption(t, 'HHHH')\n"
-                                          "resource.unloadResourceGroup('General')\n"
-                                          "core.log('unloaded')\n");
+    game.writeContent("media/test.fontdef",
+                      "font Test/Text\n{\n    type truetype\n    source DejaVuSans.ttf\n"
+                      "    size 48\n    resolution 72\n}\n");
+    game.writeContent("scripts/base.lua",
+                      "local t = gui.createText('Test/Text')\n"
+                      "gui.setTextRect(t, 100, 100, 400, 60)\n"
+                      "gui.setTextCaption(t, 'HHHH')\n"
+                      "resource.unloadResourceGroup('General')\n"
+                      "core.log('unloaded')\n");
     const std::string shot = game.contentDir() + "/shot.png";
     const GameResult result = game.run({"--frames=10", "--screenshot=" + shot});
     ASSERT_EQ(result.exitStatus, 0) << result.err << game.logText();
@@ -174,8 +180,8 @@ TEST(Screens, TheCursorPictureFollowsTheMouseWithItsHotSpot) {
     ASSERT_TRUE(game.waitForLog("Cmdline ")) << game.logText();
     const std::string window = windowOf("Screens Cursor Test");
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(x11("xdotool mousemove --window " + window + " 380 280 sleep 0.2 mousemove --window " + window +
-                    " 400 300"));
+    ASSERT_TRUE(
+        x11("xdotool mousemove --window " + window + " 380 280 sleep 0.2 mousemove --window " + window + " 400 300"));
     const GameResult result = game.wait(60);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::string log = game.logText();
@@ -228,7 +234,6 @@ TEST_F(StartScreen, QuitOpensTheDialogNoClosesItYesEndsTheProgram) {
         EXPECT_EQ(log.find(scriptError), std::string::npos) << log;
     }
 }
-
 
 // The language dialog keeps the choice for the next start in the cloud file "language.dat".
 TEST_F(StartScreen, TheLanguageDialogKeepsTheChoiceForTheNextStart) {

@@ -56,22 +56,24 @@ TEST(Startup, LogsItsMilestonesInOrderAndSavesThePreferences) {
     const GameResult result = game.run({"--frames=3"});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_TRUE(inOrder(game.logText(), {
-        "Log file is at ",
-        "Found at ./scripts",
-        "** Loading script ./scripts/init.lua",
-        "init ran",
-        "Added resource location './media' of type 'FileSystem' to resource group 'General'",
-        "Installing plugin: GL RenderSystem",
-        "Final resolution: Screen 1024/768, View 1024/768",
-        "*** LOCK HANDLER FAILED",
-        "Set FullScreen : NO, (1024/768), [1024/768]",
-        "*** Starting Ogre Event System ***",
-        "*** Starting Input System ***",
-        "Cmdline ",
-        "Quitting after 3 frames",
-        "Writing user file",
-    })) << game.logText();
+    EXPECT_TRUE(inOrder(game.logText(),
+                        {
+                            "Log file is at ",
+                            "Found at ./scripts",
+                            "** Loading script ./scripts/init.lua",
+                            "init ran",
+                            "Added resource location './media' of type 'FileSystem' to resource group 'General'",
+                            "Installing plugin: GL RenderSystem",
+                            "Final resolution: Screen 1024/768, View 1024/768",
+                            "*** LOCK HANDLER FAILED",
+                            "Set FullScreen : NO, (1024/768), [1024/768]",
+                            "*** Starting Ogre Event System ***",
+                            "*** Starting Input System ***",
+                            "Cmdline ",
+                            "Quitting after 3 frames",
+                            "Writing user file",
+                        }))
+        << game.logText();
     const std::string prefs = game.userFile("prefs.txt");
     EXPECT_NE(prefs.find("p(\"player.name\",\"Ada\")"), std::string::npos) << prefs;
 }
@@ -80,8 +82,7 @@ TEST(Startup, LogsItsMilestonesInOrderAndSavesThePreferences) {
 // host reads afterwards (plugins, title, start layer, splash, cursor, tuning) takes its default.
 TEST(Startup, AStrictGlobalTableStartsAndEndsNormally) {
     GameRunner game;
-    const std::string strict =
-        "setmetatable(_G, {__index = function(_, n) error('undeclared global ' .. n, 2) end})\n";
+    const std::string strict = "setmetatable(_G, {__index = function(_, n) error('undeclared global ' .. n, 2) end})\n";
     game.writeContent("media/readme.txt", "");
     game.writeContent("scripts/init.lua", std::string(kPreferences) + strict);
     game.writeContent("scripts/startScreen.lua",
@@ -104,8 +105,7 @@ TEST(Startup, AStrictGlobalTableStartsAndEndsNormally) {
 
 TEST(Startup, ForcedResolutionSizesTheWindow) {
     GameRunner game;
-    game.writeContent("scripts/init.lua",
-                      "Preferences = { graphics = { _force_resolution = '640x480' } }\n");
+    game.writeContent("scripts/init.lua", "Preferences = { graphics = { _force_resolution = '640x480' } }\n");
     const std::string shot = game.contentDir() + "/shot.png";
     const GameResult result = game.run({"--frames=2", "--screenshot=" + shot});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
@@ -131,7 +131,9 @@ TEST_P(Splash, ShowsTheMaterialOnTheFirstFrame) {
     copyStagedSplash(game);
     game.writeContent("scripts/init.lua", std::string(kPreferences) +
                                               "resource.addMediaDir('splash', 'Splash')\n"
-                                              "initMedia = '" + GetParam().initMedia + "'\n"
+                                              "initMedia = '" +
+                                              GetParam().initMedia +
+                                              "'\n"
                                               "splashScreen = 'Splash/Screen'\n"
                                               "splashScreenWidth = 512\nsplashScreenHeight = 384\n");
     const std::string shot = game.contentDir() + "/splash.png";
@@ -151,8 +153,8 @@ TEST_P(Splash, ShowsTheMaterialOnTheFirstFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Splash, ::testing::Values(SplashCase{"shown", "Splash", true},
-                                                          SplashCase{"no_init_media", "", false}),
+INSTANTIATE_TEST_SUITE_P(Cases, Splash,
+                         ::testing::Values(SplashCase{"shown", "Splash", true}, SplashCase{"no_init_media", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Input, RightButtonGivesBitsTwoThenZero) {
@@ -198,8 +200,8 @@ TEST_P(Escape, HeldEscapeEndsTheProgramOnlyWhenAllowed) {
     EXPECT_FALSE(game.userFile("prefs.txt").empty());  // the orderly shutdown ran either way
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Escape, ::testing::Values(EscapeCase{"quits", "true", true},
-                                                          EscapeCase{"ignored", "false", false}),
+INSTANTIATE_TEST_SUITE_P(Cases, Escape,
+                         ::testing::Values(EscapeCase{"quits", "true", true}, EscapeCase{"ignored", "false", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Input, HeldSpaceMarksTheLogWhenAsked) {
@@ -350,8 +352,9 @@ TEST(FullScreen, LetterboxesTheViewAndTranslatesTheMouse) {
     ASSERT_TRUE(game.waitForLog("Cmdline ", 60)) << game.logText();
     const std::string window = windowOf("Spine Full Screen Test");
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(x11("xdotool mousemove 1250 300 sleep 0.2 mousedown 3 sleep 0.2 mouseup 3 sleep 0.2 "
-                    "mousemove 328 300 sleep 0.2 mousedown 1 sleep 0.2 mouseup 1"));
+    ASSERT_TRUE(
+        x11("xdotool mousemove 1250 300 sleep 0.2 mousedown 3 sleep 0.2 mouseup 3 sleep 0.2 "
+            "mousemove 328 300 sleep 0.2 mousedown 1 sleep 0.2 mouseup 1"));
     EXPECT_TRUE(game.waitForLog("Mouse buttons 0 at 200/300", 20)) << game.logText();
     x11("xdotool keydown Escape");
     const GameResult result = game.wait(30);
@@ -359,11 +362,11 @@ TEST(FullScreen, LetterboxesTheViewAndTranslatesTheMouse) {
     EXPECT_EQ(result.exitStatus, 0);
 
     const std::string log = game.logText();
-    EXPECT_TRUE(inOrder(log, {"Final resolution: Screen 1280/1024, View 1024/1024",
-                              "Set FullScreen : YES, (1024/1024), [1280/1024]",
-                              "Set Dim 0.100000, 0.000000, 0.800000, 1.000000",
-                              "Mouse buttons 2 at 1023/300",  // right of the view: clamped
-                              "Mouse buttons 1 at 200/300"}))
+    EXPECT_TRUE(inOrder(
+        log, {"Final resolution: Screen 1280/1024, View 1024/1024", "Set FullScreen : YES, (1024/1024), [1280/1024]",
+              "Set Dim 0.100000, 0.000000, 0.800000, 1.000000",
+              "Mouse buttons 2 at 1023/300",  // right of the view: clamped
+              "Mouse buttons 1 at 200/300"}))
         << log;
 }
 
@@ -386,9 +389,9 @@ TEST(FullScreen, FocusLossMinimisesAndFocusRestores) {
     const GameResult result = game.wait(30);
     x11("xdotool keyup Escape");
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(inOrder(game.logText(), {"Set FullScreen : YES", "Cmdline ", "WM_ACTIVATE INACTIVE",
-                                         "*** Minimizing window", "Set FullScreen : NO", "WM_ACTIVATE ACTIVE",
-                                         "*** Restoring window", "Set FullScreen : YES"}))
+    EXPECT_TRUE(inOrder(game.logText(),
+                        {"Set FullScreen : YES", "Cmdline ", "WM_ACTIVATE INACTIVE", "*** Minimizing window",
+                         "Set FullScreen : NO", "WM_ACTIVATE ACTIVE", "*** Restoring window", "Set FullScreen : YES"}))
         << game.logText();
 }
 

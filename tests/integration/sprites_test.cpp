@@ -22,8 +22,11 @@ namespace {
 // Opaque plain colours on the 256 x 256 sheet of the bundled media: the texture stage replaces
 // colour and alpha, so every texel of a frame shows the colour.
 std::string material(const std::string& name, const char* rgb) {
-    return "material " + name + "\n{\n technique\n {\n  pass\n  {\n   texture_unit\n   {\n    texture sheet.png\n"
-           "    colour_op_ex source1 src_manual src_current " + rgb + "\n"
+    return "material " + name +
+           "\n{\n technique\n {\n  pass\n  {\n   texture_unit\n   {\n    texture sheet.png\n"
+           "    colour_op_ex source1 src_manual src_current " +
+           rgb +
+           "\n"
            "    alpha_op_ex source1 src_manual src_current 1\n   }\n  }\n }\n}\n";
 }
 
@@ -31,8 +34,9 @@ void writeContent(GameRunner& game, const std::string& layer) {
     game.writeContent("media/test.material", material("Test/Red", "1 0 0") + material("Test/Blue", "0 0 1"));
     std::filesystem::copy_file(std::string(ZEM_BINARY_DIR) + "/game/media/sprites/sprite_sheet.png",
                                game.contentDir() + "/media/sheet.png");
-    game.writeContent("scripts/init.lua", "Preferences = { graphics = { fullScreen = false } }\n"
-                                          "title = 'Sprites Test'\nstartScreen = 'base'\n");
+    game.writeContent("scripts/init.lua",
+                      "Preferences = { graphics = { fullScreen = false } }\n"
+                      "title = 'Sprites Test'\nstartScreen = 'base'\n");
     // Helper of the layer scripts: a shown sprite with one w x h frame from the sheet's corner.
     game.writeContent("scripts/base.lua",
                       "local function still(materialName, w, h, px, py)\n"
@@ -41,7 +45,8 @@ void writeContent(GameRunner& game, const std::string& layer) {
                       "  sprite.addFrame(id, 0, materialName, 0, 0, w, h, px, py)\n"
                       "  sprite.show(id, true)\n"
                       "  return id\n"
-                      "end\n" + layer);
+                      "end\n" +
+                          layer);
 }
 
 ::testing::AssertionResult colourAt(const Ogre::Image& image, int x, int y, float r, float g, float b) {

@@ -36,8 +36,9 @@ TEST(ContentTranslations, EnglishAndGermanHaveTheSameKeysAllTranslated) {
         }
     }
     EXPECT_EQ(de.translateUtf8("start.play").first, "Spielen");
-    EXPECT_EQ(de.replaceMarkers("dialog.quit.title.....<br>.....dialog.quit.text"),
-              "Spiel beenden?\nMöchtest du das Restaurant für heute wirklich schließen?\nDein Fortschritt bleibt erhalten.");
+    EXPECT_EQ(
+        de.replaceMarkers("dialog.quit.title.....<br>.....dialog.quit.text"),
+        "Spiel beenden?\nMöchtest du das Restaurant für heute wirklich schließen?\nDein Fortschritt bleibt erhalten.");
 }
 
 }  // namespace

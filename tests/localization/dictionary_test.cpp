@@ -35,21 +35,24 @@ TEST(TranslationFile, EntriesAreReadByTheFormat) {
          "Erste Zeile\nZweite Zeile", true},
         {"blanks and CR around lines are removed", "  #####\r\n\t key \r\n src\r\n  Text mit Rand \t\r\n-----\r\n",
          "key", "Text mit Rand", true},
-        {"the later of two keys wins", "#####\nk\na\nerste\n-----\n#####\nk\nb\nzweite\n-----\n", "k", "zweite",
-         true},
+        {"the later of two keys wins", "#####\nk\na\nerste\n-----\n#####\nk\nb\nzweite\n-----\n", "k", "zweite", true},
         {"comments and stray lines outside entries are ignored",
          "# comment\nstray\n-----\n####\n#####\nk\ns\nt\n-----\nnoise\n", "k", "t", true},
-        {"entry lines are taken unconditionally", "#####\n#####\n\nübersetzt\n#####\n", "#####", "übersetzt",
-         true},
+        {"entry lines are taken unconditionally", "#####\n#####\n\nübersetzt\n#####\n", "#####", "übersetzt", true},
         {"the closing line may hold anything", "#####\na\ns\nA\n#####\n#####\nb\ns\nB\n-----\n", "b", "B", true},
         {"a byte-order mark hides the first entry", bom + "#####\nfirst\ns\nErster\n-----\n#####\nsecond\ns\nZweiter\n",
          "first", "first", false},
-        {"entries after a hidden first one are read", bom + "#####\nfirst\ns\nErster\n-----\n#####\nsecond\ns\nZweiter\n",
-         "second", "Zweiter", true},
+        {"entries after a hidden first one are read",
+         bom + "#####\nfirst\ns\nErster\n-----\n#####\nsecond\ns\nZweiter\n", "second", "Zweiter", true},
         {"file ending before the closing line", "#####\nlast\nsource\nLetzter", "last", "Letzter", true},
         {"file ending before the translation", "#####\nlast\nsource", "last", "last", false},
-        {"malformed UTF-8 becomes U+FFFD", "#####\nbad\ns\nA\xFF" "B\xE2\x82\n-----\n", "bad",
-         "A\xEF\xBF\xBD" "B\xEF\xBF\xBD", true},
+        {"malformed UTF-8 becomes U+FFFD",
+         "#####\nbad\ns\nA\xFF"
+         "B\xE2\x82\n-----\n",
+         "bad",
+         "A\xEF\xBF\xBD"
+         "B\xEF\xBF\xBD",
+         true},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +76,9 @@ TEST(TranslationFile, SourceTextLosesEveryMarkerOfFiveAsterisksAndABlank) {
     const struct {
         const char* key;
         const char* source;
-    } cases[] = {{"lead", "Start of the line"}, {"inside", "One two *****three"}, {"short", "**** four"},
+    } cases[] = {{"lead", "Start of the line"},
+                 {"inside", "One two *****three"},
+                 {"short", "**** four"},
                  {"cut", "source only"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -86,7 +91,7 @@ TEST(TranslationFile, SourceTextLosesEveryMarkerOfFiveAsterisksAndABlank) {
 
 TEST(TranslationFile, TranslationIsDecodedIntoCodePoints) {
     const Localization l10n = dictionaryOf("#####\nclose\nClose\nSchließen \xF0\x9F\x8D\xB2\n-----\n");
-    const Ogre::DisplayString text = l10n.translate("close").first;
+    const Ogre::UTFString text = l10n.translate("close").first;
     // 11 characters; the bowl beyond the basic plane takes two UTF-16 units.
     ASSERT_EQ(text.length_Characters(), 11u);
     EXPECT_EQ(text.getChar(6), 0xDFu);
@@ -115,6 +120,32 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
     }
 }
 
+// Each length's first and last code point; values with no UTF-8 form give U+FFFD.
+TEST(Utf8, CodePointsEncodeAtEveryLengthBoundary) {
+    const struct {
+        uint32_t codePoint;
+        std::string utf8;
+    } cases[] = {
+        {0x0, std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},
+        {0xDFFF, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePoint);
+        EXPECT_EQ(encodeUtf8(CodePoints(1, c.codePoint)), c.utf8);
+    }
+    const std::string text = "a\xC3\x9F\xE2\x82\xAC\xF0\x9F\x8D\xB2";
+    EXPECT_EQ(encodeUtf8(decodeUtf8(text).asUTF32()), text);
+}
+
 TEST(ReplaceMarkers, NumbersBlanksAndSegments) {
     const Localization l10n = dictionaryOf(
         "#####\ntitle\nTitle\nTitel\n-----\n"
@@ -130,10 +161,10 @@ TEST(ReplaceMarkers, NumbersBlanksAndSegments) {
         {"007", "7"},
         {"3.9", "3"},
         {"-12", "-12"},
-        {" 42", "42"},          // leading white space is allowed
-        {"42 ", "42 "},         // trailing white space is not: looked up
-        {"1e3", "1"},           // the integer is read from the start
-        {".5", "0"},            // a number without an integer part at its start
+        {" 42", "42"},   // leading white space is allowed
+        {"42 ", "42 "},  // trailing white space is not: looked up
+        {"1e3", "1"},    // the integer is read from the start
+        {".5", "0"},     // a number without an integer part at its start
         {"12abc", "12abc"},
         {"title", "Titel"},
         {"unknown", "unknown"},
@@ -156,9 +187,9 @@ TEST(Locale, LanguageIsThePartBeforeTerritoryCodesetAndModifier) {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"de_DE.UTF-8", "de"}, {"de", "de"},      {"en_GB@euro", "en"}, {"fr.UTF-8", "fr"}, {"pt_BR", "pt"},
-        {"DE_de", "de"},       {"fil_PH", "fil"}, {"C", ""},            {"C.UTF-8", ""},    {"POSIX", ""},
-        {"", ""},              {"_DE", ""},       {"d1_DE", ""},
+        {"de_DE.UTF-8", "de"}, {"de", "de"}, {"en_GB@euro", "en"}, {"fr.UTF-8", "fr"}, {"pt_BR", "pt"}, {"DE_de", "de"},
+        {"fil_PH", "fil"},     {"C", ""},    {"C.UTF-8", ""},      {"POSIX", ""},      {"", ""},        {"_DE", ""},
+        {"d1_DE", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

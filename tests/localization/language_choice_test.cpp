@@ -7,9 +7,9 @@
 #include <cstring>
 #include <optional>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/resources.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
+#include "base/resources.h"
 #include "localization/localization.h"
 #include "platform/store_client.h"
 #include "support/test_support.h"
@@ -85,9 +85,9 @@ std::vector<std::string> sorted(std::vector<std::string> codes) {
 
 struct StartCase {
     const char* name;
-    const char* option;       // the command line after the program name
-    const char* cloudFile;    // content of "language.dat"; nullptr: no such file
-    const char* locale[3];    // LC_ALL, LC_MESSAGES, LANG; nullptr: unset
+    const char* option;     // the command line after the program name
+    const char* cloudFile;  // content of "language.dat"; nullptr: no such file
+    const char* locale[3];  // LC_ALL, LC_MESSAGES, LANG; nullptr: unset
     std::string language;
     std::vector<std::string> warnedCodes;
 };
@@ -98,7 +98,11 @@ TEST_F(LanguageChoice, OptionCloudFileAndLocaleDecideInThatOrder) {
     const StartCase cases[] = {
         {"German locale, nothing asked", "", nullptr, {nullptr, nullptr, "de_DE.UTF-8"}, "de", {}},
         {"option without file: the locale", "--lang=fr", nullptr, {nullptr, nullptr, "de_DE.UTF-8"}, "de", {"fr"}},
-        {"option and locale without file: English", "--lang=fr", nullptr, {nullptr, nullptr, "ja_JP.UTF-8"}, "en",
+        {"option and locale without file: English",
+         "--lang=fr",
+         nullptr,
+         {nullptr, nullptr, "ja_JP.UTF-8"},
+         "en",
          {"fr", "ja"}},
         {"option before cloud file and locale", "--lang=en", "de", {nullptr, nullptr, "de_DE.UTF-8"}, "en", {}},
         {"cloud file without option", "", "de", {nullptr, nullptr, "en_US.UTF-8"}, "de", {}},

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"Radius1IsNotRounded", 1, 0, {{10, 0, 0, 1}, {10, 10, 0, 2}}, 10, 0},
                     // rounded waypoints keep the node's own z
                     PathCase{"Radius5", 5, 3, {{5, 0, 3, 1}, {10, 5, 3, -1}, {10, 10, 0, 2}}, 5, 0},
-                    PathCase{"RadiusBeyondTheNeighbours", 20, 0, {{-10, 0, 0, 1}, {10, 20, 0, -1}, {10, 10, 0, 2}}, -10, 0}),
+                    PathCase{
+                        "RadiusBeyondTheNeighbours", 20, 0, {{-10, 0, 0, 1}, {10, 20, 0, -1}, {10, 10, 0, 2}}, -10, 0}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 struct StepCase {
@@ -92,10 +93,10 @@ TEST(NavMeshWalk, StepsAlongTheLPath) {
     NavMesh mesh = lPath(0, 4);
     ASSERT_TRUE(mesh.findPath(0, 2));
     const std::vector<StepCase> steps = {
-        {10, 0.5f, 0, 5, 0, 2, -1, 10, 0},    // half way: z interpolated, direction unchanged
-        {10, 1, 0.5f, 10, 0, 4, 1, 0, 10},    // node 1 at distance 5, left 5 > 1
-        {4, 1, 0, 10, 4, 2.4f, -1, 0, 10},    // 4 of 10 toward node 2
-        {2, 2.6f, 0, 10, 10, 0, 2, 0, 10},    // 5.2 >= 6 - 1: arrives; the last waypoint leaves no time
+        {10, 0.5f, 0, 5, 0, 2, -1, 10, 0},  // half way: z interpolated, direction unchanged
+        {10, 1, 0.5f, 10, 0, 4, 1, 0, 10},  // node 1 at distance 5, left 5 > 1
+        {4, 1, 0, 10, 4, 2.4f, -1, 0, 10},  // 4 of 10 toward node 2
+        {2, 2.6f, 0, 10, 10, 0, 2, 0, 10},  // 5.2 >= 6 - 1: arrives; the last waypoint leaves no time
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
@@ -192,7 +193,8 @@ TEST(NavMeshSearch, PrefersTheCheaperRouteAndIgnoresRepeatedEdges) {
     mesh.addNode(5, 0, 0, 0);
     mesh.addNode(5, 5, 0, 0);
     mesh.addNode(10, 0, 0, 0);
-    for (auto [a, b] : std::vector<std::pair<int, int>>{{0, 2}, {2, 3}, {0, 1}, {1, 0}, {1, 3}, {3, 3}}) mesh.addEdge(a, b);
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{0, 2}, {2, 3}, {0, 1}, {1, 0}, {1, 3}, {3, 3}})
+        mesh.addEdge(a, b);
     EXPECT_EQ(mesh.nodes()[0].edges, (std::set<int>{1, 2}));
     EXPECT_EQ(mesh.nodes()[3].edges, (std::set<int>{1, 2, 3}));
     ASSERT_TRUE(mesh.findPath(0, 3));

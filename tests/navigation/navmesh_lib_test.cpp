@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "navigation/nav_mesh.h"
+#include "script/lua_host.h"
 #include "support/test_support.h"
 
 using namespace Zem;
@@ -48,9 +49,10 @@ protected:
     }
     // The L path: nodes 0 (0,0), 1 (10,0, radius r1), 2 (10,10), edges 0-1 and 1-2.
     void buildLPath(const char* r1 = "0") {
-        ASSERT_EQ(run(L, std::string("navmesh.create() return navmesh.addNode(0, 0, 0, 0), navmesh.addNode(10, 0, 0, ") + r1 +
-                             "), navmesh.addNode(10, 10, 0, 0)"),
-                  "0,1,2");
+        ASSERT_EQ(
+            run(L, std::string("navmesh.create() return navmesh.addNode(0, 0, 0, 0), navmesh.addNode(10, 0, 0, ") + r1 +
+                       "), navmesh.addNode(10, 10, 0, 0)"),
+            "0,1,2");
         ASSERT_EQ(run(L, "return select('#', navmesh.addEdge(0, 1)), select('#', navmesh.addEdge(1, 2))"), "0,0");
     }
     lua_State* L = nullptr;

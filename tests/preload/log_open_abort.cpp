@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace {
-std::atomic<long> opens {0};
+std::atomic<long> opens{0};
 
 bool isAppLog(const char* path) {
     if (!path) return false;

@@ -1,7 +1,7 @@
 // The overlay laid out from errors of any length: it shows what fits and stays quick about it.
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "screens/error_overlay.h"
 #include "screens_fixture.h"
 #include "script/script_errors.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <OGRE/OgreColourValue.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
@@ -8,7 +9,7 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreTextAreaOverlayElement.h>
 
-#include "app/resources.h"
+#include "base/resources.h"
 #include "probe.h"
 #include "screens/gui_elements.h"
 #include "screens_fixture.h"
@@ -43,12 +44,12 @@ TEST_F(GuiElementsTest, OverlaysAndElementsShareOneCounter) {
 }
 
 TEST_F(GuiElementsTest, ParentRuleFallsBackToTheRootForTexts) {
-    Zem::Layer* layer = load("family",
-                             "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
-                             "box = gui.createPanel(M)\n"
-                             "child = gui.createPanel(M, box)\n"
-                             "label = gui.createText('TestFont', box)\n"
-                             "orphan = gui.createPanel(M, label)\n");
+    Zem::Layer* layer = load("family", "M = '" + colourMaterial("white", 1, 1, 1) +
+                                           "'\n"
+                                           "box = gui.createPanel(M)\n"
+                                           "child = gui.createPanel(M, box)\n"
+                                           "label = gui.createText('TestFont', box)\n"
+                                           "orphan = gui.createPanel(M, label)\n");
     const std::string root = "panelbg_" + std::to_string(layer->overlayId());
     EXPECT_EQ(element(eval(layer, "child"))->getParent()->getName(), "guictrl_" + eval(layer, "box"));
     EXPECT_EQ(element(eval(layer, "label"))->getParent()->getName(), "guictrl_" + eval(layer, "box"));
@@ -57,11 +58,11 @@ TEST_F(GuiElementsTest, ParentRuleFallsBackToTheRootForTexts) {
 }
 
 TEST_F(GuiElementsTest, WrongIdsKindsAndMaterialsRaiseErrorsAndChangeNothing) {
-    Zem::Layer* layer = load("errors",
-                             "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
-                             "box = gui.createPanel(M)\n"
-                             "label = gui.createText('TestFont')\n"
-                             "gui.setPanelRect(box, 10, 20, 30, 40)\n");
+    Zem::Layer* layer = load("errors", "M = '" + colourMaterial("white", 1, 1, 1) +
+                                           "'\n"
+                                           "box = gui.createPanel(M)\n"
+                                           "label = gui.createText('TestFont')\n"
+                                           "gui.setPanelRect(box, 10, 20, 30, 40)\n");
     const std::string before = eval(layer, "gui.createPanel(M)");
     struct Case {
         const char* code;
@@ -134,9 +135,9 @@ TEST_F(GuiElementsTest, AlignmentFollowsTheSignOfTheValue) {
 
 TEST(GuiColours, NumbersBecomeArgbBytes) {
     EXPECT_EQ(Zem::colourFromNumber(4278255360.0), 0xFF00FF00u);  // 0xFF00FF00
-    EXPECT_EQ(Zem::colourFromNumber(-1.0), 0xFFFFFFFFu);           // low 32 bits of -1
+    EXPECT_EQ(Zem::colourFromNumber(-1.0), 0xFFFFFFFFu);          // low 32 bits of -1
     EXPECT_EQ(Zem::colourFromNumber(8573222656.0), 0xFF00FF00u);  // bits above 32 are dropped
-    EXPECT_EQ(Zem::colourFromNumber(1e30), 0u);                    // outside the 64-bit range
+    EXPECT_EQ(Zem::colourFromNumber(1e30), 0u);                   // outside the 64-bit range
     const Ogre::ColourValue colour = Zem::colourFromArgb(0x80FF4000u);
     EXPECT_FLOAT_EQ(colour.a, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(colour.r, 1.0f);
@@ -154,8 +155,11 @@ TEST_F(GuiElementsTest, TextPropertiesReachTheTextElement) {
     EXPECT_EQ(label->getCharHeight(), 20.0f);
     EXPECT_EQ(label->getColour(), Ogre::ColourValue(0, 1, 0, 1));
     EXPECT_EQ(label->getCaption().size(), 5u);
-    EXPECT_EQ(label->getCaption().asUTF8(), "Gr\xC3\xBC\xC3\x9F" "e");
-    EXPECT_EQ(eval(layer, "select(1, gui.getTextFont(label)) .. ' ' .. select(2, gui.getTextFont(label))"), "TestFont 20");
+    EXPECT_EQ(label->getCaption().asUTF8(),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
+    EXPECT_EQ(eval(layer, "select(1, gui.getTextFont(label)) .. ' ' .. select(2, gui.getTextFont(label))"),
+              "TestFont 20");
     ASSERT_EQ(run(layer, "gui.setTextFont(label, 'TestFont', 31)"), "");
     EXPECT_EQ(label->getCharHeight(), 31.0f);
     ASSERT_EQ(run(layer, "gui.setTextRect(label, 0, 0, 0.5, 0.5, false)"), "");  // height back from the font size
@@ -178,14 +182,15 @@ TEST_F(GuiElementsTest, CaptionSizeHintComesFromTheParent) {
 
 // Nothing is drawn between the calls: hit tests and hints read the tree as the script left it.
 TEST_F(GuiElementsTest, HitTestsAndSizeHintsSeeElementsBeforeTheyAreDrawn) {
-    Zem::Layer* layer = load("fresh", "M = '" + colourMaterial("white", 1, 1, 1) + "'\n"
-                                      "button = gui.createPanel(M)\n"
-                                      "gui.setPanelRect(button, 100, 50, 200, 100)\n"
-                                      "hitInChunk = gui.getButtonAt(150, 80)\n"
-                                      "box = gui.createPanel('')\n"
-                                      "gui.setPanelRect(box, 200, 150, 400, 100)\n"
-                                      "label = gui.createText('TestFont', box)\n"
-                                      "hint = table.concat({gui.getTextCaptionSizeHint(label)}, ' ')\n");
+    Zem::Layer* layer = load("fresh", "M = '" + colourMaterial("white", 1, 1, 1) +
+                                          "'\n"
+                                          "button = gui.createPanel(M)\n"
+                                          "gui.setPanelRect(button, 100, 50, 200, 100)\n"
+                                          "hitInChunk = gui.getButtonAt(150, 80)\n"
+                                          "box = gui.createPanel('')\n"
+                                          "gui.setPanelRect(box, 200, 150, 400, 100)\n"
+                                          "label = gui.createText('TestFont', box)\n"
+                                          "hint = table.concat({gui.getTextCaptionSizeHint(label)}, ' ')\n");
     EXPECT_EQ(eval(layer, "hitInChunk == button"), "true");
     EXPECT_EQ(eval(layer, "hint"), "380 100 0.25 0.25");
     ASSERT_EQ(run(layer, "gui.setPanelRect(button, 400, 450, 200, 100) gui.setPanelRect(box, 400, 300, 400, 100)"), "");
@@ -249,12 +254,12 @@ TEST_F(GuiElementsTest, FormatTextWrapsByMeasuredWidth) {
     const Case cases[] = {
         {"one two  three   ", "100000", "one two  three"},  // wide enough: unchanged but the trailing spaces
         {"  lead", "100000", "  lead"},                     // leading spaces stay when the word fits
-        {"one two three", "0", "\\none\\ntwo\\nthree"},       // nothing fits: a break before every word
-        {"a\\r\\nb", "100000", "a\\n\\nb"},                   // CR and LF each break the line
+        {"one two three", "0", "\\none\\ntwo\\nthree"},     // nothing fits: a break before every word
+        {"a\\r\\nb", "100000", "a\\n\\nb"},                 // CR and LF each break the line
         {"first second", num(first + 10 + second - 0.5f), "first\\nsecond"},
         {"first second", num(first + 10 + second + 0.5f), "first second"},
         {"first   second", num(first + 10 + second + 0.5f), "first\\nsecond"},  // the run of spaces counts
-        {"enormous", num(enormous - 0.5f), "\\nenormous"},  // a first word wider than the line
+        {"enormous", num(enormous - 0.5f), "\\nenormous"},                      // a first word wider than the line
     };
     for (const Case& c : cases) {
         const std::string expected = eval(layer, "'" + c.expected + "'");
@@ -301,13 +306,14 @@ TEST_F(GuiElementsTest, SettingTheRectKeepsTheSpaceWidth) {
 TEST_F(GuiElementsTest, TheNameSortingLastIsInFrontInTheHitTest) {
     // Ids k and k + 1 where k + 1 has one digit more ("guictrl_99" sorts after "guictrl_100").
     Zem::Layer* layer = load("stack", "M = '" + colourMaterial("white", 1, 1, 1) + "'\n");
-    ASSERT_EQ(run(layer, "repeat last = gui.createPanel(M)\n"
-                         "  local found = string.match(tostring(last), '^9+$')\n"
-                         "  if not found then gui.deletePanel(last) end\n"
-                         "until found\n"
-                         "nextOne = gui.createPanel(M)\n"
-                         "gui.setPanelRect(last, 0, 0, 100, 100)\n"
-                         "gui.setPanelRect(nextOne, 50, 50, 100, 100)\n"),
+    ASSERT_EQ(run(layer,
+                  "repeat last = gui.createPanel(M)\n"
+                  "  local found = string.match(tostring(last), '^9+$')\n"
+                  "  if not found then gui.deletePanel(last) end\n"
+                  "until found\n"
+                  "nextOne = gui.createPanel(M)\n"
+                  "gui.setPanelRect(last, 0, 0, 100, 100)\n"
+                  "gui.setPanelRect(nextOne, 50, 50, 100, 100)\n"),
               "");
     renderFrame();
     EXPECT_EQ(eval(layer, "gui.getButtonAt(75, 75) == last"), "true");
@@ -317,8 +323,9 @@ TEST_F(GuiElementsTest, TheNameSortingLastIsInFrontInTheHitTest) {
 
 TEST_F(GuiElementsTest, EachBorderPieceGetsItsOwnTextureCoordinates) {
     const std::string material = colourMaterial("white", 1, 1, 1);
-    Zem::Layer* layer = load("frame", "box = gui.createBorderPanel('" + material + "', '" + material + "')\n"
-                                      "gui.setBorderPanelBorderSize(box, 1, 2, 3, 4)\n");
+    Zem::Layer* layer = load("frame", "box = gui.createBorderPanel('" + material + "', '" + material +
+                                          "')\n"
+                                          "gui.setBorderPanelBorderSize(box, 1, 2, 3, 4)\n");
     auto* box = static_cast<Ogre::BorderPanelOverlayElement*>(element(eval(layer, "box")));
     EXPECT_EQ(box->getLeftBorderSize(), 1.0f);
     EXPECT_EQ(box->getRightBorderSize(), 2.0f);
@@ -341,8 +348,8 @@ TEST_F(GuiElementsTest, EachBorderPieceGetsItsOwnTextureCoordinates) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string n = std::to_string(i + 1);
-        ASSERT_EQ(run(layer, "gui.setBorderPanelBorder" + std::string(cases[i].piece) + "UVCoords(box, 0." + n +
-                                 ", 0, 1, 1)"),
+        ASSERT_EQ(run(layer,
+                      "gui.setBorderPanelBorder" + std::string(cases[i].piece) + "UVCoords(box, 0." + n + ", 0, 1, 1)"),
                   "");
     }
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -16,9 +16,13 @@ TEST_F(GuiLibTest, TheTableHoldsTheFieldsAndAllFunctions) {
     Zem::Layer* layer = load("fields", "", 2, 1);
     EXPECT_EQ(eval(layer, "gui.screenIndex .. ' ' .. gui.layerIndex"), "2 1");
     EXPECT_EQ(eval(layer, "gui.screenWidth .. 'x' .. gui.screenHeight"), "800x600");
-    EXPECT_EQ(eval(layer, "gui.EVENT_TYPE_MOUSE_CLICK .. ' ' .. gui.EVENT_TYPE_SCREEN_DISABLE .. ' ' .. gui.EVENT_TYPE_END_DIALOG"),
-              "-4 -104 -202");
-    EXPECT_EQ(eval(layer, "(function() local n = 0 for _, v in pairs(gui) do if type(v) == 'function' then n = n + 1 end end return n end)()"),
+    EXPECT_EQ(
+        eval(layer,
+             "gui.EVENT_TYPE_MOUSE_CLICK .. ' ' .. gui.EVENT_TYPE_SCREEN_DISABLE .. ' ' .. gui.EVENT_TYPE_END_DIALOG"),
+        "-4 -104 -202");
+    EXPECT_EQ(eval(layer,
+                   "(function() local n = 0 for _, v in pairs(gui) do if type(v) == 'function' then n = n + 1 end end "
+                   "return n end)()"),
               "71");
 }
 
@@ -61,9 +65,9 @@ TEST_F(GuiLibTest, FlagsOnlyCountAsBooleansWhileTruthyArgumentsCountAnyValue) {
 TEST_F(GuiLibTest, ArgumentErrorsAreLuaErrors) {
     Zem::Layer* layer = load("args", "");
     const char* calls[] = {
-        "gui.loadLayer('x')", "gui.loadLayer('x', 'a', 0)", "gui.deleteLayer(1)", "gui.startDialog()",
-        "gui.endDialog('x', 'y')", "gui.restoreState()", "gui.getButtonAt(1)", "gui.setFullScreen()",
-        "gui.attachHandler(1, 2)", "gui.detachHandler(1)", "gui.setTextColor(1)", "gui.createPanel()",
+        "gui.loadLayer('x')",      "gui.loadLayer('x', 'a', 0)", "gui.deleteLayer(1)",  "gui.startDialog()",
+        "gui.endDialog('x', 'y')", "gui.restoreState()",         "gui.getButtonAt(1)",  "gui.setFullScreen()",
+        "gui.attachHandler(1, 2)", "gui.detachHandler(1)",       "gui.setTextColor(1)", "gui.createPanel()",
     };
     for (const char* call : calls) EXPECT_NE(run(layer, call).find("bad argument"), std::string::npos) << call;
 }
@@ -73,12 +77,18 @@ TEST_F(GuiLibTest, NonFiniteNumbersAreRefused) {
     Zem::Layer* layer =
         load("finite", "nan, inf = 0/0, 1/0 p = gui.createPanel('" + material + "') t = gui.createText('TestFont')");
     const char* calls[] = {
-        "gui.setPanelRect(p, nan, 0, 10, 10)",     "gui.setPanelRect(p, 0, 0, inf, 10)",
-        "gui.setTextRect(t, 0, -inf, 10, 10)",     "gui.setBorderPanelRect(p, 0, 0, 10, 1e39)",
-        "gui.setGUIPanelScroll(nan, 0)",           "gui.setGUIPanelScale(1, inf)",
-        "gui.setGUIPanelRotate(nan)",              "gui.setPanelUVCoords(p, 0, 0, nan, 1)",
-        "gui.setPanelTiling(p, 0, inf, 1)",        "gui.setTextFont(t, 'f', nan)",
-        "gui.formatText(t, 'x', inf)",             "gui.setTextSpaceWidth(t, nan)",
+        "gui.setPanelRect(p, nan, 0, 10, 10)",
+        "gui.setPanelRect(p, 0, 0, inf, 10)",
+        "gui.setTextRect(t, 0, -inf, 10, 10)",
+        "gui.setBorderPanelRect(p, 0, 0, 10, 1e39)",
+        "gui.setGUIPanelScroll(nan, 0)",
+        "gui.setGUIPanelScale(1, inf)",
+        "gui.setGUIPanelRotate(nan)",
+        "gui.setPanelUVCoords(p, 0, 0, nan, 1)",
+        "gui.setPanelTiling(p, 0, inf, 1)",
+        "gui.setTextFont(t, 'f', nan)",
+        "gui.formatText(t, 'x', inf)",
+        "gui.setTextSpaceWidth(t, nan)",
         "gui.setBorderPanelBorderSize(p, 0, nan, 0, 0)",
     };
     for (const char* call : calls)

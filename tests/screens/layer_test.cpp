@@ -2,9 +2,9 @@
 
 #include "probe.h"
 #include "screens/gui_elements.h"
+#include "screens/screen_metrics.h"
 #include "screens_fixture.h"
 #include "script/event_manager.h"
-#include "screens/screen_metrics.h"
 
 #include <OGRE/OgreRectangle2D.h>
 #include <OGRE/OgreSceneManager.h>
@@ -20,9 +20,12 @@ using LayerTest = ScreensTest;
 
 TEST_F(LayerTest, FrameHandlersRunInElementOrderWithTimeAndDelta) {
     load("frames",
-         "gui.attachHandler(7, gui.EVENT_TYPE_FRAME_ENTER, function(id, t, d) probe.note(id .. ' ' .. t .. ' ' .. d) end)\n"
-         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id, t, d) probe.note(id .. ' ' .. t .. ' ' .. d) end)\n"
-         "gui.attachHandler(-5, gui.EVENT_TYPE_FRAME_ENTER, function(id) probe.note('below -1 is never visited') end)\n");
+         "gui.attachHandler(7, gui.EVENT_TYPE_FRAME_ENTER, function(id, t, d) probe.note(id .. ' ' .. t .. ' ' .. d) "
+         "end)\n"
+         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id, t, d) probe.note(id .. ' ' .. t .. ' ' .. d) "
+         "end)\n"
+         "gui.attachHandler(-5, gui.EVENT_TYPE_FRAME_ENTER, function(id) probe.note('below -1 is never visited') "
+         "end)\n");
     now = 4.0f;
     screens->onFrameStart();
     now = 4.5f;
@@ -31,15 +34,16 @@ TEST_F(LayerTest, FrameHandlersRunInElementOrderWithTimeAndDelta) {
 }
 
 TEST_F(LayerTest, AHandlerThatDetachesItselfIsNotCalledAgainAndLeavesNoEntry) {
-    Zem::Layer* layer = load("once",
-                             "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id)\n"
-                             "  probe.note('first'); gui.detachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER)\n"
-                             "  gui.detachHandler(3, gui.EVENT_TYPE_FRAME_ENTER) end)\n"
-                             "gui.attachHandler(3, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('detached before its turn') end)\n"
-                             "gui.attachHandler(4, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
-                             "  probe.note('fourth')\n"
-                             "  gui.attachHandler(9, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('added in this dispatch') end)\n"
-                             "end)\n");
+    Zem::Layer* layer =
+        load("once",
+             "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id)\n"
+             "  probe.note('first'); gui.detachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER)\n"
+             "  gui.detachHandler(3, gui.EVENT_TYPE_FRAME_ENTER) end)\n"
+             "gui.attachHandler(3, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('detached before its turn') end)\n"
+             "gui.attachHandler(4, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
+             "  probe.note('fourth')\n"
+             "  gui.attachHandler(9, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('added in this dispatch') end)\n"
+             "end)\n");
     frame();
     EXPECT_EQ(trace(), (Strings{"first", "fourth", "added in this dispatch"}));
     EXPECT_FALSE(layer->hasHandler(-1, -1));
@@ -51,12 +55,14 @@ TEST_F(LayerTest, AHandlerThatDetachesItselfIsNotCalledAgainAndLeavesNoEntry) {
 
 TEST_F(LayerTest, ElementClickThenLayerWideClickAndOnlyLayerWideOnEmptySpace) {
     const std::string material = colourMaterial("red", 1, 0, 0);
-    load("buttons",
-         "button = gui.createPanel('" + material + "')\n"
-         "gui.setPanelRect(button, 100, 50, 200, 100)\n"
-         "gui.attachHandler(button, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, b, p)\n"
-         "  probe.note('button ' .. (id == button and 'own id' or id) .. ' ' .. x .. ' ' .. y .. ' ' .. b .. ' ' .. p) end)\n"
-         "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y) probe.note('layer ' .. id .. ' ' .. x .. ' ' .. y) end)\n");
+    load("buttons", "button = gui.createPanel('" + material +
+                        "')\n"
+                        "gui.setPanelRect(button, 100, 50, 200, 100)\n"
+                        "gui.attachHandler(button, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, b, p)\n"
+                        "  probe.note('button ' .. (id == button and 'own id' or id) .. ' ' .. x .. ' ' .. y .. ' ' .. "
+                        "b .. ' ' .. p) end)\n"
+                        "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y) probe.note('layer ' .. "
+                        "id .. ' ' .. x .. ' ' .. y) end)\n");
     renderFrame();
     screens->onMouseState(150, 80, 1);
     screens->onMouseState(500, 400, 0);
@@ -87,7 +93,7 @@ TEST_F(LayerTest, VisibilityStartsTrueAndOnlyChangesSendEvents) {
 
 TEST_F(LayerTest, AnErrorInTheMainChunkLeavesTheSlotEmpty) {
     writeScript("bad", "gui.createPanel(")  // a syntax error
-    ;
+        ;
     EXPECT_FALSE(screens->loadLayerNow("bad", 0, 1));
     EXPECT_EQ(screens->layerAt(0, 1), nullptr);
     EXPECT_TRUE(log.contains("** Loading script ./scripts/bad.lua"));
@@ -95,11 +101,13 @@ TEST_F(LayerTest, AnErrorInTheMainChunkLeavesTheSlotEmpty) {
 
 TEST_F(LayerTest, ExitLayerFromAHandlerTakesEffectAtTheFrameEndAfterAllHandlers) {
     load("leaving",
-         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('leaving asks'); gui.exitLayer() end)\n"
+         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('leaving asks'); gui.exitLayer() "
+         "end)\n"
          "gui.attachHandler(5, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('leaving still runs') end)\n"
          "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_EXIT, function() probe.note('leaving sees the frame end') end)\n",
          2, 0);
-    load("staying", "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('staying runs') end)\n", 1, 0);
+    load("staying", "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function() probe.note('staying runs') end)\n", 1,
+         0);
     screens->onFrameStart();
     EXPECT_EQ(trace(), (Strings{"leaving asks", "leaving still runs", "staying runs"}));
     EXPECT_NE(screens->layerAt(2, 0), nullptr);
@@ -122,8 +130,10 @@ TEST_F(LayerTest, HandlerErrorsAreLoggedAndTheOtherHandlersStillRun) {
 
 TEST_F(LayerTest, OtherIdsArriveThroughTheBusWithTheirFilterArguments) {
     load("listener",
-         "gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text) probe.note(id .. ' ' .. result .. ' ' .. text) end)\n"
-         "gui.attachHandler(-1, gui.EVENT_TYPE_HIDE_DIALOG, function(id, extra) probe.note('hide ' .. tostring(extra)) end)\n"
+         "gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(id, result, text) probe.note(id .. ' ' .. result "
+         ".. ' ' .. text) end)\n"
+         "gui.attachHandler(-1, gui.EVENT_TYPE_HIDE_DIALOG, function(id, extra) probe.note('hide ' .. tostring(extra)) "
+         "end)\n"
          "gui.attachHandler(-1, 4242, function() probe.note('no filter, never delivered') end)\n",
          3, 0);
     screens->enableScreen(3, false);  // bus deliveries ignore the enable state
@@ -144,11 +154,13 @@ TEST_F(LayerTest, DestructionUnsubscribesFromTheBus) {
 
 TEST_F(LayerTest, ElementsLeftBehindAreDestroyedWithTheLayer) {
     const std::string material = colourMaterial("green", 0, 1, 0);
-    Zem::Layer* layer = load("leftovers",
-                             "outer = gui.createPanel('" + material + "')\n"
-                             "inner = gui.createPanel('" + material + "', outer)\n"
-                             "label = gui.createText('TestFont', inner)\n"
-                             "gui.deletePanel(outer)\n");
+    Zem::Layer* layer = load("leftovers", "outer = gui.createPanel('" + material +
+                                              "')\n"
+                                              "inner = gui.createPanel('" +
+                                              material +
+                                              "', outer)\n"
+                                              "label = gui.createText('TestFont', inner)\n"
+                                              "gui.deletePanel(outer)\n");
     const int inner = std::stoi(eval(layer, "inner"));
     const int label = std::stoi(eval(layer, "label"));
     const int overlay = layer->overlayId();
@@ -206,7 +218,7 @@ TEST_F(LayerTest, BackgroundIsANodeInTheBackgroundQueueThatFollowsVisibility) {
     EXPECT_EQ(rect->getRenderQueueGroup(), Ogre::RENDER_QUEUE_BACKGROUND);
     layer->setVisible(false);
     EXPECT_FALSE(rect->isVisible());
-    ASSERT_EQ(run(layer, "gui.setBackground(M)"), "");  // replaces the first
+    ASSERT_EQ(run(layer, "gui.setBackground(M)"), "");                          // replaces the first
     EXPECT_EQ(Zem::mainSceneManager()->getRootSceneNode()->numChildren(), 2u);  // camera node + background
     EXPECT_NE(run(layer, "gui.setBackground('No/Such/Material')"), "");
     EXPECT_EQ(layer->background(), nullptr);

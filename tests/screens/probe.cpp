@@ -22,7 +22,11 @@ std::vector<std::string>& trace() {
     return lines;
 }
 
-void installProbe() { Zem::setLayerLibraries({&probeLibrary}); }
+Zem::ScriptLibraries probeLibraries() {
+    Zem::ScriptLibraries table;
+    table.layerStates = {&probeLibrary};
+    return table;
+}
 
 EventRecorder::EventRecorder(std::vector<int32_t> ids) : ids_(std::move(ids)) {
     for (int32_t id : ids_) Zem::addEventHandler(id, this);

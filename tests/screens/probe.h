@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "script/event_manager.h"
+#include "script/script_libraries.h"
 
 namespace ZemTest {
 
 std::vector<std::string>& trace();
-// Installs the probe library in the layer states (once per process).
-void installProbe();
+// The library table of the screens tests: the probe library in the layer states.
+Zem::ScriptLibraries probeLibraries();
 
 // Notes "event <id>" plus the record's screen/layer values for the ids it subscribes to.
 class EventRecorder : public Zem::IEventHandler {

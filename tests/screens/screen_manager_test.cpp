@@ -2,8 +2,8 @@
 
 #include "probe.h"
 #include "screens_fixture.h"
-#include "script/core_events.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 
 namespace ZemTest {
 namespace {
@@ -13,16 +13,20 @@ using Zem::ScreenManager;
 
 // A layer script that notes the input it gets as "<name> click <buttons>" / "<name> key <vk>".
 std::string inputNoter(const std::string& name) {
-    return "local name = '" + name + "'\n"
-           "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, b) probe.note(name .. ' click ' .. b) end)\n"
-           "gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(id, c, vk) probe.note(name .. ' key ' .. vk) end)\n";
+    return "local name = '" + name +
+           "'\n"
+           "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, b) probe.note(name .. ' click ' .. b) "
+           "end)\n"
+           "gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(id, c, vk) probe.note(name .. ' key ' .. vk) "
+           "end)\n";
 }
 
 TEST(ScreenSlots, IndexRuleAndItsInverse) {
     struct Case {
         int screen, layer, slot;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 3, 3}, {1, 0, 4}, {5, 3, 23}, {-2, 0, 24}, {-2, 3, 27}, {-1, 0, 28}, {-1, 3, 31}};
+    const Case cases[] = {{0, 0, 0},   {0, 3, 3},   {1, 0, 4},   {5, 3, 23},
+                          {-2, 0, 24}, {-2, 3, 27}, {-1, 0, 28}, {-1, 3, 31}};
     for (const Case& c : cases) {
         EXPECT_EQ(ScreenManager::slotIndex(c.screen, c.layer), c.slot) << c.screen << "," << c.layer;
         EXPECT_EQ(ScreenManager::screenOfSlot(c.slot), c.screen);
@@ -110,7 +114,8 @@ TEST_F(ScreenManagerTest, TheDialogScreenTakesAllInput) {
 // dialog takes it all), and it arrives as the UTF-8 it was.
 TEST_F(ScreenManagerTest, TypedTextGoesToTheInputScreenAsUtf8) {
     const std::string noter =
-        "gui.attachHandler(-1, gui.EVENT_TYPE_TEXT_INPUT, function(id, text) probe.note(name .. ' text ' .. text) end)\n";
+        "gui.attachHandler(-1, gui.EVENT_TYPE_TEXT_INPUT, function(id, text) probe.note(name .. ' text ' .. text) "
+        "end)\n";
     load("menu", inputNoter("menu") + noter, 0, 0);
     load("keys", inputNoter("keys") + noter + "gui.enableKeys(true)", 4, 0);
     screens->enableScreen(4, false);
@@ -211,8 +216,8 @@ TEST_F(ScreenManagerTest, DialogEventsComeInTheirOrderAndTheDialogGoesAtTheFrame
 
     screens->endDialog(3, "done");
     // The saved state knew no dialog layer, so restoring it hides that layer too.
-    EXPECT_EQ(trace(), (Strings{"event -201", "event -102 -1 0", "event -103 0", "event -103 1", "event -103 2", "event -103 3",
-                                "event -103 4", "event -103 5", "event -202 3 done"}));
+    EXPECT_EQ(trace(), (Strings{"event -201", "event -102 -1 0", "event -103 0", "event -103 1", "event -103 2",
+                                "event -103 3", "event -103 4", "event -103 5", "event -202 3 done"}));
     EXPECT_NE(screens->layerAt(-1, 0), nullptr);
     frame();
     EXPECT_EQ(screens->layerAt(-1, 0), nullptr);
@@ -221,7 +226,8 @@ TEST_F(ScreenManagerTest, DialogEventsComeInTheirOrderAndTheDialogGoesAtTheFrame
 
 TEST_F(ScreenManagerTest, MouseStateSendsMoveBeforeClickAndOnlyChanges) {
     load("watch",
-         "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id, x, y) probe.note('move ' .. x .. ' ' .. y) end)\n"
+         "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_MOVE, function(id, x, y) probe.note('move ' .. x .. ' ' .. y) "
+         "end)\n"
          "gui.attachHandler(-1, gui.EVENT_TYPE_MOUSE_CLICK, function(id, x, y, b, p)\n"
          "  probe.note('click ' .. x .. ' ' .. y .. ' ' .. b .. ' ' .. p) end)\n");
     screens->onMouseState(10, 20, 1);
@@ -237,8 +243,10 @@ TEST_F(ScreenManagerTest, MouseStateSendsMoveBeforeClickAndOnlyChanges) {
 
 TEST_F(ScreenManagerTest, FrameEventsCarryTimeAndDeltaAndMemoryIsReportedEveryThirtySeconds) {
     load("clock",
-         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id, t, d) probe.note(string.format('enter %.2f %.2f', t, d)) end)\n"
-         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_EXIT, function(id, t, d) probe.note(string.format('exit %.2f %.2f', t, d)) end)\n");
+         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(id, t, d) probe.note(string.format('enter %.2f "
+         "%.2f', t, d)) end)\n"
+         "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_EXIT, function(id, t, d) probe.note(string.format('exit %.2f "
+         "%.2f', t, d)) end)\n");
     now = 2.0f;
     screens->onFrameStart();
     screens->onFrameEnd();
@@ -266,7 +274,8 @@ TEST_F(ScreenManagerTest, DeletionsRequestedByNewLayersTakeEffectInTheSameFrame)
 }
 
 TEST_F(ScreenManagerTest, DestructionDeletesEveryLayerInSlotOrder) {
-    load("a", "gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function() probe.note('a sees a deletion') end)", 1, 0);
+    load("a", "gui.attachHandler(-1, gui.EVENT_TYPE_LAYER_DELETE, function() probe.note('a sees a deletion') end)", 1,
+         0);
     load("b", "", 0, 2);
     load("c", "", -1, 0);
     EventRecorder recorder({-100});

@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_state.h"
-#include "support/test_engine.h"
+#include "base/app_state.h"
+#include "probe.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
-#include "probe.h"
+#include "support/test_engine.h"
 
 namespace ZemTest {
 namespace {
@@ -84,7 +84,6 @@ void ScreensTest::SetUp() {
     app.scriptsDir = "./scripts";
     app.scriptLibDir = "./scriptLib";
     app.mediaDir = "./media";
-    installProbe();
     trace().clear();
     screens = std::make_unique<Zem::ScreenManager>();
     screens->setClock([this] { return now; });

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "probe.h"
 #include "screens/screen_manager.h"
+#include "script/script_libraries.h"
 #include "support/test_support.h"
 
 namespace ZemTest {
@@ -40,6 +42,7 @@ protected:
 
     TempDir content;
     LogCapture log;
+    Zem::ScriptLibrariesScope libraries{probeLibraries()};
     std::unique_ptr<Zem::ScreenManager> screens;
     float now = 1.0f;
 

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework.h"
-#include "game/game_lua.h"
+#include "app/libraries.h"
 #include "screens_fixture.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
@@ -33,7 +32,8 @@ using Libraries = std::map<std::string, Library>;
 
 // Every library table a state holds: luaL_register files each one under package.loaded as well.
 void collectHostLibraries(lua_State* L, Libraries& out) {
-    static const char* const kStandard[] = {"_G", "package", "table", "string", "math", "debug", "coroutine", "io", "os"};
+    static const char* const kStandard[] = {"_G",    "package",   "table", "string", "math",
+                                            "debug", "coroutine", "io",    "os"};
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "loaded");
     lua_pushnil(L);
@@ -48,17 +48,17 @@ void collectHostLibraries(lua_State* L, Libraries& out) {
                 if (lua_type(L, -2) == LUA_TSTRING) {
                     Member member;
                     switch (lua_type(L, -1)) {
-                        case LUA_TFUNCTION: member.function = true; break;
-                        case LUA_TBOOLEAN: member.value = lua_toboolean(L, -1) ? "true" : "false"; break;
-                        case LUA_TNUMBER: {
-                            std::ostringstream text;
-                            text.precision(9);
-                            text << lua_tonumber(L, -1);
-                            member.value = text.str();
-                            break;
-                        }
-                        case LUA_TSTRING: member.value = std::string("\"") + lua_tostring(L, -1) + "\""; break;
-                        default: member.value = lua_typename(L, lua_type(L, -1)); break;
+                    case LUA_TFUNCTION: member.function = true; break;
+                    case LUA_TBOOLEAN: member.value = lua_toboolean(L, -1) ? "true" : "false"; break;
+                    case LUA_TNUMBER: {
+                        std::ostringstream text;
+                        text.precision(9);
+                        text << lua_tonumber(L, -1);
+                        member.value = text.str();
+                        break;
+                    }
+                    case LUA_TSTRING: member.value = std::string("\"") + lua_tostring(L, -1) + "\""; break;
+                    default: member.value = lua_typename(L, lua_type(L, -1)); break;
                     }
                     library[lua_tostring(L, -2)] = member;
                 }
@@ -120,13 +120,14 @@ std::vector<std::string> referenceProblems(const Libraries& host, const Librarie
                                    " missing from " + kReference + "; add this row to the section ## `" + library +
                                    "`:  " + row);
             } else if (doc->function != member.function) {
-                problems.push_back(full + " is registered as a " + (member.function ? "function" : "constant") + " but " +
-                                   kReference + " lists it as a " + (doc->function ? "function" : "constant") +
-                                   (member.function ? ": write it as `" + full + "(arguments)`"
-                                                    : ": write it as `" + full + "` followed by its value " + member.value));
+                problems.push_back(
+                    full + " is registered as a " + (member.function ? "function" : "constant") + " but " + kReference +
+                    " lists it as a " + (doc->function ? "function" : "constant") +
+                    (member.function ? ": write it as `" + full + "(arguments)`"
+                                     : ": write it as `" + full + "` followed by its value " + member.value));
             } else if (!member.function && !sameValue(doc->value, member.value)) {
-                problems.push_back(full + " is documented as " + doc->value + " in " + kReference + " but registered as " +
-                                   member.value + ": correct the value in its row");
+                problems.push_back(full + " is documented as " + doc->value + " in " + kReference +
+                                   " but registered as " + member.value + ": correct the value in its row");
             }
         }
     }
@@ -149,8 +150,11 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST(ScriptingReferenceCheck, NamesEachDifferenceAndWhatToChange) {
     const Libraries host{{"lib",
-                          {{"run", {true, ""}}, {"LIMIT", {false, "3"}}, {"RATE", {false, "0.100000001"}},
-                           {"NAME", {false, "\"x.y\""}}, {"WIDTH", {false, "800"}}}}};
+                          {{"run", {true, ""}},
+                           {"LIMIT", {false, "3"}},
+                           {"RATE", {false, "0.100000001"}},
+                           {"NAME", {false, "\"x.y\""}},
+                           {"WIDTH", {false, "800"}}}}};
     const std::string complete =
         "## `lib`\n| `lib.run(a [, b])` | nothing | runs |\n| `lib.LIMIT` | 3 | a limit |\n"
         "| `lib.RATE` | 0.1 | float |\n| `lib.NAME` | `\"x.y\"` | key |\n"
@@ -162,20 +166,27 @@ TEST(ScriptingReferenceCheck, NamesEachDifferenceAndWhatToChange) {
     };
     const Case cases[] = {
         {"complete", complete, {}},
-        {"function missing", "| `lib.LIMIT` | 3 | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.y\" | |\n| `lib.WIDTH` | 800 | |\n",
+        {"function missing",
+         "| `lib.LIMIT` | 3 | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.y\" | |\n| `lib.WIDTH` | 800 | |\n",
          {"lib.run is a registered function missing from docs/scripting.md; add this row to the section ## `lib`:  "
           "| `lib.run(arguments)` | results |"}},
-        {"constant missing", "| `lib.run()` | | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.y\" | |\n| `lib.WIDTH` | 800 | |\n",
+        {"constant missing",
+         "| `lib.run()` | | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.y\" | |\n| `lib.WIDTH` | 800 | |\n",
          {"lib.LIMIT is a registered constant missing from docs/scripting.md; add this row to the section ## `lib`:  "
           "| `lib.LIMIT` | 3 | meaning |"}},
-        {"not registered", complete + "| `lib.gone(x)` | | |\n| `other.X` | 1 | |\n",
+        {"not registered",
+         complete + "| `lib.gone(x)` | | |\n| `other.X` | 1 | |\n",
          {"lib.gone is in docs/scripting.md but the host registers no such name",
           "other.X is in docs/scripting.md but the host registers no such name"}},
-        {"wrong value", "| `lib.run()` | | |\n| `lib.LIMIT` | 4 | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.z\" | |\n| `lib.WIDTH` | 80 | |\n",
+        {"wrong value",
+         "| `lib.run()` | | |\n| `lib.LIMIT` | 4 | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.z\" | |\n| "
+         "`lib.WIDTH` | 80 | |\n",
          {"lib.LIMIT is documented as 4 in docs/scripting.md but registered as 3",
           "lib.NAME is documented as \"x.z\" in docs/scripting.md but registered as \"x.y\"",
           "lib.WIDTH is documented as 80 in docs/scripting.md but registered as 800"}},
-        {"wrong kind", "| `lib.run` | 1 | |\n| `lib.LIMIT()` | | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.y\" | |\n| `lib.WIDTH` | 800 | |\n",
+        {"wrong kind",
+         "| `lib.run` | 1 | |\n| `lib.LIMIT()` | | |\n| `lib.RATE` | 0.1 | |\n| `lib.NAME` | \"x.y\" | |\n| "
+         "`lib.WIDTH` | 800 | |\n",
          {"lib.LIMIT is registered as a constant but docs/scripting.md lists it as a function",
           "lib.run is registered as a function but docs/scripting.md lists it as a constant"}},
     };
@@ -189,18 +200,12 @@ TEST(ScriptingReferenceCheck, NamesEachDifferenceAndWhatToChange) {
 
 class ScriptingReferenceTest : public ScreensTest {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        Zem::installFrameworkLibraries();  // replaces the probe library of the layer states
-        Zem::installGameLibraries();
-    }
     void TearDown() override {
         ScreensTest::TearDown();
-        Zem::setBaseLibraries({});
-        Zem::setExtraLibraries({});
-        Zem::setGameClientLibrary(nullptr);
         Zem::clearLuaEventFilters();
     }
+    // The program's table in place of the probe library of the layer states.
+    Zem::ScriptLibrariesScope program{Zem::programLibraries()};
 };
 
 TEST_F(ScriptingReferenceTest, ListsEveryRegisteredFunctionAndConstantAndNothingElse) {
@@ -217,12 +222,14 @@ TEST_F(ScriptingReferenceTest, ListsEveryRegisteredFunctionAndConstantAndNothing
     Zem::Layer* layer = load("reference_layer", "");
     ASSERT_NE(layer, nullptr);
     collectHostLibraries(layer->luaState(), host);
-    for (const char* library : {"core", "preferences", "resource", "audio", "client", "navmesh", "gui", "sprite", "graphics"})
+    for (const char* library :
+         {"core", "preferences", "resource", "audio", "client", "navmesh", "gui", "sprite", "graphics"})
         EXPECT_TRUE(host.count(library)) << library << " is not registered in the states built here";
 
     const std::vector<std::string> problems = referenceProblems(host, documentedLibraries(text.str()));
     EXPECT_TRUE(problems.empty()) << problems.size() << " difference(s) between " << kReference
-                                  << " and the registered libraries:\n" << joined(problems);
+                                  << " and the registered libraries:\n"
+                                  << joined(problems);
 }
 
 }  // namespace

@@ -24,11 +24,12 @@ protected:
 
 TEST_F(ContentLevels, EveryLevelOfTheSeriesPassesTheCheck) {
     ASSERT_EQ(eval("#levels.series"), "8");
-    ASSERT_EQ(run("report = {}\n"
-                  "for i = 1, #levels.series do\n"
-                  "  for _, text in ipairs(levels.problems(levels.load(i))) do report[#report + 1] = i .. ': ' .. text end\n"
-                  "end"),
-              "");
+    ASSERT_EQ(
+        run("report = {}\n"
+            "for i = 1, #levels.series do\n"
+            "  for _, text in ipairs(levels.problems(levels.load(i))) do report[#report + 1] = i .. ': ' .. text end\n"
+            "end"),
+        "");
     EXPECT_EQ(eval("table.concat(report, '; ')"), "");
 }
 
@@ -66,7 +67,9 @@ TEST_F(ContentLevels, TheCheckFindsBrokenData) {
     };
     for (const auto& c : cases) {
         // Level files are modules: load a fresh copy for every case.
-        ASSERT_EQ(run(std::string("package.loaded.level_1_1 = nil\nl = levels.load(1)\n") + c.change + "\nfound = table.concat(levels.problems(l), '; ')"), "")
+        ASSERT_EQ(run(std::string("package.loaded.level_1_1 = nil\nl = levels.load(1)\n") + c.change +
+                      "\nfound = table.concat(levels.problems(l), '; ')"),
+                  "")
             << c.change;
         EXPECT_NE(eval("found").find(c.message), std::string::npos) << c.change << " gave: " << eval("found");
     }

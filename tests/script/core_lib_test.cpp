@@ -5,16 +5,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <chrono>
 #include <thread>
 
-#include "app/app_state.h"
 #include "app/automation.h"
-#include "app/command_line.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
 #include "localization/localization.h"
 #include "lua_fixture.h"
 #include "platform/store_client.h"
@@ -89,7 +89,8 @@ TEST_F(CoreLibrary, BuildVersionFollowsSbv) {
         const char* number;
         const char* version;
     };
-    for (const Case& c : {Case{"2015", "2.15"}, Case{"2150", "2.150"}, Case{"7", "0.7"}, Case{"4294967295", "4294967.295"}}) {
+    for (const Case& c :
+         {Case{"2015", "2.15"}, Case{"2150", "2.150"}, Case{"7", "0.7"}, Case{"4294967295", "4294967.295"}}) {
         ASSERT_EQ(run(std::string("core.sbv(") + c.number + ")"), "");
         EXPECT_EQ(eval("core.getBuildVersion()"), c.version) << c.number;
     }
@@ -180,8 +181,10 @@ protected:
         setApplicationNames("Core Test", "Zem Tests");
     }
     void TearDown() override {
-        if (hadData_) setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (hadData_)
+            setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         CoreLibrary::TearDown();
     }
     ZemTest::TempDir data;
@@ -222,7 +225,9 @@ TEST_F(CoreLibrary, TranslationsComeFromTheDictionary) {
     expect({
         {"core.getLanguage()", "de"},
         {"#core.getLanguages()", "2"},
-        {"(core.getLanguages()[1] == 'de' or core.getLanguages()[1] == 'en') and core.getLanguages()[1] ~= core.getLanguages()[2]", "true"},
+        {"(core.getLanguages()[1] == 'de' or core.getLanguages()[1] == 'en') and core.getLanguages()[1] ~= "
+         "core.getLanguages()[2]",
+         "true"},
         {"core.getTranslation('greeting')", "Hallo"},
         {"select(2, core.getTranslation('greeting'))", "true"},
         {"core.getTranslation('missing')", "missing"},
@@ -234,7 +239,8 @@ TEST_F(CoreLibrary, TranslationsComeFromTheDictionary) {
 
 // Switching while running replaces the whole dictionary: a key only the old language has is gone.
 TEST_F(CoreLibrary, SetLanguageSwitchesTheDictionaryAtOnce) {
-    writeContent("media/trans-en.txt", "#####\ngreeting\nHello\nHello there\n-----\n#####\nonly.en\nX\nEnglish only\n-----\n");
+    writeContent("media/trans-en.txt",
+                 "#####\ngreeting\nHello\nHello there\n-----\n#####\nonly.en\nX\nEnglish only\n-----\n");
     writeContent("media/trans-de.txt", "#####\ngreeting\nHello\nHallo\n-----\n");
     Localization& l10n = localization();
     l10n.findLanguages();
@@ -256,7 +262,7 @@ class FakeOpener {
 public:
     FakeOpener() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
         const std::string fake = bin_.file("xdg-open");
-        // One printf, so one write: handlers of several calls run at once and must not interleave.
+        // One write per handler: handlers run at the same time, and two writes could interleave.
         ZemTest::writeFile(fake, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" >> '" + record() + "'\n");
         chmod(fake.c_str(), 0755);
         setenv("PATH", (bin_.path() + ":" + oldPath_).c_str(), 1);
@@ -289,9 +295,17 @@ TEST_F(CoreLibrary, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {
 // Only URLs of the four schemes reach the handler; the rest would be options or paths to it.
 TEST_F(CoreLibrary, OpenURLRefusesWhatIsNoURLOfTheHandedOnSchemes) {
     FakeOpener opener;
-    const std::vector<std::string> refused {
-        "--manual", "-h", "", "example.invalid/page", "relative:", "ftp://example.invalid/",
-        "javascript:alert(1)", "https:", "https://a\nb", "/etc/passwd",
+    const std::vector<std::string> refused{
+        "--manual",
+        "-h",
+        "",
+        "example.invalid/page",
+        "relative:",
+        "ftp://example.invalid/",
+        "javascript:alert(1)",
+        "https:",
+        "https://a\nb",
+        "/etc/passwd",
     };
     for (const std::string& url : refused) {
         EXPECT_EQ(run("core.openURL([[" + url + "]])"), "");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,8 +28,9 @@ struct Recorder : IEventHandler {
 
 class EventBus : public ::testing::Test {
 protected:
-    void SetUp() override { createEventManager(); }
-    void TearDown() override { destroyEventManager(); }
+    void SetUp() override { bus = std::make_unique<EventManager>(); }
+    void TearDown() override { bus.reset(); }
+    std::unique_ptr<EventManager> bus;  // the bus while it exists
     std::vector<std::string> calls;
 };
 
@@ -159,10 +161,13 @@ TEST_F(EventBus, CallbacksMatchFunctionAndUserData) {
 TEST_F(EventBus, DataPointerReachesHandlers) {
     int payload = 42;
     int seen = 0;
-    addEventCallback(11, [](int32_t, void* data, void* user) {
-        *static_cast<int*>(user) = *static_cast<int*>(data);
-        return false;
-    }, &seen);
+    addEventCallback(
+        11,
+        [](int32_t, void* data, void* user) {
+            *static_cast<int*>(user) = *static_cast<int*>(data);
+            return false;
+        },
+        &seen);
     sendEvent(11, &payload);
     EXPECT_EQ(seen, 42);
 }
@@ -190,7 +195,7 @@ TEST_F(EventBus, ThreadsSendingAndSubscribingAtOnce) {
 }
 
 TEST(EventBusAbsent, OperationsReportFailure) {
-    destroyEventManager();
+    ASSERT_EQ(eventManager(), nullptr);
     struct Nop : IEventHandler {
         bool onEvent(int32_t, void*) override { return false; }
     } nop;

@@ -1,6 +1,7 @@
 // Lua event filters: record layout, the filter table, sending from scripts, pushing to scripts.
 #include "script/lua_filter.h"
 
+#include <OGRE/OgreException.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "lua_fixture.h"
-#include "script/core_events.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_host.h"
 
@@ -52,15 +53,15 @@ using LuaFilters = LuaFixture;
 
 TEST_F(LuaFilters, ScriptsSendCoreEventsWithTheirRecords) {
     Capture got;
-    addEventCallback(EVENT_TYPE_LOAD_FAILED,
-                     [](int32_t, void* d, void* u) { return copyInto(&Capture::loadFailed, d, static_cast<Capture*>(u)); },
-                     &got);
-    addEventCallback(EVENT_TYPE_PAUSE_GAME,
-                     [](int32_t, void* d, void* u) { return copyInto(&Capture::pause, d, static_cast<Capture*>(u)); },
-                     &got);
-    addEventCallback(EVENT_TYPE_GENERIC_EVENT,
-                     [](int32_t, void* d, void* u) { return copyInto(&Capture::generic, d, static_cast<Capture*>(u)); },
-                     &got);
+    addEventCallback(
+        EVENT_TYPE_LOAD_FAILED,
+        [](int32_t, void* d, void* u) { return copyInto(&Capture::loadFailed, d, static_cast<Capture*>(u)); }, &got);
+    addEventCallback(
+        EVENT_TYPE_PAUSE_GAME,
+        [](int32_t, void* d, void* u) { return copyInto(&Capture::pause, d, static_cast<Capture*>(u)); }, &got);
+    addEventCallback(
+        EVENT_TYPE_GENERIC_EVENT,
+        [](int32_t, void* d, void* u) { return copyInto(&Capture::generic, d, static_cast<Capture*>(u)); }, &got);
 
     // Strings longer than any small-string buffer, so that a string not freed shows as a leak.
     const std::string path(40, 'p'), error(50, 'e');
@@ -104,7 +105,8 @@ struct SendErrorCase {
 
 TEST_F(LuaFilters, BadSendsRaiseErrorsAndSendNothing) {
     Capture got;
-    addEventCallback(0, [](int32_t, void*, void* u) { return ++static_cast<Capture*>(u)->count, false; }, &got);
+    addEventCallback(
+        0, [](int32_t, void*, void* u) { return ++static_cast<Capture*>(u)->count, false; }, &got);
     const SendErrorCase cases[] = {
         {"core.sendEvent(4242)", "ERROR: Unable to send event 4242. Unknown type!"},
         {"core.sendEvent(-50, 'prefs has no filter here')", "ERROR: Unable to send event -50. Unknown type!"},
@@ -137,7 +139,8 @@ TEST_F(LuaFilters, ARecordIsPushedAsOneValuePerLetter) {
     lua_setglobal(L, "id");
     EXPECT_EQ(eval("type(id) .. type(x) .. type(y) .. type(name) .. type(scale) .. type(seats)"),
               "numbernumbernumberstringnumbernumber");
-    EXPECT_EQ(eval("id .. ',' .. x .. ',' .. y .. ',' .. name .. ',' .. scale .. ',' .. seats"), "4,-20,300,booth,1.5,6");
+    EXPECT_EQ(eval("id .. ',' .. x .. ',' .. y .. ',' .. name .. ',' .. scale .. ',' .. seats"),
+              "4,-20,300,booth,1.5,6");
 }
 
 TEST_F(LuaFilters, ScriptArgumentsBuildTheRecordACxxReceiverExpects) {
@@ -146,7 +149,10 @@ TEST_F(LuaFilters, ScriptArgumentsBuildTheRecordACxxReceiverExpects) {
     ASSERT_TRUE(filter.registerFilter());
     ASSERT_TRUE(wide.registerFilter());
     TableRecord seen{};
-    addEventCallback(202, [](int32_t, void* d, void* u) { return *static_cast<TableRecord*>(u) = *static_cast<TableRecord*>(d), false; }, &seen);
+    addEventCallback(
+        202,
+        [](int32_t, void* d, void* u) { return *static_cast<TableRecord*>(u) = *static_cast<TableRecord*>(d), false; },
+        &seen);
     struct Wide {
         uint32_t u;
         double d;
@@ -154,7 +160,9 @@ TEST_F(LuaFilters, ScriptArgumentsBuildTheRecordACxxReceiverExpects) {
         std::string s;
     } wideSeen{};
     static_assert(sizeof(Wide) == luaRecordSize("udfs"));
-    addEventCallback(203, [](int32_t, void* d, void* u) { return *static_cast<Wide*>(u) = *static_cast<Wide*>(d), false; }, &wideSeen);
+    addEventCallback(
+        203, [](int32_t, void* d, void* u) { return *static_cast<Wide*>(u) = *static_cast<Wide*>(d), false; },
+        &wideSeen);
 
     ASSERT_EQ(run("core.sendEvent(202, 4, -20, 300, 'booth', 1.5, 6)"), "");
     EXPECT_EQ(seen.id, 4);

@@ -1,11 +1,10 @@
 #include "lua_fixture.h"
 
-#include "app/app_state.h"
-#include "app/resource_lib.h"
+#include "base/app_state.h"
 #include "script/core_lib.h"
-#include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
+#include "script/resource_lib.h"
 
 namespace ZemTest {
 
@@ -21,18 +20,19 @@ void LuaFixture::SetUp() {
     app.quit = 0;
     app.buildNumber = 0;
     Zem::clearLuaEventFilters();
-    Zem::createEventManager();
-    Zem::setBaseLibraries({&Zem::coreLibrary, &Zem::resourceLibrary});
-    Zem::setExtraLibraries({});
+    framework_ = std::make_unique<Zem::Framework>();
+    framework_->createBus();
+    Zem::ScriptLibraries libraries;
+    libraries.everyState = {&Zem::coreLibrary, &Zem::resourceLibrary};
+    framework_->useLibraries(std::move(libraries));
     L = Zem::createLuaState();
     ASSERT_NE(L, nullptr);
 }
 
 void LuaFixture::TearDown() {
     if (L) lua_close(L);
-    Zem::destroyEventManager();
+    framework_.reset();
     Zem::clearLuaEventFilters();
-    Zem::setBaseLibraries({});
     delete cwd_;
 }
 

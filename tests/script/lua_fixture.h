@@ -1,10 +1,13 @@
 #pragma once
 // A real Lua state with the real core and resource libraries, in a temporary content folder
-// (scripts/, scriptLib/, media/) that is the working directory, with the event bus running.
+// (scripts/, scriptLib/, media/) that is the working directory: a partial framework of the event
+// bus and those two libraries.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/framework.h"
 #include "script/lua.h"
 #include "support/test_support.h"
 
@@ -27,6 +30,7 @@ protected:
     lua_State* L = nullptr;
 
 private:
+    std::unique_ptr<Zem::Framework> framework_;
     WorkingDirectory* cwd_ = nullptr;
 };
 

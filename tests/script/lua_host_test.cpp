@@ -1,15 +1,17 @@
 // The Lua host: states, script loading and search, protected calls, readers of globals.
 #include "script/lua_host.h"
 
+#include <OGRE/OgreException.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "lua_fixture.h"
-#include "script/core_events.h"
 #include "script/event_manager.h"
+#include "script/framework_events.h"
 
 using namespace Zem;
 using ZemTest::LuaFixture;
@@ -40,8 +42,9 @@ TEST_F(LuaHost, StatesHaveTheSixStandardLibrariesAndThePackagePath) {
     for (const char* lib : {"string", "table", "math", "debug", "package", "core", "resource"}) {
         EXPECT_EQ(eval(std::string("type(") + lib + ")"), "table") << lib;
     }
-    EXPECT_EQ(eval("package.path"),
-              "./scripts/?;./scripts/?.lua;./scripts/?/init.lua;./scriptLib/?;./scriptLib/?.lua;./scriptLib/?/init.lua;");
+    EXPECT_EQ(
+        eval("package.path"),
+        "./scripts/?;./scripts/?.lua;./scripts/?/init.lua;./scriptLib/?;./scriptLib/?.lua;./scriptLib/?/init.lua;");
     EXPECT_EQ(eval("package.cpath"), "");
 
     // Folders that were not found leave patterns relative to the working directory.
@@ -53,12 +56,13 @@ TEST_F(LuaHost, StatesHaveTheSixStandardLibrariesAndThePackagePath) {
 
 TEST_F(LuaHost, PerCallLibrariesAndUpvaluesReachTheirFunctions) {
     static int target = 42;
-    static const luaL_Reg functions[] = {
-        {"answer", [](lua_State* s) {
-             lua_pushinteger(s, *static_cast<int*>(lua_touserdata(s, lua_upvalueindex(1))));
-             return 1;
-         }},
-        {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"answer",
+                                          [](lua_State* s) {
+                                              lua_pushinteger(
+                                                  s, *static_cast<int*>(lua_touserdata(s, lua_upvalueindex(1))));
+                                              return 1;
+                                          }},
+                                         {nullptr, nullptr}};
     static const LibraryDescriptor extra{"extra", functions, [](lua_State* s, const LibraryDescriptor* d, void*) {
                                              setLuaInteger(s, "ANSWER_ID", 7, d->name);
                                          }};
@@ -72,6 +76,53 @@ TEST_F(LuaHost, PerCallLibrariesAndUpvaluesReachTheirFunctions) {
     lua_getfield(other, -1, "ANSWER_ID");
     EXPECT_EQ(lua_tointeger(other, -1), 7);
     lua_close(other);
+}
+
+// A library that catches nothing itself: registration alone turns the engine's and the standard
+// exceptions into Lua errors, while Lua's own errors and the upvalue reach the script as before.
+TEST_F(LuaHost, EveryLibraryFunctionRunsGuarded) {
+    static int target = 42;
+    static const luaL_Reg functions[] = {
+        {"engine", [](lua_State*) -> int { OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no such item", "test"); }},
+        {"standard", [](lua_State*) -> int { throw std::runtime_error("out of range"); }},
+        {"luaError", [](lua_State* s) { return luaL_error(s, "bad value %d", 7); }},
+        {"argError", [](lua_State* s) { return static_cast<int>(luaL_checkinteger(s, 1)); }},
+        // Calls its argument: an error raised in there must come out unchanged.
+        {"call",
+         [](lua_State* s) {
+             lua_call(s, 0, 0);
+             return 0;
+         }},
+        {"target",
+         [](lua_State* s) {
+             const void* pointer = lua_touserdata(s, lua_upvalueindex(1));
+             lua_pushinteger(s, pointer ? *static_cast<const int*>(pointer) : -1);
+             return 1;
+         }},
+        {nullptr, nullptr}};
+    static const LibraryDescriptor withPointer{"thrower", functions, nullptr};
+    static const LibraryDescriptor withoutPointer{"plain", functions, nullptr};
+    registerLibrary(L, withPointer, &target);
+    registerLibrary(L, withoutPointer);
+
+    const struct {
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"thrower.engine()", "no such item"},
+        {"plain.engine()", "no such item"},
+        {"thrower.standard()", "out of range"},
+        {"thrower.luaError()", "bad value 7"},
+        {"thrower.argError('x')", "bad argument #1 to 'argError' (number expected, got string)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.call), c.error) << c.call;
+    }
+    EXPECT_EQ(eval("(function() local t = {} local ok, e = pcall(thrower.call, function() error(t) end) "
+                   "return tostring(ok) .. ' ' .. tostring(e == t) end)()"),
+              "false true");
+    EXPECT_EQ(eval("thrower.target() .. ' ' .. plain.target()"), "42 -1");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaHost, ASyntaxErrorIsLoggedOnceReportedAndTheCallerCarriesOn) {
@@ -227,23 +278,26 @@ TEST_F(LuaHost, AStrictGlobalTableNeverRaisesFromTheHost) {
     writeContent("scripts/ok.lua", "return 1");
     static ZemTest::LogCapture* logged = nullptr;
     logged = &log;
-    const int status = lua_cpcall(L, [](lua_State* s) -> int {
-        EXPECT_EQ(getLuaGlobalString("plugins", "GL", s), "GL");
-        EXPECT_EQ(getLuaGlobalNumber("startLayer", 0, s), 4);
-        EXPECT_EQ(getLuaGlobalNumber("startGroup", 7, s), 7);
-        EXPECT_EQ(getLuaGlobalFloat("SPELL_SPEED_TIME", 2.5f, s), 2.5f);
-        EXPECT_FALSE(getLuaGlobalBool("fullScreen", false, s));
-        std::vector<std::string> out;
-        EXPECT_FALSE(getLuaTableStrings("plugins", out, s));
-        setLuaInteger(s, "ANSWER", 42);
-        setLuaString(s, "NAME", "x", "core");
-        EXPECT_TRUE(runScript("scripts/ok.lua", s));
-        lua_pushstring(s, "fails");
-        lua_rawget(s, LUA_GLOBALSINDEX);
-        EXPECT_FALSE(callLuaFunction(s, 0));
-        EXPECT_TRUE(logged->containsText("reported"));
-        return 0;
-    }, nullptr);
+    const int status = lua_cpcall(
+        L,
+        [](lua_State* s) -> int {
+            EXPECT_EQ(getLuaGlobalString("plugins", "GL", s), "GL");
+            EXPECT_EQ(getLuaGlobalNumber("startLayer", 0, s), 4);
+            EXPECT_EQ(getLuaGlobalNumber("startGroup", 7, s), 7);
+            EXPECT_EQ(getLuaGlobalFloat("SPELL_SPEED_TIME", 2.5f, s), 2.5f);
+            EXPECT_FALSE(getLuaGlobalBool("fullScreen", false, s));
+            std::vector<std::string> out;
+            EXPECT_FALSE(getLuaTableStrings("plugins", out, s));
+            setLuaInteger(s, "ANSWER", 42);
+            setLuaString(s, "NAME", "x", "core");
+            EXPECT_TRUE(runScript("scripts/ok.lua", s));
+            lua_pushstring(s, "fails");
+            lua_rawget(s, LUA_GLOBALSINDEX);
+            EXPECT_FALSE(callLuaFunction(s, 0));
+            EXPECT_TRUE(logged->containsText("reported"));
+            return 0;
+        },
+        nullptr);
     EXPECT_EQ(status, 0) << lua_tostring(L, -1);
     EXPECT_EQ(eval("rawget(_G, 'ANSWER')"), "42");
     EXPECT_EQ(eval("core.NAME"), "x");

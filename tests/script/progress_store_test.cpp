@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "lua_fixture.h"
 
 namespace {
@@ -24,8 +24,10 @@ protected:
         ASSERT_EQ(run("progress = require('progress')"), "");
     }
     void TearDown() override {
-        if (hadData_) setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (hadData_)
+            setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         LuaFixture::TearDown();
     }
     std::string userFile(const std::string& name) { return data.file("ZemTests/ProgressTest/" + name); }
@@ -46,7 +48,8 @@ TEST_F(ProgressStore, SaveTextReadsBackUnchanged) {
                  scores = {{world = 1, level = 1, values = {980, 3, 0.5, 0, -7, 12}},
                            {world = 2, level = 4, values = {1, 2, 3, 4, 5, 6}}}}
         back, problem = progress.decode(progress.encode(state))
-    )"), "");
+    )"),
+              "");
     ASSERT_EQ(eval("problem"), "nil");
     EXPECT_EQ(eval("back.name == state.name"), "true");
     EXPECT_EQ(eval("back.restaurant .. ' ' .. back.level .. ' ' .. back.cash"), "2 3 1250");
@@ -60,24 +63,26 @@ TEST_F(ProgressStore, SaveTextReadsBackUnchanged) {
 }
 
 TEST_F(ProgressStore, RefusesDamagedAndForeignText) {
-    ASSERT_EQ(run("good = progress.encode({name = 'Ada', restaurant = 1, level = 2, cash = 300, items = {}, scores = {}})"),
-              "");
+    ASSERT_EQ(
+        run("good = progress.encode({name = 'Ada', restaurant = 1, level = 2, cash = 300, items = {}, scores = {}})"),
+        "");
     const struct {
         const char* text;
         const char* problem;
     } cases[] = {
         {"''", "damaged"},
-        {"good:sub(1, #good - 5)", "damaged"},                       // cut inside the closing line
-        {"good:sub(1, good:find('end ') - 1)", "damaged"},           // cut before the closing line
-        {"good:sub(1, 40)", "damaged"},                              // cut inside a field
-        {"good:gsub('cash 300', 'cash 900')", "damaged"},            // a byte changed
+        {"good:sub(1, #good - 5)", "damaged"},              // cut inside the closing line
+        {"good:sub(1, good:find('end ') - 1)", "damaged"},  // cut before the closing line
+        {"good:sub(1, 40)", "damaged"},                     // cut inside a field
+        {"good:gsub('cash 300', 'cash 900')", "damaged"},   // a byte changed
         {"good:gsub('^gravelight save 1', 'gravelight save 7')", "newer"},
-        {"'return os.exit(1)\\n'", "damaged"},                       // code is data like any other
+        {"'return os.exit(1)\\n'", "damaged"},  // code is data like any other
         // Sealed correctly, but values no game can have.
         {"progress.encode({cash = -5, items = {}, scores = {}})", "damaged"},
         {"progress.encode({items = {shoes = {rank = -1, value = 1}}, scores = {}})", "damaged"},
         {"(function() local t = {} math.randomseed(7) for i = 1, 300 do t[i] = string.char(math.random(1, 255)) end "
-         "return table.concat(t) end)()", "damaged"},
+         "return table.concat(t) end)()",
+         "damaged"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(eval(std::string("select(2, progress.decode(") + c.text + "))"), c.problem) << c.text;

@@ -1,5 +1,5 @@
 // The resource script library against the engine's real resource system.
-#include "app/resource_lib.h"
+#include "script/resource_lib.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resources.h"
+#include "base/resources.h"
 #include "lua_fixture.h"
+#include "script/lua_host.h"
 
 using namespace Zem;
 using ZemTest::LuaFixture;

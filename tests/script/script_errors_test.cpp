@@ -58,7 +58,8 @@ private:
 
 TEST_F(ScriptErrorList, NewestFirstTheSameErrorCountedAndWrittenOnceUntilTen) {
     reportScriptError(ScriptErrorKind::Load, "./scripts/a.lua", "./scripts/a.lua:1: unexpected symbol");
-    for (int i = 0; i < 10; ++i) reportScriptError(ScriptErrorKind::Handler, "./scripts/b.lua", "./scripts/b.lua:4: boom");
+    for (int i = 0; i < 10; ++i)
+        reportScriptError(ScriptErrorKind::Handler, "./scripts/b.lua", "./scripts/b.lua:4: boom");
     reportScriptError(ScriptErrorKind::Load, "./scripts/a.lua", "./scripts/a.lua:1: unexpected symbol");
 
     const auto& errors = scriptErrors();

@@ -101,7 +101,7 @@ TEST_F(SpriteTest, NextWithAlternativesPicksEachOfThem) {
 struct LoopCase {
     const char* label;
     int endMode;
-    const char* held;   // frame shown once the loops are done
+    const char* held;  // frame shown once the loops are done
     bool inPhaseAfter;
 };
 
@@ -167,8 +167,8 @@ TEST_F(SpriteTest, RepeatBoundsAreClamped) {
         int min, max, wantMin, wantMax;
     } cases[] = {{-3, -5, 0, 1}, {0, 0, 0, 1}, {2, 1, 2, 2}, {1, 3, 1, 3}};
     for (const auto& c : cases) {
-        const int index = sprite->addPhase(("p" + std::to_string(c.min) + std::to_string(c.max)).c_str(), 1, 0,
-                                           nullptr, c.min, c.max);
+        const int index = sprite->addPhase(("p" + std::to_string(c.min) + std::to_string(c.max)).c_str(), 1, 0, nullptr,
+                                           c.min, c.max);
         EXPECT_EQ(sprite->phases[index].minRepeats, c.wantMin) << c.min << " " << c.max;
         EXPECT_EQ(sprite->phases[index].maxRepeats, c.wantMax) << c.min << " " << c.max;
         EXPECT_EQ(sprite->phases[index].next, "");
@@ -196,7 +196,7 @@ TEST_F(SpriteTest, FrameCoordinatesArePixelsOfTheTextureOrFractionsWhenNegative)
     sprite->addFrame(p, sheet.c_str(), 64, -0.5f, -0.125f, 64, -0.5f, 0, false, true);
     sprite->addFrame(p, "Test/NoSuchMaterial", 64, 0.5f, 2, 3, 1, 1, false, false);
     sprite->addFrame(7, sheet.c_str(), 0, 0, 1, 1, 0, 0, false, false);  // no such phase: ignored
-    sprite->addFrame(p, nullptr, 0, 0, 1, 1, 0, 0, false, false);         // no material: ignored
+    sprite->addFrame(p, nullptr, 0, 0, 1, 1, 0, 0, false, false);        // no material: ignored
     ASSERT_EQ(sprite->phases[0].frames.size(), 3u);
     const Sprite::Frame& a = sprite->phases[0].frames[0];
     EXPECT_FLOAT_EQ(a.uLeft, 0.5f);

@@ -21,7 +21,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // A shown sprite with one frame: the whole texture (fractions) with its pivot in pixels.
-Sprite* still(SpriteTest& test, Zem::SpriteManager& manager, const std::string& material, float px, float py) {
+Sprite* still(SpriteTest&, Zem::SpriteManager& manager, const std::string& material, float px, float py) {
     Sprite* sprite = manager.createSprite();
     manager.registerSprite(sprite);
     const int phase = sprite->addPhase("still", 1, Sprite::CYCLE, nullptr, 1, 1);
@@ -151,11 +151,16 @@ Picture drawScene(SpriteTest& test, Zem::SpriteManager& manager) {
         float x, y, z, scale, rotation;
         bool flipX;
     } scene[] = {
-        {&red, 40, 40, 5, 1, 0, false},         {&quadrants, 60, 50, 2, 1, 0, true},
-        {&blue, 50, 60, 3, 0.25f, 0, false},    {&red, 70, 45, 1, 2, 0, false},
-        {&quadrants, 150, 120, 7, 1.5f, kPi / 2, false}, {&blue, 160, 110, 6, 0.5f, 0, false},
-        {&red, 170, 130, 8, 1, kPi, false},     {&quadrants, 250, 60, -1, 1, 0, false},
-        {&quadrants, 260, 70, -2, 1, 0, true},  {&red, 255, 65, -1.5f, 1, 0, false},
+        {&red, 40, 40, 5, 1, 0, false},
+        {&quadrants, 60, 50, 2, 1, 0, true},
+        {&blue, 50, 60, 3, 0.25f, 0, false},
+        {&red, 70, 45, 1, 2, 0, false},
+        {&quadrants, 150, 120, 7, 1.5f, kPi / 2, false},
+        {&blue, 160, 110, 6, 0.5f, 0, false},
+        {&red, 170, 130, 8, 1, kPi, false},
+        {&quadrants, 250, 60, -1, 1, 0, false},
+        {&quadrants, 260, 70, -2, 1, 0, true},
+        {&red, 255, 65, -1.5f, 1, 0, false},
     };
     for (const Placed& p : scene) {
         Sprite* sprite = still(test, manager, *p.material, 16, 16);

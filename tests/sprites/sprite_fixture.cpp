@@ -20,11 +20,12 @@
 #include <sstream>
 
 #include "script/event_manager.h"
-#include "support/test_engine.h"
+#include "script/framework_events.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "sprites/graphics_lib.h"
 #include "sprites/sprite_lib.h"
+#include "support/test_engine.h"
 
 namespace ZemTest {
 namespace {
@@ -125,7 +126,7 @@ std::vector<int> Picture::bounds(Rgb colour) const {
 }
 
 void SpriteTest::SetUp() {
-    Zem::addEventCallback(Zem::SpriteManager::EVENT_TYPE_SPRITE_CYCLE, recordCycle, &cycleEvents);
+    Zem::addEventCallback(Zem::EVENT_TYPE_SPRITE_CYCLE, recordCycle, &cycleEvents);
     makeManager();
 }
 
@@ -149,14 +150,14 @@ Zem::Sprite* SpriteTest::newSprite() {
 
 void SpriteTest::frameAt(float time) {
     now = time;
-    Zem::sendEvent(Zem::SpriteManager::EVENT_TYPE_FRAME_STARTED);
-    Zem::sendEvent(Zem::SpriteManager::EVENT_TYPE_FRAME_ENDED);
+    Zem::sendEvent(Zem::EVENT_TYPE_SPRITE_UPDATE);
+    Zem::sendEvent(Zem::EVENT_TYPE_SPRITE_EVENTS);
 }
 
 Picture SpriteTest::draw() {
-    Zem::sendEvent(Zem::SpriteManager::EVENT_TYPE_FRAME_STARTED);
+    Zem::sendEvent(Zem::EVENT_TYPE_SPRITE_UPDATE);
     target->update();
-    Zem::sendEvent(Zem::SpriteManager::EVENT_TYPE_FRAME_ENDED);
+    Zem::sendEvent(Zem::EVENT_TYPE_SPRITE_EVENTS);
     std::vector<uint8_t> bytes(static_cast<size_t>(kViewWidth) * kViewHeight * 4);
     target->copyContentsToMemory(Ogre::Box(0, 0, kViewWidth, kViewHeight),
                                  Ogre::PixelBox(kViewWidth, kViewHeight, 1, Ogre::PF_BYTE_RGBA, bytes.data()));
@@ -168,8 +169,6 @@ Picture SpriteTest::draw() {
 void SpriteLuaTest::SetUp() {
     SpriteTest::SetUp();
     Zem::clearLuaEventFilters();
-    Zem::setBaseLibraries({});
-    Zem::setExtraLibraries({});
     L = Zem::createLuaState({&Zem::spriteLibrary, &Zem::graphicsLibrary});
     ASSERT_NE(L, nullptr);
 }

@@ -72,8 +72,8 @@ class SpriteLuaTest : public SpriteTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    std::string run(const std::string& code);     // "" or the error message
-    std::string eval(const std::string& expr);    // the results joined by ", " (tostring)
+    std::string run(const std::string& code);   // "" or the error message
+    std::string eval(const std::string& expr);  // the results joined by ", " (tostring)
     lua_State* L = nullptr;
 };
 

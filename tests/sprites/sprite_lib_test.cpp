@@ -46,9 +46,8 @@ TEST_F(SpriteLuaTest, AnUnknownIdGivesNothingAndReadsNoOtherArgument) {
     EXPECT_EQ(eval("sprite.addPhase(id, 'walk', 10, 0)"), "nil");
     EXPECT_EQ(eval("select('#', sprite.addPhase(id))"), "1");
     for (const char* call : {"inPhase(id, 'walk')", "inRenderPhase(id)", "stageCoords(id)", "clone(id)",
-                             "addFrame(id, {})", "show(id, 1)", "move(id)", "scale(id, 'x')", "alpha(id)",
-                             "rotate(id)", "phase(id)", "speed(id)", "setPreScale(id)", "freeze(id)", "thaw(id)",
-                             "delete(id)"}) {
+                             "addFrame(id, {})", "show(id, 1)", "move(id)", "scale(id, 'x')", "alpha(id)", "rotate(id)",
+                             "phase(id)", "speed(id)", "setPreScale(id)", "freeze(id)", "thaw(id)", "delete(id)"}) {
         EXPECT_EQ(eval(std::string("select('#', sprite.") + call + ")"), "0") << call;
     }
     EXPECT_NE(run("sprite.inPhase('one', 'walk')"), "");  // the id itself is always checked
@@ -73,12 +72,19 @@ TEST_F(SpriteLuaTest, ArgumentsAreChecked) {
 TEST_F(SpriteLuaTest, NonFiniteNumbersAreRefused) {
     ASSERT_EQ(run("id = sprite.create() sprite.move(id, 1, 2, 3) nan, inf = 0/0, 1/0"), "");
     const char* calls[] = {
-        "sprite.move(id, nan, 0, 0)",       "sprite.move(id, 0, -inf, 0)",    "sprite.move(id, 0, 0, 1e39)",
-        "sprite.scale(id, inf)",            "sprite.alpha(id, nan)",          "sprite.rotate(id, -inf)",
-        "sprite.speed(id, nan)",            "sprite.setPreScale(id, inf)",    "sprite.addPhase(id, 'p', nan, 0)",
+        "sprite.move(id, nan, 0, 0)",
+        "sprite.move(id, 0, -inf, 0)",
+        "sprite.move(id, 0, 0, 1e39)",
+        "sprite.scale(id, inf)",
+        "sprite.alpha(id, nan)",
+        "sprite.rotate(id, -inf)",
+        "sprite.speed(id, nan)",
+        "sprite.setPreScale(id, inf)",
+        "sprite.addPhase(id, 'p', nan, 0)",
         "sprite.addFrame(id, 0, 'm', 0, 0, nan, 1, 0, 0)",
     };
-    for (const char* call : calls) EXPECT_NE(run(call).find("(finite number expected, got "), std::string::npos) << call;
+    for (const char* call : calls)
+        EXPECT_NE(run(call).find("(finite number expected, got "), std::string::npos) << call;
     const Zem::Sprite* sprite = sprites->getSprite(1);
     EXPECT_EQ(sprite->x, 1.0f);
     EXPECT_EQ(sprite->y, 2.0f);

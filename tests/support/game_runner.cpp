@@ -134,7 +134,7 @@ void GameRunner::start(const std::vector<std::string>& args) {
 
 bool GameRunner::running() {
     if (pid_ <= 0) return false;
-    siginfo_t info {};
+    siginfo_t info{};
     // WNOWAIT leaves an ended child to wait(), which collects its status.
     return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != pid_;
 }

@@ -20,11 +20,11 @@ inline const char* const kDefaultGameExe = "";
 #endif
 
 struct GameResult {
-    int exitStatus = -1;     // the process's exit status (0..255); -1 when it did not exit normally
-    int signal = 0;          // the signal that ended it, 0 when it exited
-    bool timedOut = false;   // it was killed because it ran past the timeout
-    std::string out;         // standard output
-    std::string err;         // standard error
+    int exitStatus = -1;    // the process's exit status (0..255); -1 when it did not exit normally
+    int signal = 0;         // the signal that ended it, 0 when it exited
+    bool timedOut = false;  // it was killed because it ran past the timeout
+    std::string out;        // standard output
+    std::string err;        // standard error
 };
 
 class GameRunner {

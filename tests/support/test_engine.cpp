@@ -11,7 +11,7 @@
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 #include <dlfcn.h>
 
-#include "script/event_manager.h"
+#include "app/framework.h"
 #include "support/test_support.h"
 
 namespace ZemTest {
@@ -54,11 +54,12 @@ TestEngine::TestEngine(const std::string& windowTitle, int windowWidth, int wind
     font->setTrueTypeSize(20);
     font->setTrueTypeResolution(72);
     font->load();
-    Zem::createEventManager();
+    framework_ = std::make_unique<Zem::Framework>();
+    framework_->createBus();
 }
 
 TestEngine::~TestEngine() {
-    Zem::destroyEventManager();
+    framework_.reset();
     scene_->removeRenderQueueListener(overlaySystem_);
     root_->destroySceneManager(scene_);
     delete overlaySystem_;  // needs the root's resource managers

@@ -3,6 +3,7 @@
 // scene with an orthographic "MainCamera" showing a view of viewWidth × viewHeight pixels (y down
 // from the top edge, as the program sets it up), the DejaVu font as "TestFont" and the event bus.
 // One per test process (a global test environment owns it).
+#include <memory>
 #include <string>
 
 namespace Ogre {
@@ -12,6 +13,10 @@ class RenderWindow;
 class Root;
 class SceneManager;
 }  // namespace Ogre
+
+namespace Zem {
+class Framework;
+}  // namespace Zem
 
 namespace ZemTest {
 
@@ -28,6 +33,7 @@ public:
 
 private:
     Ogre::Root* root_ = nullptr;
+    std::unique_ptr<Zem::Framework> framework_;  // the event bus
     Ogre::OverlaySystem* overlaySystem_ = nullptr;
     Ogre::RenderWindow* window_ = nullptr;
     Ogre::SceneManager* scene_ = nullptr;

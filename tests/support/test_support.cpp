@@ -4,13 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace ZemTest {
 
@@ -37,8 +39,7 @@ Ogre::Log* testLog() {
 LogCapture::LogCapture() { testLog()->addListener(this); }
 LogCapture::~LogCapture() { testLog()->removeListener(this); }
 
-void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                               bool&) {
+void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(message);
 }
@@ -57,7 +58,8 @@ size_t LogCapture::count(const std::string& line) const {
 
 bool LogCapture::containsText(const std::string& part) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 void LogCapture::clear() {
@@ -76,6 +78,32 @@ std::string readFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string caseName(const std::string& text) {
+    static const std::pair<char, const char*> kSpelled[] = {
+        {'/', "slash"}, {'\\', "backslash"}, {'.', "dot"},    {'*', "star"},   {'?', "query"},  {'+', "plus"},
+        {'-', "minus"}, {',', "comma"},      {'\'', "quote"}, {'"', "dquote"}, {'=', "equals"}, {':', "colon"},
+    };
+    std::string name;
+    auto separate = [&] {
+        if (!name.empty() && name.back() != '_') name += '_';
+    };
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+            continue;
+        }
+        separate();
+        for (const auto& [sign, word] : kSpelled) {
+            if (c == sign) {
+                name += word;
+                name += '_';
+            }
+        }
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    return name.empty() ? "empty" : name;
 }
 
 WorkingDirectory::WorkingDirectory(const std::string& path) : previous_(std::filesystem::current_path().string()) {

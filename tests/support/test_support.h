@@ -30,7 +30,7 @@ public:
     ~LogCapture() override;
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override;
     std::vector<std::string> lines() const;
-    bool contains(const std::string& line) const;   // exact line
+    bool contains(const std::string& line) const;  // exact line
     size_t count(const std::string& line) const;
     bool containsText(const std::string& part) const;  // any line holding part
     void clear();
@@ -42,6 +42,11 @@ private:
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
+// A parameterised case's name made of text, stable between builds and easy to select: letters and
+// digits stay, a few signs are spelled out ("./a-b" gives "dot_slash_a_minus_b"), anything else
+// separates words; an empty text gives "empty".
+std::string caseName(const std::string& text);
+
 // Changes the working directory for the lifetime of the object.
 class WorkingDirectory {
 public:

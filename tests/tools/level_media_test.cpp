@@ -24,7 +24,8 @@ class GeneratedMedia : public ::testing::Test {
 protected:
     DecodedPng picture(const std::string& generator, const std::string& file) {
         if (generated_.insert(generator).second) {
-            const std::string command = std::string(ZEM_BINARY_DIR) + "/tools/" + generator + " '" + media_.path() + "'";
+            const std::string command =
+                std::string(ZEM_BINARY_DIR) + "/tools/" + generator + " '" + media_.path() + "'";
             const int status = std::system(command.c_str());
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         }
@@ -95,7 +96,9 @@ TEST_F(GeneratedMedia, GreyedSpellsAreTheIconsWithoutTheirColour) {
             for (uint32_t x = spell * 64; x < spell * 64 + 64; ++x) {
                 const uint8_t* icon = rgbaAt(png, x, y);
                 const uint8_t* grey = rgbaAt(png, x, y + 64);
-                auto chroma = [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}); };
+                auto chroma = [](const uint8_t* p) {
+                    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+                };
                 if (icon[3] > 128) iconColour = std::max(iconColour, chroma(icon));
                 if (grey[3] > 128) greyColour = std::max(greyColour, chroma(grey));
                 if ((icon[3] > 128) != (grey[3] > 128)) ++shapeMismatch;

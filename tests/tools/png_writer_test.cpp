@@ -29,8 +29,8 @@ TEST(PngWriter, WritesPicturesThatReadBackToTheirPixels) {
         PngWriter::Channels channels;
     };
     // Image data of a few bytes to several times zlib's 64 KiB window, RGBA and RGB.
-    const Case cases[] = {{1, 1, PngWriter::Channels::rgba},    {5461, 3, PngWriter::Channels::rgba},
-                          {1456, 15, PngWriter::Channels::rgb}, {21845, 1, PngWriter::Channels::rgb},
+    const Case cases[] = {{1, 1, PngWriter::Channels::rgba},     {5461, 3, PngWriter::Channels::rgba},
+                          {1456, 15, PngWriter::Channels::rgb},  {21845, 1, PngWriter::Channels::rgb},
                           {300, 200, PngWriter::Channels::rgba}, {7, 3, PngWriter::Channels::rgb}};
     ZemTest::TempDir dir;
     for (const Case& c : cases) {
@@ -93,18 +93,23 @@ TEST(MediaGenerators, FailWhenAFileCannotBeWritten) {
         const char* generator;
         const char* blocked;
     };
-    const Case cases[] = {{"gen_gui", "gui/menu_frame.png"},           {"gen_gui", "cursor.png"},
-                          {"gen_splash", "splash/splash.png"},         {"gen_level_art", "level/level_items.png"},
-                          {"gen_level_art", "level/level_coin.wav"},    {"gen_level_art", "level/level_floor2.png"},
-                          {"gen_sprites", "sprites/sprite_coin.png"},   {"gen_level_sheets", "level/level_murga.png"},
-                          {"gen_level_sounds", "level/level_fight.wav"}, {"gen_music", "music/restaurant_2.ogg"}};
+    const Case cases[] = {{"gen_gui", "gui/menu_frame.png"},
+                          {"gen_gui", "cursor.png"},
+                          {"gen_splash", "splash/splash.png"},
+                          {"gen_level_art", "level/level_items.png"},
+                          {"gen_level_art", "level/level_coin.wav"},
+                          {"gen_level_art", "level/level_floor2.png"},
+                          {"gen_sprites", "sprites/sprite_coin.png"},
+                          {"gen_level_sheets", "level/level_murga.png"},
+                          {"gen_level_sounds", "level/level_fight.wav"},
+                          {"gen_music", "music/restaurant_2.ogg"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.generator) + " " + c.blocked);
         ZemTest::TempDir media;
         std::filesystem::create_directories(media.file(c.blocked));
         const std::string errors = media.file("errors.txt");
-        const std::string command = std::string(ZEM_BINARY_DIR) + "/tools/" + c.generator + " '" + media.path() +
-                                    "' 2> '" + errors + "'";
+        const std::string command =
+            std::string(ZEM_BINARY_DIR) + "/tools/" + c.generator + " '" + media.path() + "' 2> '" + errors + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "base/clock.h"
 
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreTimer.h>
@@ -27,9 +27,7 @@ float getTime() {
     return static_cast<float>(static_cast<double>(timer->getMicroseconds()) / 1.0e6);
 }
 
-void setFixedFrameDelta(double seconds) {
-    fixedClock() = FixedClock{seconds > 0 ? seconds : 0, 0};
-}
+void setFixedFrameDelta(double seconds) { fixedClock() = FixedClock{seconds > 0 ? seconds : 0, 0}; }
 
 bool hasFixedFrameDelta() { return fixedClock().delta > 0; }
 

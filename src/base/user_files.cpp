@@ -1,4 +1,4 @@
-#include "app/user_files.h"
+#include "base/user_files.h"
 
 #include <climits>
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/log.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/command_line.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/store_client.h"
@@ -108,7 +108,7 @@ bool loadCloud(const std::string& name, std::string& content) {
 }  // namespace
 
 void removeStaleSaveFiles() {
-    std::vector<std::string> folders {localUserFolder()};
+    std::vector<std::string> folders{localUserFolder()};
     if (Platform::RemoteStorage* storage = Platform::remoteStorage()) folders.push_back(storage->folder());
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;

@@ -1,8 +1,8 @@
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <cctype>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/file_system.h"
 
 namespace Zem {

@@ -1,9 +1,10 @@
-#include "app/preferences_lib.h"
+#include "script/preferences_lib.h"
 
-#include "app/log.h"
-#include "app/preferences.h"
+#include "base/log.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
+#include "script/lua_host.h"
+#include "script/preferences.h"
 
 namespace Zem {
 namespace {
@@ -25,21 +26,11 @@ int writePref(lua_State* L) {
     const std::string key = LuaArgs::checkString(L, 1);
     switch (lua_type(L, 2)) {
     case LUA_TNONE:
-    case LUA_TNIL:
-        removePref(key);
-        break;
-    case LUA_TBOOLEAN:
-        writePrefBool(key, lua_toboolean(L, 2) != 0);
-        break;
-    case LUA_TNUMBER:
-        writePrefNumber(key, lua_tonumber(L, 2));
-        break;
-    case LUA_TSTRING:
-        writePrefString(key, LuaArgs::checkString(L, 2));
-        break;
-    default:
-        logFormat("ERROR: Unknown prefs type for %s", key.c_str());
-        break;
+    case LUA_TNIL: removePref(key); break;
+    case LUA_TBOOLEAN: writePrefBool(key, lua_toboolean(L, 2) != 0); break;
+    case LUA_TNUMBER: writePrefNumber(key, lua_tonumber(L, 2)); break;
+    case LUA_TSTRING: writePrefString(key, LuaArgs::checkString(L, 2)); break;
+    default: logFormat("ERROR: Unknown prefs type for %s", key.c_str()); break;
     }
     return 0;
 }

@@ -14,7 +14,7 @@ std::string resourceLanguage();
 void addMediaDir(const std::string& subFolder, const std::string& group, bool recursive);
 void addMediaDir(const std::string& subFolder, bool recursive = false);  // into "General"
 void addMediaZip(const std::string& zipFile, const std::string& group);
-void addMediaZip(const std::string& zipFile);                             // into "General"
+void addMediaZip(const std::string& zipFile);  // into "General"
 
 void loadResourceGroup(const std::string& group);
 void unloadResourceGroup(const std::string& group);

@@ -1,9 +1,10 @@
-#include "app/resource_lib.h"
+#include "script/resource_lib.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 
-#include "app/resources.h"
+#include "base/resources.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -19,28 +20,22 @@ int addMediaDir(lua_State* L) {
     const std::string group = checkString(L, 2);
     const bool recursive = optBool(L, 3, false);
     requireResourceSystem(L);
-    return guarded(L, [&] {
-        Zem::addMediaDir(subFolder, group, recursive);
-        return 0;
-    });
+    Zem::addMediaDir(subFolder, group, recursive);
+    return 0;
 }
 
 int loadResourceGroup(lua_State* L) {
     const std::string group = checkString(L, 1);
     requireResourceSystem(L);
-    return guarded(L, [&] {
-        Zem::loadResourceGroup(group);
-        return 0;
-    });
+    Zem::loadResourceGroup(group);
+    return 0;
 }
 
 int unloadResourceGroup(lua_State* L) {
     const std::string group = checkString(L, 1);
     requireResourceSystem(L);
-    return guarded(L, [&] {
-        Zem::unloadResourceGroup(group);
-        return 0;
-    });
+    Zem::unloadResourceGroup(group);
+    return 0;
 }
 
 const luaL_Reg functions[] = {

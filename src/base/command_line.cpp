@@ -1,9 +1,9 @@
-#include "app/command_line.h"
+#include "base/command_line.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 namespace Zem {
 

@@ -1,12 +1,24 @@
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 #include <cstring>
+
+#include "base/log.h"
 
 namespace Zem {
 
 AppState& appState() {
     static AppState state;
     return state;
+}
+
+void exitFramework() { appState().quit = 1; }
+
+void requestScreenshot(const std::string& path) {
+    if (path.empty()) {
+        logMessage("Error: A screenshot needs a file name");
+        return;
+    }
+    appState().requestedScreenshots.push_back(path);
 }
 
 std::string sanitiseName(const std::string& name) {

@@ -1,6 +1,7 @@
-#include "app/log.h"
+#include "base/log.h"
 
 #include <OGRE/OgreException.h>
+#include <OGRE/OgreLog.h>
 #include <OGRE/OgreLogManager.h>
 
 #include <unistd.h>
@@ -21,6 +22,19 @@
 namespace Zem {
 namespace {
 
+// Writes every line of the engine's log "app.log" to the file, with the time of day.
+class MyLogger : public Ogre::LogListener {
+public:
+    explicit MyLogger(std::string path);
+    ~MyLogger() override;
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
+                       const Ogre::String& logName, bool& skipThisMessage) override;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 constexpr size_t kRecentCapacity = 1024;
 
 // How long the crash path waits for the log's lock before it goes on without it.
@@ -36,10 +50,10 @@ struct LogState {
     // A copy of the recent lines the crash path can read without the lock (its holder may be the
     // faulting code): two buffers written under the lock in turn, the finished one published.
     char published[2][kRecentCapacity + 1] = {};
-    std::atomic<int> current {0};
+    std::atomic<int> current{0};
 
-    std::atomic<bool> crashing {false};
-    std::atomic<bool> lockLost {false};  // the crash path could not get the lock: never wait again
+    std::atomic<bool> crashing{false};
+    std::atomic<bool> lockLost{false};  // the crash path could not get the lock: never wait again
 };
 
 LogState& state() {
@@ -127,8 +141,6 @@ std::string vformat(const char* format, va_list args) {
     return buffer;
 }
 
-}  // namespace
-
 MyLogger::MyLogger(std::string path) : path_(std::move(path)) {
     if (FILE* f = std::fopen(path_.c_str(), "w")) std::fclose(f);
 }
@@ -138,7 +150,7 @@ MyLogger::~MyLogger() = default;
 void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
                              bool& skipThisMessage) {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     skipThisMessage = false;
     const auto lock = lockState();
@@ -155,6 +167,8 @@ void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel,
         std::fclose(f);
     }
 }
+
+}  // namespace
 
 std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle) {
     std::string folder = Platform::documentsFolder();

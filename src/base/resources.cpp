@@ -1,11 +1,11 @@
-#include "app/resources.h"
+#include "base/resources.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreFontManager.h>
 
-#include "app/app_state.h"
-#include "app/paths.h"
+#include "base/app_state.h"
+#include "base/paths.h"
 
 namespace Zem {
 namespace {
@@ -26,7 +26,8 @@ void addMediaDir(const std::string& subFolder, const std::string& group, bool re
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     // A language folder that does not exist simply contributes no files.
     groups.addResourceLocation(convertSlashes(languagePath), "FileSystem", group, recursive);
-    if (plainPath != languagePath) groups.addResourceLocation(convertSlashes(plainPath), "FileSystem", group, recursive);
+    if (plainPath != languagePath)
+        groups.addResourceLocation(convertSlashes(plainPath), "FileSystem", group, recursive);
 }
 
 void addMediaDir(const std::string& subFolder, bool recursive) {

@@ -1,24 +1,10 @@
 #pragma once
-// The one log of the program ("app.log"): the engine's log manager with MyLogger as its listener.
-// Safe to call from any thread; before logging starts, lines still reach the recent-lines buffer
-// and standard error.
-#include <OGRE/OgreLog.h>
-
+// The one log of the program ("app.log"): the engine's log manager with a listener of ours that
+// writes the file. Safe to call from any thread; before logging starts, lines still reach the
+// recent-lines buffer and standard error.
 #include <string>
 
 namespace Zem {
-
-class MyLogger : public Ogre::LogListener {
-public:
-    explicit MyLogger(std::string path);
-    ~MyLogger() override;
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
-                       const Ogre::String& logName, bool& skipThisMessage) override;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Creates the log manager, the default log "app.log" and its listener writing to path;
 // the file is emptied. Returns the path used.

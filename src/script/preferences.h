@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace Zem {
+#include "script/framework_events.h"
 
-constexpr int32_t EVENT_TYPE_PREFS_CHANGED = -50;
+namespace Zem {
 
 // A boolean entry gives "1" or "0", a number its Lua text form, a string itself; the entry's Lua
 // type (LUA_TBOOLEAN, ...) goes to type when given. Any other value logs

@@ -1,8 +1,9 @@
 #pragma once
 // The `resource` script library: media folders as resource groups, loading and unloading groups.
-#include "script/lua_host.h"
 
 namespace Zem {
+
+struct LibraryDescriptor;
 
 extern const LibraryDescriptor resourceLibrary;
 

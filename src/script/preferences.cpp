@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "script/preferences.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/log.h"
-#include "app/user_files.h"
+#include "base/log.h"
+#include "base/user_files.h"
 #include "script/event_manager.h"
 #include "script/lua.h"
 #include "script/lua_host.h"
@@ -230,8 +230,7 @@ bool appendGroup(lua_State* L, const std::string& prefix, std::string& out, std:
                     out += "\")\n";
                     break;
                 }
-                default:
-                    break;
+                default: break;
                 }
             }
         }
@@ -249,12 +248,8 @@ bool readPrefString(const std::string& key, std::string& out, int* type) {
     const int valueType = lua_type(L, -1);
     bool ok = true;
     switch (valueType) {
-    case LUA_TBOOLEAN:
-        out = lua_toboolean(L, -1) ? "1" : "0";
-        break;
-    case LUA_TNUMBER:
-        out = luaNumberText(L);
-        break;
+    case LUA_TBOOLEAN: out = lua_toboolean(L, -1) ? "1" : "0"; break;
+    case LUA_TNUMBER: out = luaNumberText(L); break;
     case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);

@@ -1,0 +1,76 @@
+#pragma once
+// The rules of a running level: the per-frame update, customers in queues and at tables, seating
+// and table matches, patience, neighbours and fights, points and the level end.
+#include <cstdint>
+#include <vector>
+
+namespace Zem {
+
+class Level;
+struct Customer;
+struct PointsRecord;
+struct Table;
+
+class LevelRules {
+public:
+    explicit LevelRules(Level& level) : level_(level) {}
+
+    // The whole per-frame update.
+    void update(float delta);
+
+    void appendQueueCustomer(int32_t queue, int32_t customer);
+    void removeQueueCustomer(int32_t queue, int32_t customer);
+    void moveCustomerAmongstQueues(int32_t customer, int32_t from, int32_t to);
+    void seatCustomer(int32_t customer, int32_t table);
+    void removeCustomerFromTable(int32_t customer, int32_t table);
+    void setTableRender(int32_t table, int32_t render);
+    void setTableIcon(int32_t table, int32_t icon);
+    // Recomputes one table's disturbed flag, telling the scripts when it changed.
+    void updateTableDisturbed(Table& table);
+
+    void changeCustomerSatisfaction(int32_t customer, float delta);
+    void addCustomerSatisfaction(int32_t customer, float delta);
+    void walkOut(int32_t customer);
+    void loseLife();
+    void stopLevel();
+    bool customersFinishedTest();
+    bool tablesFinishedTest();
+
+    // The scripts' answers and the level's own reports the rules act on.
+    void gameStateChanged(int32_t state);
+    void customersFinished();
+    void tablesFinished();
+    void levelEnded(int32_t code);
+    void timerFinished();
+    void pointsChanged(const PointsRecord& record);
+    void startFight(int32_t attacker, int32_t victim);
+    void stopFight(int32_t victim);
+    void customerEmotionFinished(int32_t customer);
+    void customerLeft(int32_t customer);
+    void tableCleaned(int32_t table);
+
+private:
+    float now() const;
+
+    // Steps of the per-frame update.
+    void arrivals();
+    void murgaArrivals();
+    void queuePatience();
+    void tableCustomers();
+    void tableCustomer(Customer& customer);
+    void neighbourDisturbance();
+    void fightTimeouts();
+    void tableDisturbedFlags();
+    void advanceSpells(float delta);
+    void removeFinishedOrders();
+
+    void patienceRanOut(Customer& customer);
+    bool findSomeoneToFight(Customer& customer);
+    void stopFighter(Customer& fighter);
+    void finish();
+
+    Level& level_;
+    std::vector<int32_t> queueWalk_;  // reused every frame, so the walk allocates nothing
+};
+
+}  // namespace Zem

@@ -1,0 +1,59 @@
+#pragma once
+// The player's clicks, the waiter and its hands, the kitchen, the table highlights and Rollo.
+#include <cstdint>
+#include <string>
+
+#include "game/level_records.h"
+
+namespace Zem {
+
+class Highlighter;
+class Level;
+
+class LevelService {
+public:
+    explicit LevelService(Level& level) : level_(level) {}
+
+    void addClick(const std::string& code);
+    void addWaiterTask(const std::string& code);
+    void addSpellTask(const std::string& name);
+    void selectQueue(int32_t queue);
+    void refreshHighlights();
+    void sendFoodHighlight();
+    void handHighlightsTo(Highlighter* highlighter);
+    void takeHighlightsBack();
+    void dropOrders(int32_t customer);
+    // Takes the first hand holding value out; the second hand moves up into an empty first hand.
+    bool takeFromHands(int32_t value);
+
+    // Steps of the per-frame update.
+    void handleSpellTasks();
+    void handleClicks();
+    void kitchen();
+    void dispatchWaiterTask();
+
+    // The scripts' answers.
+    void waiterArrived(int32_t location);
+    void customerKicked();
+    void rolloLanded();
+    void rolloGrabbed();
+
+private:
+    float now() const;
+    void handleClick(int32_t location);
+    void arriveAt(int32_t location);
+    void arriveAtKitchenOrder();
+    void arriveAtKitchenFood();
+    void arriveAtTable(int32_t tableId);
+    // What the waiter does at a table, by what the table shows.
+    void takeOrder(int32_t tableId, int32_t customerId);
+    void serveFood(int32_t tableId, int32_t customerId);
+    void collectBill(int32_t tableId, int32_t customerId);
+    void startCleaning(int32_t tableId);
+    void actionStreak(WaiterAction action, int32_t table);
+    void rolloReturn();
+
+    Level& level_;
+};
+
+}  // namespace Zem
