@@ -29,7 +29,7 @@ for arg in "$@"; do
     esac
 done
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 if [ ! -f build/build.ninja ]; then

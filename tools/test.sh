@@ -25,7 +25,9 @@ export ZEM_UNATTENDED=1
 export XDG_DATA_HOME=$(mktemp -d) XDG_STATE_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_DATA_HOME" "$XDG_STATE_HOME"' EXIT
 
-XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
+# -noreset: the server must not start over whenever its last client goes, or a test that connects
+# at that moment (tests run in parallel, each with its own connection) finds no display.
+XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 echo "== tests (build)"
 "${XVFB[@]}" ctest --test-dir build --output-on-failure -j "$JOBS"
