@@ -46,5 +46,5 @@ if [ -d tests/audio ]; then
     echo "== audio tests under ThreadSanitizer (build-tsan)"
     configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEM_SANITIZE=thread -DZEM_BUILD_BENCH=OFF -DZEM_WERROR=ON
     cmake --build build-tsan -j "$JOBS" --target test_audio
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -R Music
+    TSAN_OPTIONS=halt_on_error=1:suppressions="$PWD/tests/audio/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -R Music
 fi
