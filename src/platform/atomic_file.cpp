@@ -14,7 +14,11 @@ namespace Zem::Platform {
 namespace {
 
 constexpr size_t kMaxTargetChars = 200;
-constexpr size_t kSuffixChars = 6;  // mkstemp's XXXXXX
+constexpr size_t kRandomChars = 6;  // mkstemps' XXXXXX
+// Ends every temporary name. User-file names of this shape are refused, so the start-up's clean-up
+// can never take a file a script saved for one of its own.
+constexpr char kTemporaryEnd[] = ".unsaved";
+constexpr size_t kTemporaryEndChars = sizeof kTemporaryEnd - 1;
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -39,8 +43,8 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
 
     // A leading dot keeps the temporary file out of folder listings and out of the way of user
     // files; the name is shortened so that a long target name still leaves room for the suffix.
-    std::string temporary = folder + "." + name.substr(0, kMaxTargetChars) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary = folder + "." + name.substr(0, kMaxTargetChars) + ".XXXXXX" + kTemporaryEnd;
+    const int fd = mkstemps(temporary.data(), static_cast<int>(kTemporaryEndChars));
     if (fd < 0) return false;
     // mkstemp creates the file private (0600); a replaced file keeps its mode, a new one gets 0644.
     struct stat previous {};
@@ -54,10 +58,13 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
 }
 
 bool isTemporaryFileName(const std::string& name) {
-    // "." + at least one character + "." + suffix.
-    if (name.size() < 3 + kSuffixChars || name.size() > 2 + kMaxTargetChars + kSuffixChars) return false;
-    if (name[0] != '.' || name[name.size() - kSuffixChars - 1] != '.') return false;
-    for (size_t i = name.size() - kSuffixChars; i < name.size(); ++i) {
+    // "." + at least one character + "." + six letters or digits + the end marker.
+    const size_t fixed = 2 + kRandomChars + kTemporaryEndChars;
+    if (name.size() < fixed + 1 || name.size() > fixed + kMaxTargetChars) return false;
+    if (name.compare(name.size() - kTemporaryEndChars, kTemporaryEndChars, kTemporaryEnd) != 0) return false;
+    const size_t random = name.size() - kTemporaryEndChars - kRandomChars;
+    if (name[0] != '.' || name[random - 1] != '.') return false;
+    for (size_t i = random; i < random + kRandomChars; ++i) {
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     }
     return true;
