@@ -478,6 +478,7 @@ void LevelRules::walkOut(int32_t customerId) {
 }
 
 void LevelRules::loseLife() {
+    if (level_.replaced()) return;  // the lives are the new game's by now
     Game& game = level_.game_;
     if (level_.modeOne()) game.setLives(game.lives() > 0 ? game.lives() - 1 : 0);  // scripts may set any count
 }
