@@ -1185,6 +1185,11 @@ end)
 gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
     if key == 27 then pause() end
 end)
+-- Another window taking the focus pauses a running evening. The computer's play goes on: it
+-- needs no pause, and a run must not stall when a test elsewhere moves the focus.
+gui.attachHandler(-1, gui.EVENT_TYPE_STAGE_DEACTIVATE, function()
+    if not player then pause() end
+end)
 
 -- --- Clicks -----------------------------------------------------------------------------------------
 

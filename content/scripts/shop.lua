@@ -71,7 +71,7 @@ refresh = function()
     end
 end
 
-widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, function()
+local function close()
     -- What was bought here stays when a level is tried again (the level restores this copy).
     client.saveGameState()
     if progress.saveCurrent() then
@@ -80,7 +80,9 @@ widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, functi
         core.log("shop: closed without a save slot to write")
     end
     gui.loadLayer(extras.take("shopReturn") or "startScreen", 0, 0)
-end)
+end
+widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, close)
+widgets.onEscape(close)
 widgets.trackMouse()
 
 -- The shop always works on a slot: the one chosen, else the one played last time.
