@@ -1181,6 +1181,9 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
             leave("level")
         elseif choice == "retry" then
             restart()
+        elseif choice == "ending" then
+            extras.hand("endRestaurant", config.restaurant)
+            leave("restaurantEnd")
         else
             leave("levelChoice")
         end
