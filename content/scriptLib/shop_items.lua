@@ -71,7 +71,7 @@ function items.furnish(still, z)
     if #charms > 0 then
         for i = 0, math.ceil(#charms / 2) - 1 do piece("Level/Shop", 192, 0, 120 + i * 62, 110, 1) end
         for i, name in ipairs(charms) do
-            piece("Level/Spells", SPELL_COLUMN[name] * 64, 0, 97 + (i - 1) * 30, 101, 0.42)
+            piece("Level/Spells", SPELL_COLUMN[name] * 64, 0, 97 + (i - 1) * 30, 102, 0.42)
             shown[#shown + 1] = name
         end
     end
