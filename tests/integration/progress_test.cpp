@@ -333,12 +333,12 @@ TEST_F(Progress, HighScoresSurviveARestart) {
     result = game.run({"--frames=30", "--trace=captions", "--lang=de"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::string log = game.logText();
-    const char* shown[] = {"scores: Bestenliste",     "scores: Das Laternen-Diner",
+    const char* shown[] = {"scores: Bestenliste",     "scores: Zum Laternenlicht",
                            "scores: 1. Zo\xC3\xAB",   "scores: 2500",
                            "scores: 2. Ada",          "scores: 3. Bo",
                            "scores: Der Steinkeller", "scores: 940"};
     for (const char* text : shown) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
-    EXPECT_LT(log.find("scores: Das Laternen-Diner"), log.find("scores: 1. Zo\xC3\xAB"));
+    EXPECT_LT(log.find("scores: Zum Laternenlicht"), log.find("scores: 1. Zo\xC3\xAB"));
     EXPECT_LT(log.find("scores: 1. Zo\xC3\xAB"), log.find("scores: 2. Ada"));
     for (const char* gone : {"scores: 100", "scores: 1400", "scores: 1500"})
         EXPECT_EQ(log.find(gone), std::string::npos) << gone;
