@@ -1,6 +1,7 @@
 // Pictures of the bundled levels: the two restaurants' floors (the levels' backdrops), the people
 // (seven kinds of guests and the waiter, three frames each), the tables with their chairs and
-// a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo), and three
+// a highlight ring, the small items (menus, plates, cloche, icons, sparkles, Rollo), what the shop
+// sells (icons, the waiter's shoes, the pieces on the restaurant's wall), and three
 // sounds (the pick-up bell, coins, Rollo's leap), as PNG and WAV files in <media>/level/.
 // Usage: gen_level_art <media folder>
 //
@@ -570,6 +571,85 @@ Image itemSheet() {
     return im;
 }
 
+// --- What the shop sells, as the player sees it --------------------------------------------------------
+
+// A winged sneaker seen from the side, toe to the right, its sole on y = base.
+void sneaker(Image& im, double x0, double base, double length, const Colour& colour) {
+    const double h = length * 0.42;
+    fill(im, int(x0 - 2), int(base - h - 2), int(x0 + length + 3), int(base + 2), colour, [=](double x, double y) {
+        const double heel =
+            std::max(std::abs(x - (x0 + length * 0.3)) - length * 0.3, std::abs(y - (base - h / 2)) - h / 2);
+        const double toe = std::hypot((x - (x0 + length * 0.72)) / (length * 0.28), (y - base) / (h * 0.62)) - 1;
+        return std::min(heel, toe * length * 0.2);
+    });
+    roundRect(im, x0 - 1, base - length * 0.09, x0 + length + 1, base + length * 0.05, length * 0.05, {1, 1, 1});
+    for (int k = 0; k < 2; ++k)
+        line(im, x0 + length * (0.38 + k * 0.12), base - h * 0.85, x0 + length * (0.46 + k * 0.12), base - h * 0.45,
+             std::max(1.0, length * 0.05), {1, 1, 1});
+    // The wing at the heel.
+    for (int f = 0; f < 3; ++f)
+        line(im, x0 + length * 0.08, base - h * (0.6 + f * 0.15), x0 - length * (0.12 + f * 0.07),
+             base - h * (0.9 + f * 0.28), std::max(1.0, length * 0.07), {1, 0.95, 0.75});
+}
+
+// The waiter once the shoes are bought: the waiter's frames (row 5) with red winged sneakers, as
+// row 8 of the people sheet.
+void shodWaiter(Image& people) {
+    for (int f = 0; f < 3; ++f) {
+        Image cell(32, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const double* p = &people.px[(static_cast<size_t>(5 * 48 + y) * people.width + f * 32 + x) * 4];
+                cell.blend(x, y, {p[0], p[1], p[2], p[3]}, 1);
+            }
+        const double swing = f == 0 ? 0 : f == 1 ? 3 : -3;
+        sneaker(cell, 16 - 4 - swing - 4.5, 45, 8, {0.85, 0.15, 0.15});
+        sneaker(cell, 16 + 4 + swing - 3.5, 45, 8, {0.85, 0.15, 0.15});
+        paste(people, cell, f * 32, 8 * 48);
+    }
+}
+
+// 64 x 64 cells: 0 the shoes, 1 the lightning rod, 2 the patience clock, 3 a wall shelf.
+Image shopSheet() {
+    Image im(256, 64);
+    // 0: a pair of winged sneakers, one behind the other.
+    sneaker(im, 20, 38, 32, shade({0.85, 0.15, 0.15}, 0.7));
+    sneaker(im, 13, 50, 36, {0.90, 0.18, 0.16});
+    // 1: a copper rod with a ball tip on a wall bracket, a bolt striking it.
+    const Colour copper{0.80, 0.45, 0.20};
+    line(im, 64 + 30, 14, 64 + 30, 58, 4, copper);
+    circle(im, 64 + 30, 12, 5, shade(copper, 1.15));
+    roundRect(im, 64 + 22, 44, 64 + 38, 50, 2, {0.35, 0.35, 0.38});
+    roundRect(im, 64 + 20, 40, 64 + 24, 54, 1.5, {0.35, 0.35, 0.38});
+    polygon(im, {{64 + 55, 2}, {64 + 39, 20}, {64 + 47, 21}, {64 + 37, 36}, {64 + 58, 15}, {64 + 50, 14}, {64 + 60, 2}},
+            {1, 0.85, 0.15});
+    glow(im, 64 + 30, 12, 10, {1, 0.95, 0.6, 0.6});
+    // 2: a wall clock with a heart at its centre.
+    circle(im, 128 + 32, 32, 27, {0.45, 0.28, 0.12});
+    circle(im, 128 + 32, 32, 23, {0.99, 0.96, 0.88});
+    for (int h = 0; h < 12; ++h) {
+        const double a = h * kPi / 6;
+        line(im, 128 + 32 + std::sin(a) * 18, 32 - std::cos(a) * 18, 128 + 32 + std::sin(a) * 21, 32 - std::cos(a) * 21,
+             2, {0.3, 0.25, 0.2});
+    }
+    fill(im, 128 + 16, 16, 128 + 48, 48, {0.90, 0.25, 0.40}, [](double x, double y) {
+        const double cx = 128 + 32, cy = 33, s = 9;
+        const double lobes = std::min(std::hypot(x - (cx - s * 0.5), y - (cy - s * 0.3)),
+                                      std::hypot(x - (cx + s * 0.5), y - (cy - s * 0.3))) -
+                             s * 0.55;
+        const double tip = std::abs(x - cx) + (y - cy) * 0.9 - s * 0.75;
+        return std::min(lobes, y > cy - s * 0.3 ? tip : 1e9);
+    });
+    line(im, 128 + 32, 32, 128 + 32, 16, 2, {0.2, 0.2, 0.25});
+    line(im, 128 + 32, 32, 128 + 44, 36, 2, {0.2, 0.2, 0.25});
+    // 3: a wooden shelf on two brackets, for the charms of the spells that were made stronger.
+    roundRect(im, 192 + 3, 36, 192 + 61, 44, 2, {0.55, 0.33, 0.15});
+    line(im, 192 + 4, 37, 192 + 60, 37, 1.5, {0.72, 0.48, 0.25});
+    for (double bx : {192 + 12.0, 192 + 52.0})
+        polygon(im, {{bx - 3, 44}, {bx + 3, 44}, {bx + 3, 58}}, {0.35, 0.35, 0.38});
+    return im;
+}
+
 // --- Sounds: 16-bit mono RIFF/WAVE at 22050 Hz ---------------------------------------------------------
 
 constexpr int kRate = 22050;
@@ -623,7 +703,10 @@ int main(int argc, char** argv) {
     const std::string folder = level.string() + "/";
     bool ok = writePicture(folder + "level_floor.png", floorPicture(kDiner, false));
     ok = writePicture(folder + "level_floor2.png", floorPicture(kCellar, true)) && ok;
-    ok = writePicture(folder + "level_people.png", peopleSheet()) && ok;
+    Image people = peopleSheet();
+    shodWaiter(people);
+    ok = writePicture(folder + "level_people.png", people) && ok;
+    ok = writePicture(folder + "level_shop.png", shopSheet()) && ok;
     ok = writePicture(folder + "level_tables.png", tableSheet()) && ok;
     ok = writePicture(folder + "level_items.png", itemSheet()) && ok;
     ok = WavWriter::writeMonoWav(folder + "level_bell.wav", bellSound(), kRate) && ok;

@@ -20,7 +20,7 @@ Preferences = {
     },
     -- Values the menu layers hand to one another (never saved).
     _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0,
-             slotsFromPlay = false, optionsInLevel = false},
+             slotsFromPlay = false, optionsInLevel = false, endRestaurant = 0},
     core = {
         -- Escape is the game's: it pauses a level and asks before quitting on the start screen.
         _escapeQuits = false,

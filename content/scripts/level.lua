@@ -11,6 +11,7 @@ local kinds = require("guest_kinds")
 local paths = require("level_paths")
 local autoplay = require("autoplay")
 local progress = require("progress")
+local shopItems = require("shop_items")
 local T = widgets.text
 
 local config = levels.load(levels.current()) or levels.load(1)
@@ -514,8 +515,12 @@ end
 -- --- The waiter, the kitchen, Rollo and the Murga ----------------------------------------------------
 
 local kitchen = config.kitchen
-local waiter = walker(personSprite(5), kitchen.food.spotX, kitchen.food.spotY, Z_WAITER)
+local waiter = walker(personSprite(shopItems.waiterRow()), kitchen.food.spotX, kitchen.food.spotY, Z_WAITER)
 sprite.show(waiter.sprite, true)
+do
+    local shown = shopItems.furnish(stillSprite, Z_RING + 1)
+    if #shown > 0 then core.log("level: bought items shown: " .. table.concat(shown, ", ")) end
+end
 local hands = {itemSprite({"order", "cloche"}, 0.42), itemSprite({"order", "cloche"}, 0.42)}
 local speedTrail = effectSprite("speed", 1)
 
@@ -1176,6 +1181,9 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
             leave("level")
         elseif choice == "retry" then
             restart()
+        elseif choice == "ending" then
+            extras.hand("endRestaurant", config.restaurant)
+            leave("restaurantEnd")
         else
             leave("levelChoice")
         end
@@ -1184,6 +1192,11 @@ end)
 
 gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
     if key == 27 then pause() end
+end)
+-- Another window taking the focus pauses a running evening. The computer's play goes on: it
+-- needs no pause, and a run must not stall when a test elsewhere moves the focus.
+gui.attachHandler(-1, gui.EVENT_TYPE_STAGE_DEACTIVATE, function()
+    if not player then pause() end
 end)
 
 -- --- Clicks -----------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 -- The end of a level: the score as the player can add it up (service, bonus, penalties against the
--- target), the stars and the cash earned; a lost level says why. Ends with "next", "retry" or
--- "menu" (the level layer does it); under the autoplay it ends by itself with "quit".
+-- target), the stars and the cash earned; a lost level says why. Ends with "next", "retry",
+-- "menu" or, for a won last evening of a restaurant, "ending" (the level layer does it); under the
+-- autoplay it ends by itself with "quit".
 -- The outcome goes into the save slot at once (cash, the level's best score, the next level as the
 -- slot's current one when won), and a won level enters the restaurant's total in the high scores.
 local widgets = require("menu_widgets")
@@ -81,7 +82,14 @@ end
 for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 360, 64, box) end
 
 local buttons = {}
-if won and levels.series[index + 1] then buttons[#buttons + 1] = {"level.next", "next"} end
+-- A won last evening of a restaurant goes on to the restaurant's ending (the level opens it).
+local following = levels.series[index + 1]
+local lastOfRestaurant = not following or following.restaurant ~= config.restaurant
+if won and lastOfRestaurant and not autoplayed then
+    buttons[#buttons + 1] = {"result.ending", "ending"}
+elseif won and following then
+    buttons[#buttons + 1] = {"level.next", "next"}
+end
 buttons[#buttons + 1] = {"level.retry", "retry"}
 buttons[#buttons + 1] = {"level.result.menu", "menu"}
 local buttonWidth, gap = 212, 12
