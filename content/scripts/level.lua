@@ -643,6 +643,7 @@ local function drawSpellBar()
         if slot.caption ~= caption then
             slot.caption = caption
             gui.setTextCaption(slot.label, caption)
+            core.trace("captions", "spell bar: " .. slot.name .. " " .. state .. " " .. caption)
         end
         local waiting = state == client.SPELL_WAITING or state == client.SPELL_ACTIVE
         if slot.waiting ~= waiting then
@@ -769,6 +770,12 @@ local function buildLevel()
         local name, rank, value = entry[1], 0, entry[2]
         if owned[name] then rank, value = owned[name][1], owned[name][2] end
         if name == "shoes" then value = value / SCALE end
+        -- A cool-down item's value is the spell's cool-down in seconds: scaled like the tuning
+        -- values, and what the spell bar counts down.
+        if name ~= "patience" and COOLDOWNS[name] and value > 0 then
+            value = dur(value)
+            COOLDOWNS[name] = value
+        end
         client.setItemRank(name, rank, value)
     end
     -- Those calls also wrote the level's copies (rank 0, the scaled shoes) into the owned items:
@@ -845,7 +852,18 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, function(id)
     end
 end)
 
+-- The dust cloud follows the fight, not the table: it hangs over a table while the guests seated
+-- there are a fight's victim (the level changes their state as a fight starts and stops).
+local function drawFightClouds()
+    for _, t in pairs(tables) do
+        local _, _, _, _, customer = client.getTableState(t.def.id)
+        local render = customer and customer ~= -1 and select(3, client.getCustomerState(customer))
+        sprite.show(t.cloud, render == client.RENDER_FIGHTING)
+    end
+end
+
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, function(id)
+    drawFightClouds()
     local g = groups[id]
     if not g then return end
     local _, _, render, _, tableId = client.getCustomerState(id)
@@ -944,17 +962,8 @@ end)
 
 -- Fights, and Rollo who breaks them up.
 on(client.EVENT_TYPE_LEVEL_FIGHT_START, function(attacker, victim)
-    local _, _, _, _, victimTable = client.getCustomerState(victim)
-    if tables[victimTable] then sprite.show(tables[victimTable].cloud, true) end
     play("fight")
     core.log("level: group " .. attacker .. " picks a fight with group " .. victim)
-end)
-
-on(client.EVENT_TYPE_LEVEL_FIGHT_STOP, function(victim)
-    for _, t in pairs(tables) do
-        local _, _, _, _, customer = client.getTableState(t.def.id)
-        if customer == victim or customer == -1 then sprite.show(t.cloud, false) end
-    end
 end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)

@@ -4,11 +4,24 @@
 #include <SDL2/SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <unistd.h>
 #endif
 
 #include "platform/key_map.h"
 
 namespace Zem::Platform {
+namespace {
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The display server went away (on any connection: ours, the engine's, a message box's). Xlib would
+// call exit(), whose handlers destroy the window over the dead connection, where SDL waits for an
+// event that never comes, at full CPU, for ever. Nothing can be shown or saved any more: end now.
+int onDisplayLost(Display*) {
+    static const char text[] = "Fatal: the connection to the display was lost\n";
+    (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+    _exit(1);
+}
+#endif
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -27,6 +40,9 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
         error = SDL_GetError();
         return nullptr;
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetIOErrorHandler(onDisplayLost);
+#endif
     auto impl = std::make_unique<Impl>();
     // No SDL_WINDOW_OPENGL: the engine creates its own GL context on the native window.
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
