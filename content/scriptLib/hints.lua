@@ -6,7 +6,8 @@
 --   hints: shown streak
 --
 --   local board = require("hints").new({blocked = function() ... end, shown = function(name) ... end})
---   board:once(name)        -- the hint "hint.<name>" (or the key given), if the slot has not seen it
+--   board:once(name [, key [, urgent]])   -- the hint "hint.<name>" (or the key given), if the slot
+--                           -- has not seen it; an urgent one goes up at once, before the others
 --   board:always(key)       -- a hint shown whatever was seen
 --   board:update(now)       -- every frame, with the level's clock
 local widgets = require("menu_widgets")
@@ -44,10 +45,18 @@ function hints.new(context)
     return setmetatable({context = context or {}, waiting = {}, queued = hints.seen(), now = 0, untilAt = nil}, hints)
 end
 
-function hints:once(name, key)
+function hints:once(name, key, urgent)
     if self.queued[name] then return false end
     self.queued[name] = true
-    self.waiting[#self.waiting + 1] = {name = name, key = key or ("hint." .. name)}
+    local entry = {name = name, key = key or ("hint." .. name)}
+    if urgent then
+        -- What it interrupts comes back after it.
+        if self.current then table.insert(self.waiting, 1, self.current) end
+        table.insert(self.waiting, 1, entry)
+        self:hide()
+    else
+        self.waiting[#self.waiting + 1] = entry
+    end
     return true
 end
 
@@ -63,6 +72,7 @@ function hints:show(entry)
     gui.setBorderPanelTransparent(self.box, false)
     extras.caption("hints", self.text, gui.formatText(self.text, T(entry.key), BOX.width - 36))
     self.untilAt = self.now + SHOW_TIME
+    self.current = entry
     if entry.name then
         local seen = hints.seen()
         seen[entry.name] = true
@@ -73,7 +83,7 @@ function hints:show(entry)
 end
 
 function hints:hide()
-    self.untilAt = nil
+    self.untilAt, self.current = nil, nil
     if self.box then
         gui.setBorderPanelTransparent(self.box, true)
         gui.setTextCaption(self.text, "")

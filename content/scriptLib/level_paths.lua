@@ -14,7 +14,7 @@ local nodes = {}         -- index + 1 -> {x, y}
 -- pixels either side of the middle, and a seated guest stands up to 58 pixels tall.
 local function tableBox(t)
     local halfHeight = t.capacity == 6 and 48 or 30
-    return {left = t.x - 62, right = t.x + 62, top = t.y - halfHeight - 12, bottom = t.y + halfHeight + 4}
+    return {left = t.x - 54, right = t.x + 54, top = t.y - halfHeight - 10, bottom = t.y + halfHeight + 2}
 end
 
 local function insideBox(x, y, b, margin)

@@ -3,7 +3,8 @@
 -- may take (speech:clearOf) so that they never cover a bubble.
 --
 --   local talk = require("speech").new({sprite = newSprite, z = Z_SPEECH})
---   talk:say(text, x, y, seconds)   -- a bubble whose tail points at (x, y), the speaker's head
+--   talk:say(text, x, y, seconds [, follow])   -- a bubble whose tail points at (x, y), the speaker's
+--                                   -- head; follow() gives that point anew each frame for one who moves
 --   talk:note(text, x, y)           -- a refusal's reason near the pointer at (x, y)
 --   talk:clearOf(x, y, w, h)        -- a y for a box of w x h at x that covers no bubble
 --   talk:update(now)                -- every frame, with the level's clock
@@ -16,7 +17,7 @@ speech.__index = speech
 local BUBBLE = {x = 64, y = 256, w = 192, h = 64, tipX = 96, tipY = 64, body = 50}
 local BUBBLE_SCALE = 1.3
 local TEXT_WIDTH = 200
-local NOTE_WIDTH, NOTE_HEIGHT = 250, 34
+local NOTE_WIDTH, NOTE_HEIGHT = 340, 38
 local NOTE_TIME = 1.8
 
 local function trace(text) core.trace("speech", "speech: " .. text) end
@@ -36,8 +37,21 @@ local function newBubble(self)
     return {sprite = id, label = label}
 end
 
+local function place(b, x, y)
+    local w, h = BUBBLE.w * BUBBLE_SCALE, BUBBLE.h * BUBBLE_SCALE
+    x = math.max(w / 2 + 4, math.min(gui.screenWidth - w / 2 - 4, x))
+    y = math.max(h + 40, y)
+    b.rect = {left = x - w / 2, top = y - h, right = x + w / 2, bottom = y}
+    sprite.move(b.sprite, x, y, b.z)
+    -- The text sits in the body of the bubble, above the tail, in one or two lines.
+    local bodyMiddle = y - h + BUBBLE.body * BUBBLE_SCALE / 2
+    gui.setTextRect(b.label, x, bodyMiddle - 20, TEXT_WIDTH, 40)
+    local _, charHeight = gui.getTextFont(b.label)
+    gui.setTextSpaceWidth(b.label, charHeight / 3)
+end
+
 -- Shows text in a bubble above (x, y) for seconds; the bubble stays inside the view.
-function speech:say(text, x, y, seconds)
+function speech:say(text, x, y, seconds, follow)
     local free
     for _, b in ipairs(self.bubbles) do
         if b.until_ <= self.now then free = b break end
@@ -46,18 +60,9 @@ function speech:say(text, x, y, seconds)
         free = newBubble(self)
         self.bubbles[#self.bubbles + 1] = free
     end
-    local w, h = BUBBLE.w * BUBBLE_SCALE, BUBBLE.h * BUBBLE_SCALE
-    x = math.max(w / 2 + 4, math.min(gui.screenWidth - w / 2 - 4, x))
-    y = math.max(h + 40, y)
-    free.until_ = self.now + seconds
-    free.rect = {left = x - w / 2, top = y - h, right = x + w / 2, bottom = y}
-    sprite.move(free.sprite, x, y, self.context.z)
+    free.until_, free.follow, free.z = self.now + seconds, follow, self.context.z
+    place(free, x, y)
     sprite.show(free.sprite, true)
-    -- The text sits in the body of the bubble, above the tail, in one or two lines.
-    local bodyMiddle = y - h + BUBBLE.body * BUBBLE_SCALE / 2
-    gui.setTextRect(free.label, x, bodyMiddle - 20, TEXT_WIDTH, 40)
-    local _, charHeight = gui.getTextFont(free.label)
-    gui.setTextSpaceWidth(free.label, charHeight / 3)
     gui.setTextCaption(free.label, gui.formatText(free.label, text, TEXT_WIDTH))
     trace(string.format("bubble at %d %d: %s", x, y, text))
 end
@@ -67,9 +72,9 @@ function speech:note(text, x, y)
     self:dropNote()
     local left = math.max(4, math.min(gui.screenWidth - NOTE_WIDTH - 4, x + 16))
     local top = math.max(40, math.min(gui.screenHeight - NOTE_HEIGHT - 4, y - NOTE_HEIGHT - 10))
-    self.noteBox = gui.createBorderPanel("Gui/Shade", "Gui/DialogFrame", -1)
+    self.noteBox = widgets.frame(NOTE_WIDTH, NOTE_HEIGHT)
     gui.setBorderPanelRect(self.noteBox, left, top, NOTE_WIDTH, NOTE_HEIGHT)
-    self.noteText = widgets.label(text, "Gui/Small", NOTE_WIDTH / 2, 5, NOTE_WIDTH - 16, 24, self.noteBox)
+    self.noteText = widgets.label(text, "Gui/Small", NOTE_WIDTH / 2, 7, NOTE_WIDTH - 16, 24, self.noteBox)
     gui.setTextColor(self.noteText, 0xFFFFE0A0)
     self.noteUntil = self.now + NOTE_TIME
     trace(string.format("note at %d %d: %s", x, y, text))
@@ -112,6 +117,7 @@ function speech:update(now)
             b.shown = false
         elseif b.until_ > now then
             b.shown = true
+            if b.follow then place(b, b.follow()) end
         end
     end
     if self.noteUntil and self.noteUntil <= now then self:dropNote() end

@@ -272,7 +272,10 @@ local tutor = nil   -- the tutorial, while it runs
 -- Hints wait while the tutorial talks; a one-time hint shown goes into the slot at once.
 local board = hintsLib.new({
     blocked = function() return tutor ~= nil end,
-    shown = function() if playMode == "" then progress.saveCurrent() end end,
+    shown = function(name)
+        if playMode == "" then progress.saveCurrent() end
+        after(0.5, function() screenshot("hint_" .. name) end)
+    end,
 })
 if not teaching then
     local key = hintKey()
@@ -447,8 +450,12 @@ local function drawDislikes()
             for _, n in ipairs(config.neighbours) do
                 local other = (n[1] == id and n[2]) or (n[2] == id and n[1]) or nil
                 local guest = other and tables[other] and select(5, client.getTableState(other))
-                if guest and guest ~= -1 and dislikes[tostring(kind) .. ">" .. tostring(select(8, client.getCustomerState(guest)))] then
-                    cue[other] = true
+                if guest and guest ~= -1 then
+                    local _, _, render, _, _, _, _, otherKind = client.getCustomerState(guest)
+                    if render ~= client.RENDER_LEAVING and render ~= client.RENDER_NONE and
+                       dislikes[tostring(kind) .. ">" .. tostring(otherKind)] then
+                        cue[other] = true
+                    end
                 end
             end
         end
@@ -1035,7 +1042,7 @@ on(client.EVENT_TYPE_LEVEL_FIGHT_START, function(attacker, victim)
     local _, _, _, _, victimTable = client.getCustomerState(victim)
     if tables[victimTable] then sprite.show(tables[victimTable].cloud, true) end
     play("fight")
-    board:once("fight")
+    board:once("fight", nil, true)
     core.log("level: group " .. attacker .. " picks a fight with group " .. victim)
 end)
 
@@ -1051,7 +1058,11 @@ on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
     sprite.phase(rolloSprite, "jump")
     local t = tables[tableId]
     if t then
-        talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, dur(1.6))
+        talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, dur(1.6), function() return rollo.x, rollo.y - 50 end)
+        if not rollo.shot then
+            rollo.shot = true
+            after(dur(0.3), function() screenshot("speech_rollo") end)
+        end
         walkTo(rollo, t.def.x, t.def.y + 30, ROLLO_SPEED, function() send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
     else
         walkTo(rollo, config.rolloHome.x, config.rolloHome.y, ROLLO_SPEED, function()
@@ -1064,7 +1075,11 @@ end)
 on(client.EVENT_TYPE_LEVEL_ROLLO_GRAB, function(first, second)
     -- The fighters have their say as Rollo carries them off, one each side of him.
     for i, key in ipairs({first, second}) do
-        if key ~= "" then talk:say(T(key), rollo.x + (i == 1 and -110 or 110), rollo.y - 60, dur(2.2)) end
+        if key ~= "" then talk:say(T(key), rollo.x + (i == 1 and -130 or 130), rollo.y - 60, dur(2.2)) end
+    end
+    if not rollo.grabShot then
+        rollo.grabShot = true
+        after(dur(0.3), function() screenshot("speech_guests") end)
     end
     after(dur(0.8), function() send(client.EVENT_TYPE_LEVEL_ROLLO_GRABBED) end)
 end)
@@ -1139,7 +1154,7 @@ on(client.EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE, function(state)
     local spot, door = config.murgaSpot, config.murgaDoor
     if state == client.MURGA_ENTERING then
         play("murga")
-        board:once("murga")
+        board:once("murga", nil, true)
         place(murgaWalker, door.x, door.y)
         sprite.phase(murga, "walk")
         sprite.show(murga, true)
@@ -1319,10 +1334,15 @@ end
 -- A click the level cannot carry out: a short sound and the reason beside the pointer (or beside
 -- the place, for a waiter task refused when its turn came).
 local lastClick = {at = -10}
+local refusalShots = {}
 local function refuse(reason, x, y)
     play("refuse")
     talk:note(T("refuse." .. reason), x, y)
     core.log("level: click refused, " .. reason)
+    if not refusalShots[reason] then
+        refusalShots[reason] = true
+        after(0.2, function() screenshot("refused_" .. reason) end)
+    end
 end
 on(client.EVENT_TYPE_LEVEL_CLICK_REFUSED, function(code, reason)
     local x, y = lastClick.x, lastClick.y

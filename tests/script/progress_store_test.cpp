@@ -55,7 +55,7 @@ TEST_F(ProgressStore, SaveTextReadsBackUnchanged) {
     EXPECT_EQ(eval("back.name == state.name"), "true");
     EXPECT_EQ(eval("back.restaurant .. ' ' .. back.level .. ' ' .. back.cash"), "2 3 1250");
     EXPECT_EQ(eval("back.tutorialDone"), "true");
-    EXPECT_EQ(eval("back.hints"), "'fight,streak'");
+    EXPECT_EQ(eval("back.hints"), "fight,streak");
     EXPECT_EQ(eval("back.items.shoes.rank .. ' ' .. back.items.shoes.value"), "2 1.45");
     EXPECT_EQ(eval("back.items.lightning_rod.rank"), "1");
     EXPECT_EQ(eval("#back.scores .. ' ' .. table.concat(back.scores[1].values, ',')"), "2 980,3,0.5,0,-7,12");
