@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     const Effect effects[] = {{"seat", seat},   {"order", order}, {"serve", serve},
                               {"pay", pay},     {"clean", clean}, {"walkout", walkout},
                               {"fight", fight}, {"spell", spell}, {"murga", murga, 0.17},  // the threat stands out
-                              {"win", win},     {"lose", lose},   {"refuse", refuse, 0.1}};
+                              {"win", win},     {"lose", lose},   {"refuse", refuse}};
     bool ok = true;
     for (const Effect& e : effects) {
         const std::string path = (folder / ("level_" + std::string(e.name) + ".wav")).string();

@@ -11,7 +11,7 @@ local obstacles = {}
 local nodes = {}         -- index + 1 -> {x, y}
 
 -- A table with its chairs and the guests on them, as a box around its centre: the seats are 46
--- pixels either side of the middle, and a seated guest stands up to 58 pixels tall.
+-- pixels either side of the middle, and a seated guest's head is up to 28 pixels above the top.
 local function tableBox(t)
     local halfHeight = t.capacity == 6 and 48 or 30
     return {left = t.x - 54, right = t.x + 54, top = t.y - halfHeight - 10, bottom = t.y + halfHeight + 2}

@@ -5,6 +5,7 @@
 --   local talk = require("speech").new({sprite = newSprite, z = Z_SPEECH})
 --   talk:say(text, x, y, seconds [, follow])   -- a bubble whose tail points at (x, y), the speaker's
 --                                   -- head; follow() gives that point anew each frame for one who moves
+--   talk:hush(bubble)               -- ends a bubble say gave
 --   talk:note(text, x, y)           -- a refusal's reason near the pointer at (x, y)
 --   talk:clearOf(x, y, w, h)        -- a y for a box of w x h at x that covers no bubble
 --   talk:update(now)                -- every frame, with the level's clock
@@ -16,6 +17,7 @@ speech.__index = speech
 -- The bubble picture: a cell of the items sheet, 192 x 64 with the tail's tip at (96, 64).
 local BUBBLE = {x = 64, y = 256, w = 192, h = 64, tipX = 96, tipY = 64, body = 50}
 local BUBBLE_SCALE = 1.3
+speech.WIDTH = BUBBLE.w * BUBBLE_SCALE
 local TEXT_WIDTH = 200
 local NOTE_WIDTH, NOTE_HEIGHT = 340, 38
 local NOTE_TIME = 1.8
@@ -65,6 +67,12 @@ function speech:say(text, x, y, seconds, follow)
     sprite.show(free.sprite, true)
     gui.setTextCaption(free.label, gui.formatText(free.label, text, TEXT_WIDTH))
     trace(string.format("bubble at %d %d: %s", x, y, text))
+    return free
+end
+
+-- Ends a bubble say gave before its time.
+function speech:hush(bubble)
+    if bubble then bubble.until_ = math.min(bubble.until_, self.now) end
 end
 
 -- The reason a click was refused, in a small dark box beside the pointer; a new one replaces it.

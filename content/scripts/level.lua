@@ -339,6 +339,8 @@ local function stepFloaters()
         if age > 1.4 then
             gui.deleteText(f.id)
         else
+            -- A bubble that came up since keeps it out of its way.
+            f.y = talk:clearOf(f.x, f.y, f.width, 24, 42)
             gui.setTextRect(f.id, f.x, f.y - age * 30, f.width, 24)
             local alpha = math.floor(255 * math.min(1, (1.4 - age) / 0.5))
             gui.setTextColor(f.id, alpha * 0x1000000 + f.colour % 0x1000000)
@@ -493,8 +495,11 @@ local function watchForHints()
     end
 end
 
-local function tableSpot(id)
+-- Where the waiter stands to serve a table: on the side he comes from, so that he need not walk
+-- round it and its guests (behind it, above the guests' heads, when he comes from the kitchen).
+local function tableSpot(id, fromY)
     local def = tables[id].def
+    if fromY < def.y then return def.x, def.y - (def.capacity == 6 and 86 or 66) end
     return def.x, def.y + (def.capacity == 6 and 92 or 78)
 end
 
@@ -610,7 +615,7 @@ local function spotOf(code)
     if code == "ko" then return kitchen.order.spotX, kitchen.order.spotY end
     if code == "kf" then return kitchen.food.spotX, kitchen.food.spotY end
     local t = code:match("^t(%d)$")
-    if t and tables[tonumber(t)] then return tableSpot(tonumber(t)) end
+    if t and tables[tonumber(t)] then return tableSpot(tonumber(t), waiter.y) end
 end
 
 local HAND_PHASES = {[client.WAITER_HAND_RENDER_ORDER] = "order", [client.WAITER_HAND_RENDER_CLOCHE] = "cloche",
@@ -1058,7 +1063,8 @@ on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
     sprite.phase(rolloSprite, "jump")
     local t = tables[tableId]
     if t then
-        talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, dur(1.6), function() return rollo.x, rollo.y - 50 end)
+        rollo.bubble = talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, dur(1.6),
+                                function() return rollo.x, rollo.y - 50 end)
         if not rollo.shot then
             rollo.shot = true
             after(dur(0.3), function() screenshot("speech_rollo") end)
@@ -1073,9 +1079,12 @@ on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
 end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_GRAB, function(first, second)
-    -- The fighters have their say as Rollo carries them off, one each side of him.
+    -- The fighters have their say as Rollo carries them off, one each side of him (the pair kept
+    -- inside the view, so that neither covers the other).
+    talk:hush(rollo.bubble)
+    local middle = math.max(talk.WIDTH + 8, math.min(width - talk.WIDTH - 8, rollo.x))
     for i, key in ipairs({first, second}) do
-        if key ~= "" then talk:say(T(key), rollo.x + (i == 1 and -130 or 130), rollo.y - 60, dur(2.2)) end
+        if key ~= "" then talk:say(T(key), middle + (i == 1 and -1 or 1) * (talk.WIDTH / 2 + 4), rollo.y - 60, dur(2.2)) end
     end
     if not rollo.grabShot then
         rollo.grabShot = true
