@@ -467,7 +467,7 @@ local function drawDislikes()
         sprite.show(t.dislike, cue[id] == true)
         any = any or cue[id] == true
     end
-    if any then board:once("dislike") end
+    if any then board:once("dislike", nil, true) end
 end
 
 -- Situations the hints explain that no single event marks: the waiter with one hand full while
