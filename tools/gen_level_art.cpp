@@ -1,7 +1,8 @@
 // Pictures of the bundled levels: the two restaurants' floors (the levels' backdrops), the people
 // (seven kinds of guests and the waiter, three frames each), the tables with their chairs and
-// a highlight ring, the small items (menus, plates, cloche, icons, sparkles, Rollo), what the shop
-// sells (icons, the waiter's shoes, the pieces on the restaurant's wall), and three
+// a highlight ring, the small items (menus, plates, cloche, icons, sparkles, Rollo, the cue of
+// guests who cannot stand their neighbours, the speech bubble), what the shop sells (icons, the
+// waiter's shoes, the pieces on the restaurant's wall), and three
 // sounds (the pick-up bell, coins, Rollo's leap), as PNG and WAV files in <media>/level/.
 // Usage: gen_level_art <media folder>
 //
@@ -510,8 +511,35 @@ void rollo(Image& im, int ox, int oy, bool awake) {
     }
 }
 
+// Row 4, cell 0: the cue over tables whose guests cannot stand each other: a dark cloud with a
+// red bolt.
+void dislikeCue(Image& im, int ox, int oy) {
+    const Colour cloudDark{0.32, 0.26, 0.36}, cloudLight{0.46, 0.4, 0.5};
+    for (const auto& c : {std::pair<double, double>{20, 26}, {32, 20}, {44, 26}, {32, 30}})
+        circle(im, ox + c.first, oy + c.second, 13, cloudDark);
+    circle(im, ox + 28, oy + 20, 8, cloudLight);
+    const Colour bolt{0.95, 0.2, 0.15};
+    line(im, ox + 36, oy + 32, ox + 27, oy + 45, 4.5, bolt);
+    line(im, ox + 27, oy + 45, ox + 36, oy + 46, 4.5, bolt);
+    line(im, ox + 36, oy + 46, ox + 28, oy + 60, 4.5, bolt);
+}
+
+// Row 4, cells 1 to 3: a speech bubble 192 x 64 whose tail ends at (96, 63) of its cell.
+void speechBubble(Image& im, int ox, int oy) {
+    const Colour ink{0.2, 0.15, 0.1}, paper{1.0, 0.98, 0.92};
+    const auto tail = [=](double grow) {
+        return [=](double x, double y) {
+            return std::max({std::abs(x - (ox + 96)) - (oy + 62 - y) * 0.62 - grow, oy + 44 - y, y - (oy + 62) - grow});
+        };
+    };
+    roundRect(im, ox + 2, oy + 1, ox + 190, oy + 51, 14, ink);
+    fill(im, ox, oy, ox + 192, oy + 64, ink, tail(2));
+    roundRect(im, ox + 5, oy + 4, ox + 187, oy + 48, 11, paper);
+    fill(im, ox, oy, ox + 192, oy + 64, paper, tail(-0.5));
+}
+
 Image itemSheet() {
-    Image im(512, 256);
+    Image im(512, 320);
     // Row 0: menu, plates full .. empty, dirty plate, cloche.
     roundRect(im, 16, 10, 48, 54, 3, {0.45, 0.12, 0.12});
     roundRect(im, 19, 13, 45, 51, 2, {0.98, 0.94, 0.82});
@@ -568,6 +596,8 @@ Image itemSheet() {
             roundRect(im, ox + 7 + k * 10.6, oy + 29, ox + 15.5 + k * 10.6, oy + 35, 2,
                       k < level ? lit : Colour{0.3, 0.28, 0.26});
     }
+    dislikeCue(im, 0, 256);
+    speechBubble(im, 64, 256);
     return im;
 }
 

@@ -38,6 +38,7 @@ Preferences = {
         _endCode = 0,              -- how the last level ended, for its result dialog
         _autoplay = false,         -- the last level was played by the computer
         _startedFromOption = false,  -- --level=R-N has been followed
+        _hints = "",               -- the one-time hints the slot has shown (scriptLib/hints.lua)
     },
 }
 

@@ -18,6 +18,8 @@ gui.setTextColor(hint, 0xFFFFD0A0)
 
 local entry = typing.new(require("progress").MAX_NAME, function(text)
     gui.setTextCaption(shown, text .. "_")
+    -- "Type a name first" is stale once there is one.
+    if hint and text:match("%S") then gui.setTextCaption(hint, "") end
 end)
 
 local function confirm()

@@ -40,7 +40,7 @@ TEST(BundledMedia, ButtonSoundsAreShortMonoPcm) {
 TEST(BundledMedia, LevelSoundsAreShortAudibleUnclippedAndDistinct) {
     std::set<std::vector<uint8_t>> seen;
     for (const char* name : {"seat", "order", "serve", "pay", "clean", "walkout", "fight", "spell", "murga", "win",
-                             "lose", "bell", "coin", "leap"}) {
+                             "lose", "refuse", "bell", "coin", "leap"}) {
         SCOPED_TRACE(name);
         WavSound sound;
         ASSERT_TRUE(readWAVFile(kMedia + "/level/level_" + name + ".wav", sound));

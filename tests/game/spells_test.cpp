@@ -71,6 +71,7 @@ TEST_F(SpellTest, SpeedRunsItsTimeThenCoolsDownAtTheShoesSpeed) {
     EXPECT_EQ(events(801), (Events{"801:speed,1,-1,-1,0"}));
     EXPECT_EQ(events(500), (Events{"500:"}));
     // Speed leaves the clicks to the level: the kitchen click becomes a waiter walk.
+    level->waiter().firstHand = WAITER_HAND_RENDER_ORDER;
     click("ko");
     EXPECT_EQ(events(500).back(), "500:ko");
 

@@ -230,7 +230,7 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
         {"levelChoice",
          {"map: Wähle einen Abend", "map: Zum Laternenlicht", "map: 1. Eröffnungsabend", "map: 4. Das große Finale",
           "map: Gewinne einen Abend"}},
-        {"openTutorial", {"tutorial: Überspringen", "tutorial: Gäste warten: Klicke auf die vorderste Gruppe"}},
+        {"openTutorial", {"tutorial: Überspringen", "tutorial: Deine ersten Gäste kommen herein"}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.layer);
@@ -250,7 +250,7 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
             EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots", "Options",
                                     "Master volume", "Full screen", "Off", "A new game", "Delete this save?",
-                                    "Choose an evening", "The Lamplight Diner", "Skip", "Guests are waiting"})
+                                    "Choose an evening", "The Lamplight Diner", "Skip", "Your first guests"})
             EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
     }
 }
