@@ -41,7 +41,14 @@ ContentFolders findContentFolders(const ContentFolders& names, const std::string
 std::string installedDataFolder(const std::string& relative) {
     const std::string executable = Platform::executablePath();
     if (executable.empty()) return {};
-    const std::string folder = joinPath(splitPath(executable).first, relative);
+    // "/usr/bin" and "../share/gravelight" give "/usr/share/gravelight".
+    std::string folder = splitPath(executable).first;
+    std::string rest = relative;
+    while ((rest == ".." || rest.rfind("../", 0) == 0) && !splitPath(folder).first.empty()) {
+        folder = splitPath(folder).first;
+        rest = rest.size() > 3 ? rest.substr(3) : std::string();
+    }
+    folder = joinPath(folder, rest);
     return Platform::isFolder(folder) ? folder : std::string();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/content_folders.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 
 using namespace Zem;
@@ -151,7 +152,11 @@ TEST_F(ContentSearch, AnExplicitContentFolderWinsAndMissingFoldersStayEmpty) {
 }
 
 TEST(InstalledDataFolder, IsBesideTheExecutableAndOnlyWhenItExists) {
-    EXPECT_NE(installedDataFolder(".."), "");
+    // The test programs are in <build>/tests; the build folder holds tests/.
+    const std::string build = installedDataFolder("..");
+    EXPECT_TRUE(Platform::isFolder(build + "/tests")) << build;
+    EXPECT_EQ(build.find(".."), std::string::npos) << build;
+    EXPECT_EQ(installedDataFolder("../tests"), build + "/tests");
     EXPECT_EQ(installedDataFolder("../no-such-data-folder-zem"), "");
 }
 
