@@ -4,16 +4,18 @@
 # report no error. With --source, makes the source tarball build-package/gravelight-<version>.tar.xz
 # instead: `git archive` of the committed tree (the version is in CMakeLists.txt, so it builds
 # without .git).
-# Usage: tools/package.sh [--source] [--no-lintian] [--out=DIR]
+# With --build-only, builds the release tree (OUT/build, as packaged) and stops; tools/ship.sh uses it.
+# Usage: tools/package.sh [--source | --build-only] [--no-lintian] [--out=DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source=0 lintian=1 out=build-package
+source=0 lintian=1 build_only=0 out=build-package
 for arg in "$@"; do
   case $arg in
     --source) source=1 ;;
     --no-lintian) lintian=0 ;;
+    --build-only) build_only=1 ;;
     --out=*) out=${arg#--out=} ;;
-    *) echo "usage: $0 [--source] [--no-lintian] [--out=DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--source | --build-only] [--no-lintian] [--out=DIR]" >&2; exit 2 ;;
   esac
 done
 version=$(sed -n 's/^project(GravelightSupper VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -37,6 +39,7 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_BUILD_TESTS
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$out/build" -j "$(nproc)"
+[ $build_only = 0 ] || exit 0
 (cd "$out/build" && cpack -G DEB -B "$out/cpack" >/dev/null)
 deb=$out/gravelight_${version}_amd64.deb
 mv "$out/cpack/gravelight_${version}_amd64.deb" "$deb"
