@@ -4,7 +4,8 @@
 #   manual page. The executable finds share/gravelight from bin/, so any prefix works.
 include(GNUInstallDirs)
 
-set(ZEM_APP_ID "org.ferngrove.gravelight" CACHE STRING "Desktop and AppStream id")
+# The desktop and AppStream id.
+set(ZEM_APP_ID org.ferngrove.gravelight)
 set(ZEM_HOMEPAGE "https://ferngrove.example/gravelight" CACHE STRING "Home page (the screenshot is below it)")
 set(ZEM_RELEASE_DATE "2026-12-31" CACHE STRING "Date of this version's release (AppStream)")
 set(ZEM_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)

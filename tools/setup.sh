@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth xdotool mesa-utils x11-xkb-utils
   fonts-dejavu-core
   xdg-utils
+  dpkg-dev xz-utils desktop-file-utils appstream lintian man-db
 )
 
 missing=()
