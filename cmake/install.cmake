@@ -70,6 +70,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZEM_HOMEPAGE})
 # The libraries' packages come from the binary (dpkg-shlibdeps); the font is linked, not linked to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# core.openURL hands links to xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")

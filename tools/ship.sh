@@ -113,6 +113,8 @@ install_icon() {  # png
   [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$1 is not a PNG file"
   read -r w h < <(icon_size "$1")
   [ "$w" = "$h" ] || fail "$1 is ${w}x$h: an icon is square"
+  # The sizes the hicolor theme has folders for; another size would not be found.
+  [[ " 16 22 24 32 48 64 96 128 192 256 512 " == *" $w "* ]] || fail "$1 is ${w}x$h: use 16, 24, 32, 48, 64, 128, 256 or 512"
   install -D -m 644 "$1" "$stage/usr/share/icons/hicolor/${w}x$h/apps/$package.png"
 }
 if [ -n "$icon" ]; then
@@ -180,5 +182,6 @@ windows_script=$root/tools/build-windows.sh
 if [ $windows = yes ] || { [ $windows = auto ] && [ -f "$windows_script" ]; }; then
   [ -f "$windows_script" ] || fail "--windows: $windows_script is missing"
   windows_icon=${icon:-$build/game/media/icon/gravelight-256.png}
-  bash "$windows_script" --content="$content" --name="$name" --version="$version" --icon="$windows_icon" --out="$out"
+  # Its --name is a file name (letters, digits, . _ -): the package's name.
+  bash "$windows_script" --content="$content" --name="$package" --version="$version" --icon="$windows_icon" --out="$out"
 fi
