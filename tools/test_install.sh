@@ -58,6 +58,16 @@ if timeout 600 "$inst/bin/gravelight" --level=1-1 --autoplay=1 --fixed-delta=0.0
 else
   fail "--level=1-1 --autoplay=1 exited $?: $(tail -5 "$T/run.out")"
 fi
+# Options that cannot work end the program at once with a message (status 2), before any window.
+while IFS='|' read -r option message; do
+  status=0
+  "$inst/bin/gravelight" "$option" >"$T/run.out" 2>&1 || status=$?
+  [ $status = 2 ] && grep -qF -- "$message" "$T/run.out" && pass "$option refused" || fail "$option: status $status, $(cat "$T/run.out")"
+done <<EOF
+--content=$T/nowhere|--content=$T/nowhere: no scripts folder there
+--content=$inst/share|no scripts folder there
+--title=!?|--title=!?: the name needs a letter or digit
+EOF
 cd "$root"
 
 echo "== menu entry and metainfo"
