@@ -52,7 +52,16 @@ package=$(echo "$name" | tr '[:upper:]' '[:lower:]' | sed -e 's/[^a-z0-9]\+/-/g'
 [ ${#package} -ge 2 ] || fail "\"$name\" gives no package name"
 [ "$package" != gravelight ] || fail "\"$name\" is the bundled game's package name; choose another"
 maintainer=${maintainer:-"$company <games@$package.invalid>"}
-[ -z "$icon" ] || [ -f "$icon" ] || fail "--icon: $icon is missing"
+# A square PNG of a size the hicolor theme has a folder for (another size would not be found).
+icon_width() {
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$1 is not a PNG file"
+  local w h
+  read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$1")
+  [ "$w" = "$h" ] || fail "$1 is ${w}x$h: an icon is square"
+  [[ " 16 22 24 32 48 64 96 128 192 256 512 " == *" $w "* ]] || fail "$1 is ${w}x$h: use 16, 24, 32, 48, 64, 128, 256 or 512"
+  echo "$w"
+}
+[ -z "$icon" ] || { [ -f "$icon" ] || fail "--icon: $icon is missing"; icon_width "$icon" >/dev/null; }
 [ -z "$copyright" ] || [ -f "$copyright" ] || fail "--copyright: $copyright is missing"
 
 # Our executable, built as the bundled game's package is.
@@ -108,14 +117,10 @@ Terminal=false
 Categories=Game;
 EOF
 
-icon_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 install_icon() {  # png
-  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$1 is not a PNG file"
-  read -r w h < <(icon_size "$1")
-  [ "$w" = "$h" ] || fail "$1 is ${w}x$h: an icon is square"
-  # The sizes the hicolor theme has folders for; another size would not be found.
-  [[ " 16 22 24 32 48 64 96 128 192 256 512 " == *" $w "* ]] || fail "$1 is ${w}x$h: use 16, 24, 32, 48, 64, 128, 256 or 512"
-  install -D -m 644 "$1" "$stage/usr/share/icons/hicolor/${w}x$h/apps/$package.png"
+  local w
+  w=$(icon_width "$1")
+  install -D -m 644 "$1" "$stage/usr/share/icons/hicolor/${w}x$w/apps/$package.png"
 }
 if [ -n "$icon" ]; then
   install_icon "$icon"
@@ -168,7 +173,7 @@ Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 Depends: $depends
 Section: games
 Priority: optional
-Description: $name, a game
+Description: game on the Gravelight Supper engine: $name
 $(echo "$name, shipped on the Gravelight Supper engine: run it from the menu or as \"$package\"; its saves and preferences are kept in its own user folders." | fold -s -w 72 | sed -e 's/ *$//' -e 's/^/ /')
 EOF
 deb=$out/${package}_${version}_amd64.deb

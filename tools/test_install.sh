@@ -101,6 +101,23 @@ else
   fail "tools/package.sh: $(tail -5 "$T/package.log")"
 fi
 
+echo "== ship.sh refuses what would make a broken package (before building anything)"
+mkdir -p "$T/bad/scripts"
+head -c 24 "$root/examples/moth/media/moth.png" >"$T/wide.png"  # the header of a 128 x 64 picture
+while IFS='|' read -r args message; do
+  status=0
+  # shellcheck disable=SC2086  # the arguments of one case are split at blanks on purpose
+  bash "$root/tools/ship.sh" $args >"$T/ship.out" 2>&1 || status=$?
+  [ $status != 0 ] && grep -qF -- "$message" "$T/ship.out" && pass "ship.sh $args refused" ||
+    fail "ship.sh $args: status $status, $(cat "$T/ship.out")"
+done <<EOF
+$T/bad --name=Bad --version=1|has no scripts/init.lua
+$root/examples/moth --name=Gravelight --version=1|the bundled game's package name
+$root/examples/moth --name=Say"hi" --version=1|a name holds letters
+$root/examples/moth --name=Moth --version=v1|a version starts with a digit
+$root/examples/moth --name=Moth --version=1 --icon=$T/wide.png|is 128x64: an icon is square
+EOF
+
 echo "== the example game shipped and started from the unpacked package"
 if bash "$root/tools/ship.sh" "$root/examples/moth" --name="Moth and Lantern" --version=1.0 --company="Example Games" \
   --no-windows --out="$T/ship" >"$T/ship.log" 2>&1; then
