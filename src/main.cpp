@@ -1,18 +1,28 @@
 // The game module: starts the framework, creates the game, runs it.
 #include <cstdio>
+#include <string>
 
 #include "app/author_tools.h"
 #include "app/framework.h"
 #include "app/usage.h"
+#include "base/app_state.h"
 #include "base/command_line.h"
+#include "base/paths.h"
 #include "base/user_files.h"
+#include "platform/file_system.h"
 #include "platform/store_client.h"
 
 namespace {
 
+// The names give the user folders; a game shipped on this executable passes its own
+// (--title, --company), so two games never share saves.
+std::string gameTitle = "Gravelight Supper";
+std::string gameCompany = "Ferngrove Studio";
+
 int runGame() {
     Zem::Framework& framework = *Zem::Framework::current();
-    if (!framework.start({"Gravelight Supper", "Ferngrove Studio", "media", "scripts", "init.lua", "scriptLib"}))
+    // Installed, the content is in share/gravelight beside bin/.
+    if (!framework.start({gameTitle, gameCompany, "media", "scripts", "init.lua", "scriptLib", "../share/gravelight"}))
         return 0;
     // After the start-up script, before any layer script; shutdown destroys it first.
     framework.createGame();
@@ -20,6 +30,18 @@ int runGame() {
     framework.runFrameLoop();
     framework.shutdown();
     return 0;
+}
+
+// False (with the message) when a name option is given but would leave no folder name.
+bool readNameOption(const char* option, std::string& name, std::string& error) {
+    const std::string value = Zem::getCommandLineOption(option);
+    if (value.empty()) return true;
+    if (Zem::sanitiseName(value).empty()) {
+        error = std::string("--") + option + "=" + value + ": the name needs a letter or digit";
+        return false;
+    }
+    name = value;
+    return true;
 }
 
 }  // namespace
@@ -30,12 +52,18 @@ int main(int argc, char** argv) {
     if (answered >= 0) return answered;
     Zem::setCommandLine(argc, argv);
     std::string error;
-    if (!Zem::readAuthorOptions(error)) {
+    if (!Zem::readAuthorOptions(error) || !readNameOption("title", gameTitle, error) ||
+        !readNameOption("company", gameCompany, error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 2;
     }
+    const std::string content = Zem::getCommandLineOption("content");
+    if (!content.empty() && !Zem::Platform::isFolder(Zem::joinPath(Zem::convertSlashes(content), "scripts"))) {
+        std::fprintf(stderr, "%s: --content=%s: no scripts folder there\n", argv[0], content.c_str());
+        return 2;
+    }
     // Lives for the whole run; the command line is read first because it can switch the cloud off.
-    Zem::Platform::StoreClient storeClient(Zem::cloudStorageFolder("Ferngrove Studio", "Gravelight Supper"));
+    Zem::Platform::StoreClient storeClient(Zem::cloudStorageFolder(gameCompany, gameTitle));
     // Owns every part of the program; the crash path reaches it as Framework::current(). Empty
     // again when the run ends (shut down, or left to the process end after a failed start).
     Zem::Framework framework;

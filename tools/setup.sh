@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool mesa-utils x11-xkb-utils xfonts-base
   fonts-dejavu-core
   xdg-utils
+  dpkg-dev xz-utils desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -48,3 +48,7 @@ if [ -d tests/audio ]; then
     cmake --build build-tsan -j "$JOBS" --target test_audio
     TSAN_OPTIONS=halt_on_error=1:suppressions="$PWD/tests/audio/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -R Music
 fi
+
+# The install layout, the Debian package and a shipped game (nothing is installed into the system).
+echo "== install, package and shipped example game (build/)"
+"${XVFB[@]}" tools/test_install.sh

@@ -17,6 +17,7 @@
 #include "base/app_state.h"
 #include "base/clock.h"
 #include "base/command_line.h"
+#include "base/content_folders.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/resources.h"
@@ -175,9 +176,12 @@ bool Framework::start(const FrameworkOptions& options) {
 
     stamp("log and engine root");
     // 3. Folders.
-    app.mediaDir = findFolder(options.mediaDir);
-    app.scriptsDir = findFolder(options.scriptsDir);
-    app.scriptLibDir = findFolder(options.scriptLibDir);
+    const ContentFolders folders = findContentFolders(
+        {options.mediaDir, options.scriptsDir, options.scriptLibDir}, getCommandLineOption("content"),
+        options.installedDataDir.empty() ? "" : installedDataFolder(options.installedDataDir));
+    app.mediaDir = folders.media;
+    app.scriptsDir = folders.scripts;
+    app.scriptLibDir = folders.scriptLib;
     // Saves that a kill interrupted left their temporary files behind.
     removeStaleSaveFiles();
 

@@ -31,6 +31,8 @@ struct FrameworkOptions {
     std::string scriptsDir;
     std::string initScript;
     std::string scriptLibDir;
+    // Content used when the folder search finds none, relative to the executable's folder.
+    std::string installedDataDir;
 };
 
 class Framework {

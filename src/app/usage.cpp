@@ -23,6 +23,9 @@ constexpr OptionHelp kOptions[] = {
     {"--record=FILE", "write every mouse and key event the screens get, with its frame, to FILE"},
     {"--replay=FILE", "feed the events of a recording back at the same frames (real input is ignored)"},
     {"--fixed-delta=SECONDS", "every frame advances all clocks by exactly SECONDS (reproducible replays)"},
+    {"--content=DIR", "run the game in DIR (its scripts/, scriptLib/, media/) instead of searching for one"},
+    {"--title=NAME", "the game's name for its user folders and message boxes (default Gravelight Supper)"},
+    {"--company=NAME", "the maker's name for the user folders (default Ferngrove Studio)"},
     {"--help", "print this help and exit"},
     {"--version", "print the version and exit"},
 };
@@ -30,9 +33,11 @@ constexpr OptionHelp kOptions[] = {
 }  // namespace
 
 std::string usageText(const std::string& program) {
-    std::string text = "Usage: " + program +
-                       " [--option=value ...]\n"
-                       "Runs the game in the content folder found from the working directory.\n\nOptions:\n";
+    std::string text =
+        "Usage: " + program +
+        " [--option=value ...]\n"
+        "Runs the game in the content folder found from the working directory (or its parents), else in the\n"
+        "installed one (../share/gravelight beside the executable's folder).\n\nOptions:\n";
     size_t width = 0;
     for (const OptionHelp& o : kOptions) width = std::max(width, std::strlen(o.option));
     for (const OptionHelp& o : kOptions) {

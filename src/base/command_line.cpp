@@ -19,7 +19,16 @@ void setCommandLine(int argc, const char* const* argv) {
         std::string arg = argv[i] ? argv[i] : "";
         if (i > 0) text += ' ';
         if (arg.find(' ') != std::string::npos) {
-            text += '"' + arg + '"';
+            // "--name=two words" is written --name="two words" so that getCommandLineOption reads
+            // the whole value back; a quote kind the value holds is not used.
+            const size_t equals = arg.find('=');
+            const bool option = arg.rfind("--", 0) == 0 && equals != std::string::npos && equals < arg.find(' ');
+            const char quote = arg.find('"', equals + 1) == std::string::npos ? '"' : '\'';
+            if (option && arg.find(quote, equals + 1) == std::string::npos) {
+                text += arg.substr(0, equals + 1) + quote + arg.substr(equals + 1) + quote;
+            } else {
+                text += '"' + arg + '"';
+            }
         } else {
             text += arg;
         }

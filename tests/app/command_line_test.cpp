@@ -37,9 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, BuiltFromArgumentsWithQuotesAroundBlanks) {
-    const char* argv[] = {"gravelight", "--lang=de", "--title=two words"};
-    setCommandLine(3, argv);
-    EXPECT_STREQ(commandLine(), "gravelight --lang=de \"--title=two words\"");
+    const char* argv[] = {"gravelight", "--lang=de", "--title=two words", "--shot=/tmp/a \"b\".png", "two words"};
+    setCommandLine(5, argv);
+    EXPECT_STREQ(commandLine(), "gravelight --lang=de --title=\"two words\" --shot='/tmp/a \"b\".png' \"two words\"");
+    // Values with blanks read back whole.
+    EXPECT_EQ(getCommandLineOption("title"), "two words");
+    EXPECT_EQ(getCommandLineOption("shot"), "/tmp/a \"b\".png");
 }
 
 TEST(CommandLine, KeepsAtMost1023Characters) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/content_folders.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 
 using namespace Zem;
@@ -94,6 +96,68 @@ TEST(ListFolder, PatternAndIgnoreCase) {
     EXPECT_EQ(folders, (std::vector<std::string>{".", "..", "trans-sub.txt"}));
     EXPECT_FALSE(listFolder(dir.path(), nullptr, nullptr));
     EXPECT_FALSE(listFolder(dir.file("missing"), &files, nullptr));
+}
+
+// A game folder, an installed copy, and a tree that has only a stray "media" above the working
+// directory (as Debian's /media is above every folder).
+class ContentSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* root : {"game", "installed"}) {
+            for (const char* sub : {"media", "scripts", "scriptLib"})
+                ZemTest::writeFile(dir.file(std::string(root) + "/" + sub + "/x"), "x");
+        }
+        ZemTest::writeFile(dir.file("stray/media/x"), "x");
+        ZemTest::writeFile(dir.file("stray/sub/x"), "x");
+        ZemTest::writeFile(dir.file("game/sub/x"), "x");
+    }
+    ContentFolders find(const std::string& cwd, const std::string& content, const std::string& installed) {
+        ZemTest::WorkingDirectory in(dir.file(cwd));
+        return findContentFolders({"media", "scripts", "scriptLib"}, content, installed);
+    }
+    ZemTest::TempDir dir;
+    ZemTest::LogCapture capture;
+};
+
+TEST_F(ContentSearch, TheWorkingDirectorySearchComesBeforeTheInstalledFolder) {
+    const ContentFolders f = find("game/sub", "", dir.file("installed"));
+    EXPECT_EQ(f.media, "./../media");
+    EXPECT_EQ(f.scripts, "./../scripts");
+    EXPECT_EQ(f.scriptLib, "./../scriptLib");
+}
+
+TEST_F(ContentSearch, WithoutScriptsFoundTheInstalledFolderGivesAllThree) {
+    const std::string installed = dir.file("installed");
+    const ContentFolders f = find("stray/sub", "", installed);
+    // Not the stray ./../media beside installed scripts.
+    EXPECT_EQ(f.media, installed + "/media");
+    EXPECT_EQ(f.scripts, installed + "/scripts");
+    EXPECT_EQ(f.scriptLib, installed + "/scriptLib");
+    EXPECT_TRUE(capture.contains("Using the installed content at " + installed));
+
+    const ContentFolders none = find("stray/sub", "", "");
+    EXPECT_EQ(none.media, "./../media");
+    EXPECT_EQ(none.scripts, "");
+}
+
+TEST_F(ContentSearch, AnExplicitContentFolderWinsAndMissingFoldersStayEmpty) {
+    const ContentFolders f = find("game", dir.file("installed"), "");
+    EXPECT_EQ(f.scripts, dir.file("installed/scripts"));
+    EXPECT_EQ(f.media, dir.file("installed/media"));
+
+    const ContentFolders stray = find("game", dir.file("stray"), dir.file("installed"));
+    EXPECT_EQ(stray.media, dir.file("stray/media"));
+    EXPECT_EQ(stray.scripts, "");
+    EXPECT_TRUE(capture.contains("Error: no folder scripts in " + dir.file("stray")));
+}
+
+TEST(InstalledDataFolder, IsBesideTheExecutableAndOnlyWhenItExists) {
+    // The test programs are in <build>/tests; the build folder holds tests/.
+    const std::string build = installedDataFolder("..");
+    EXPECT_TRUE(Platform::isFolder(build + "/tests")) << build;
+    EXPECT_EQ(build.find(".."), std::string::npos) << build;
+    EXPECT_EQ(installedDataFolder("../tests"), build + "/tests");
+    EXPECT_EQ(installedDataFolder("../no-such-data-folder-zem"), "");
 }
 
 }  // namespace
