@@ -70,9 +70,10 @@ Image backdrop() {
     return image;
 }
 
-// A rounded button face with a vertical gradient between two colours.
+// A rounded button face with a vertical gradient between two colours, at the start screen's button
+// size (320 x 56), so the most common buttons draw it one to one.
 Image button(float top[3], float bottom[3]) {
-    Image image(256, 64);
+    Image image(320, 56);
     const float radius = 16;
     for (int y = 0; y < image.height; ++y) {
         const float t = static_cast<float>(y) / (image.height - 1);

@@ -178,6 +178,13 @@ ErrorOverlay* ErrorOverlay::instance() { return current(); }
 ErrorOverlay::ErrorOverlay(bool friendly, bool developer) : friendly_(friendly), developer_(developer) {
     current() = this;
     addEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
+}
+
+// Built with the first error to show: rendering the font's glyphs costs the start several
+// milliseconds, and most runs never show an error.
+void ErrorOverlay::build() {
+    if (built_) return;
+    built_ = true;
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     try {
         createFont(fontSize_);
@@ -272,6 +279,7 @@ void ErrorOverlay::refresh() {
         if (overlay_) overlay_->hide();
         return;
     }
+    build();
     ScreenManager* screens = ScreenManager::instance();
     const float width = screens && screens->width() > 0 ? static_cast<float>(screens->width()) : 1024.0f;
     const float height = screens && screens->height() > 0 ? static_cast<float>(screens->height()) : 768.0f;

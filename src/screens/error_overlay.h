@@ -28,8 +28,8 @@ std::vector<Utf32> wrapText(const Utf32& text, float maxWidth, const std::functi
 
 class ErrorOverlay : public IEventHandler {
 public:
-    // Builds the overlay (hidden) and subscribes to the sprite step of every frame (-8), which
-    // runs after the frame handlers and before drawing, to pick up new errors.
+    // Subscribes to the sprite step of every frame (-8), which runs after the frame handlers and
+    // before drawing, to pick up new errors.
     ErrorOverlay(bool friendly, bool developer);
     ~ErrorOverlay();
     ErrorOverlay(const ErrorOverlay&) = delete;
@@ -37,7 +37,8 @@ public:
 
     bool onEvent(int32_t eventId, void* data) override;
 
-    // Shows what the error list holds now (hides the overlay when it is empty).
+    // Shows what the error list holds now (hides the overlay when it is empty); the overlay is
+    // built when there is first something to show.
     void refresh();
     bool showing() const { return showing_; }
     // Escape or a click: the errors are dismissed and the overlay hidden.
@@ -51,6 +52,7 @@ private:
         std::string utf8;
         float r, g, b;
     };
+    void build();
     std::vector<Line> layoutErrors(float width, size_t maxLines) const;
     void draw(const std::vector<Line>& lines, float backgroundHeight);
     float textWidth(const Ogre::Font* font, uint32_t c) const;
@@ -60,6 +62,7 @@ private:
     bool friendly_;
     bool developer_;
     bool showing_ = false;
+    bool built_ = false;
     uint64_t shownVersion_ = 0;
     Ogre::Overlay* overlay_ = nullptr;
     Ogre::OverlayContainer* background_ = nullptr;
