@@ -37,7 +37,7 @@ end
 
 local autoplayed = preferences.readPref("level._autoplay") == true
 if won then
-    client.setCash(client.getCash() + cash)
+    client.setCash(progress.clampCash(client.getCash() + cash))
     local old = client.getLevelScore(config.restaurant, config.number)
     if not old or old < score then
         client.setLevelScore(config.restaurant, config.number, score, config.targetScore, stars, round(service), bonus,
@@ -49,12 +49,20 @@ end
 -- What the level ended with is the state a restart goes back to (the level restores it), and the
 -- slot's. The computer's play never goes into a player's slot.
 client.saveGameState()
-if not autoplayed and progress.saveCurrent() then
-    core.trace("progress", "progress: level " .. config.restaurant .. "-" .. config.number .. " ended, slot " ..
-               progress.currentSlot() .. " saved with cash " .. client.getCash())
-end
-if won and not autoplayed and progress.currentSlot() then
-    scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
+local saveFailed = false
+if not autoplayed and progress.currentSlot() then
+    if progress.saveCurrent() then
+        core.trace("progress", "progress: level " .. config.restaurant .. "-" .. config.number .. " ended, slot " ..
+                   progress.currentSlot() .. " saved with cash " .. client.getCash())
+        if won then
+            local _, saved = scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
+            saveFailed = not saved
+        end
+    else
+        -- The game state goes back to the slot's file: what is shown as kept is what is on disk.
+        saveFailed = true
+        progress.restoreCurrent()
+    end
 end
 
 local boxWidth, boxHeight = 700, 520
@@ -78,7 +86,15 @@ for i, row in ipairs(rows) do
     gui.setTextColor(value, colour)
 end
 
-for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 360, 64, box) end
+if saveFailed then
+    -- In the stars' place: they were not kept either.
+    local warning = widgets.label("", "Gui/Small", boxWidth / 2, 362, boxWidth - 80, 60, box)
+    gui.setTextColor(warning, 0xFFFF8070)
+    gui.setTextCaption(warning, gui.formatText(warning, T("result.savefailed"), boxWidth - 80))
+    core.trace("captions", "result: " .. T("result.savefailed"))
+else
+    for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 360, 64, box) end
+end
 
 local buttons = {}
 if won and levels.series[index + 1] then buttons[#buttons + 1] = {"level.next", "next"} end

@@ -27,6 +27,8 @@ end
 
 local rows = {}
 local rowTop, rowHeight = 118, 72
+-- A save that failed gave the purchases back; Close then leaves unless something was bought since.
+local givenBack = false
 
 local refresh
 local function buy(item)
@@ -39,6 +41,7 @@ local function buy(item)
         extras.caption(SCREEN, status, extras.format("shop.poor", next.price - cash))
         return
     end
+    givenBack = false
     client.setCash(cash - next.price)
     client.setItemRank(item.name, rank + 1, next.value)
     core.trace("progress", "progress: bought " .. item.name .. " rank " .. (rank + 1) .. " for " .. next.price ..
@@ -74,10 +77,18 @@ end
 widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, function()
     -- What was bought here stays when a level is tried again (the level restores this copy).
     client.saveGameState()
-    if progress.saveCurrent() then
-        core.trace("progress", "progress: shop closed, slot " .. progress.currentSlot() .. " saved")
-    else
+    if not progress.currentSlot() then
         core.log("shop: closed without a save slot to write")
+    elseif progress.saveCurrent() then
+        core.trace("progress", "progress: shop closed, slot " .. progress.currentSlot() .. " saved")
+    elseif not givenBack then
+        -- Nothing is shown as bought that the slot's file does not hold.
+        givenBack = true
+        progress.restoreCurrent()
+        sounds.back()
+        extras.caption(SCREEN, status, gui.formatText(status, T("shop.savefailed"), width / 2))
+        refresh()
+        return
     end
     gui.loadLayer(extras.take("shopReturn") or "startScreen", 0, 0)
 end)

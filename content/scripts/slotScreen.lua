@@ -118,8 +118,9 @@ widgets.onDialogEnd(function(result, text)
     slot = tonumber(slot)
     if kind == "name" then
         local state = progress.fresh(rest)
-        progress.apply(state, slot)
+        -- Only a game that is on disk becomes the current one.
         if progress.write(slot, state) then
+            progress.apply(state, slot)
             core.trace("progress", "progress: slot " .. slot .. " created for " .. rest)
             gui.loadLayer("levelChoice", 0, 0)
             return

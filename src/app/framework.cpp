@@ -282,6 +282,7 @@ void Framework::prepareRun() {
         const std::string startScreen = getLuaGlobalString("startScreen", "startScreen");
         const int startLayer = getLuaGlobalNumber("startLayer", 0);
         const int startGroup = getLuaGlobalNumber("startGroup", 0);
+        screens_->setFallbackLayer(startScreen, startGroup, startLayer);
         screens_->loadLayerNow(startScreen, startGroup, startLayer);
     }
     stamp("start screen");

@@ -10,6 +10,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "platform/key_map.h"
 #include "screens/screen_events.h"
 #include "screens/screen_metrics.h"
 #include "script/event_manager.h"
@@ -122,6 +123,11 @@ void ScreenManager::onMouseState(int x, int y, int buttons) {
 }
 
 void ScreenManager::onKeyPress(int character, int virtualKey) {
+    // A window without any layer (even the start screen failed) has no script left to end it.
+    if (virtualKey == Platform::VK_ESCAPE_KEY && !hasAnyLayer() && loadQueue_.empty()) {
+        logMessage("Escape on a window without layers: quitting");
+        appState().quit = 1;
+    }
     KeyEventData data{character, virtualKey};
     sendEvent(EVENT_TYPE_KEY_PRESS, &data);
 }
@@ -159,7 +165,37 @@ bool ScreenManager::loadLayerNow(const std::string& script, int screen, int laye
     // The script's own error (a missing file included) is logged and sent as a failed load; this
     // says what it cost: the slot stays empty, which for the start layer is a blank window.
     logFormat("Error: Layer %s not loaded into screen %d, layer %d", script.c_str(), screen, layer);
+    if (screen == -1 && savedStates_.count(dialogStateHandle_) != 0) {
+        // The dialog's caller waits for its end with every screen disabled: it ends as cancelled.
+        logFormat("The dialog %s ends as cancelled", script.c_str());
+        endDialog(0, "");
+    } else {
+        failedScript_ = script;
+    }
     return false;
+}
+
+void ScreenManager::setFallbackLayer(const std::string& script, int screen, int layer) {
+    fallback_ = {script, screen, layer, 0};
+}
+
+bool ScreenManager::hasAnyLayer() const {
+    return std::any_of(std::begin(slots_), std::end(slots_), [](const auto& slot) { return slot != nullptr; });
+}
+
+// A script that fails must not leave the player before a window without anything to click or
+// press: when no layer is left at all, the fallback layer (the start screen) comes back.
+void ScreenManager::recoverFromFailedLoads() {
+    if (failedScript_.empty()) return;
+    const std::string failed = failedScript_;
+    failedScript_.clear();
+    if (hasAnyLayer() || !loadQueue_.empty() || fallback_.script.empty()) return;
+    if (failed == fallback_.script) {
+        logMessage("No layer is left and the start screen failed: Escape ends the program");
+        return;
+    }
+    logFormat("No layer is left: back to %s", fallback_.script.c_str());
+    loadLayer(fallback_.script, fallback_.screen, fallback_.layer, 0);
 }
 
 int ScreenManager::reloadAllLayers() {
@@ -353,6 +389,7 @@ void ScreenManager::processDeferred() {
         }
     }
     drainDeletes();
+    recoverFromFailedLoads();
 }
 
 }  // namespace Zem

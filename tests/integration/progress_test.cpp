@@ -208,6 +208,98 @@ TEST_F(Progress, DamagedSaveStartsFreshAndKeepsTheGoodBackup) {
     }
 }
 
+// A slot edited by hand with its checksum kept right, resumed at the start: a score that is not a
+// number used to raise while the slot screen was built, which left a black window.
+TEST_F(Progress, SlotWithAValueNoGameHasIsRefusedWithTheMessage) {
+    startAt("slotScreen");
+    writeUserFile("slot1.sav", saveFile("name Ada\ncash 40\nscore 1 1 x 1 1 1 1 1\n"));
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    const GameResult result = game.run({"--frames=60", "--trace=captions,progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("progress: slot1.sav is damaged; the slot starts fresh"), std::string::npos) << log;
+    EXPECT_NE(log.find("slots: The save in slot 1 is damaged"), std::string::npos) << log;
+    EXPECT_NE(log.find("slots: Slot 1: this save cannot be read"), std::string::npos) << log;
+    const std::string run = log.substr(log.find("Cmdline"));
+    EXPECT_EQ(run.find("Error"), std::string::npos) << run;
+}
+
+// The end of an evening without the evening: the result dialog over an empty screen, for the
+// slot resumed at the start, with the scores of a won first evening (5000 points, 500 coins).
+void endEvening(GameRunner& game) {
+    game.writeContent("scripts/endEvening.lua",
+                      "gui.setBackground('Gui/Backdrop')\nrequire('progress').resumeLastSlot()\n"
+                      "preferences.writePref('level._endCode', client.LEVEL_END_CODE_TIME_UP)\n"
+                      "gui.startDialog('levelResult')\n");
+    const std::string result = ZemTest::readFile(game.contentDir() + "/scripts/levelResult.lua");
+    game.writeContent("scripts/levelResult.lua",
+                      "client.getScores = function() return 5000, 5000, 0, 0, 0, 0, 0 end\n" + result);
+}
+
+// Cash at the limit stays there when an evening adds to it, and the slot still reads afterwards
+// (cash beyond 32 bits used to be saved as a negative number, and the slot refused as damaged).
+TEST_F(Progress, CashAtItsLimitStaysReadableAfterAWonEvening) {
+    startAt("endEvening");
+    endEvening(game);
+    writeUserFile("slot1.sav", saveFile("name Ada\ncash 999999900\n"));
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    const GameResult result = game.run({"--frames=40", "--trace=progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("slot 1 saved with cash 999999999"), std::string::npos) << game.logText();
+    const GameResult again = game.run({"--frames=20", "--trace=progress"});
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    EXPECT_NE(game.logText().find("progress: slot 1 resumed: ok"), std::string::npos) << game.logText();
+}
+
+// A full disk in the user folder: every save that fails is shown, and the game state goes back
+// to what the files hold (the evening's cash, the shop's purchase are not shown as kept).
+class FullDisk : public Progress {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(game.userFolder());
+        game.setEnv("LD_PRELOAD", ZEM_PRELOAD_FULL_DISK);
+        game.setEnv("ZEM_FULL_DISK_FOLDER", std::filesystem::canonical(game.userFolder()).string());
+    }
+};
+
+TEST_F(FullDisk, TheEndOfAnEveningSaysItWasNotSaved) {
+    startAt("endEvening");
+    endEvening(game);
+    const std::string slot = saveFile("name Ada\nrestaurant 1\nlevel 1\ncash 100\n");
+    writeUserFile("slot1.sav", slot);
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    const GameResult result = game.run({"--frames=40", "--trace=captions,progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("progress: slot 1 could not be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("result: This evening could not be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("progress: slot 1 goes back to its file (ok)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("takes place"), std::string::npos) << log;  // no high score for what is not kept
+    EXPECT_EQ(game.userFile("slot1.sav"), slot);
+}
+
+TEST_F(FullDisk, TheShopGivesThePurchaseBackWhenItCannotSave) {
+    startAt("shop");
+    const std::string slot = saveFile("name Bo\ncash 500\n");
+    writeUserFile("slot2.sav", slot);
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",2)\n");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(logged("shop: Cash: 500"));
+    ASSERT_TRUE(click(kBuyShoes));
+    ASSERT_TRUE(logged("progress: bought shoes rank 1 for 150, cash 350"));
+    ASSERT_TRUE(click(kCloseShop));
+    ASSERT_TRUE(logged("shop: Your purchases could not be saved and were given back"));
+    ASSERT_TRUE(logged("progress: slot 2 goes back to its file (ok)"));
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("shop: Cash: 500", log.find("given back")), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Rank 0 of 3", log.find("given back")), std::string::npos) << log;
+    // Nothing bought since: Close leaves.
+    ASSERT_TRUE(click(kCloseShop));
+    ASSERT_TRUE(logged("** Loading script ./scripts/startScreen.lua"));
+    quit();
+    EXPECT_EQ(game.userFile("slot2.sav"), slot);
+}
+
 // The options dialog over an empty screen (the start screen takes its place once the language
 // changes, as it would when the options are opened from there).
 constexpr const char* kOpenOptions = "gui.setBackground('Gui/Backdrop')\ngui.startDialog('optionsDialog')\n";

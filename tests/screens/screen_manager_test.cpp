@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/app_state.h"
 #include "probe.h"
 #include "screens_fixture.h"
 #include "script/event_manager.h"
@@ -100,6 +101,49 @@ TEST_F(ScreenManagerTest, AFailingScriptDoesNotStayAndIsNotRetried) {
     EXPECT_EQ(failedLoads, 1);
     EXPECT_TRUE(log.containsText("cannot open ")) << log.lines().back();
     EXPECT_TRUE(log.contains("Error: Layer missing not loaded into screen 2, layer 1"));
+}
+
+// A failing script never leaves a window without a way on: a dialog that does not load ends as
+// cancelled (its caller gets its screens back), a window left without any layer goes back to the
+// start screen, and when that fails too, Escape ends the program.
+TEST_F(ScreenManagerTest, AFailedLoadLeavesAWayBack) {
+    writeScript("start", "probe.note('start runs')");
+    writeScript("broken", "error('boom')");
+    screens->setFallbackLayer("start", 0, 0);
+    load("menu", "", 0, 0);
+    EventRecorder recorder({-202});
+    screens->startDialog("broken");
+    frame();
+    EXPECT_EQ(trace(), Strings{"event -202 0 "});
+    EXPECT_TRUE(screens->isScreenEnabled(0));
+    EXPECT_NE(screens->layerAt(0, 0), nullptr);
+    trace().clear();
+
+    screens->loadLayer("broken", 0, 0);  // in place of the menu: nothing is left
+    frame();
+    EXPECT_TRUE(log.contains("No layer is left: back to start"));
+    frame();
+    EXPECT_EQ(trace(), Strings{"start runs"});
+    ASSERT_NE(screens->layerAt(0, 0), nullptr);
+
+    // A layer beside others may fail without the start screen coming back.
+    screens->loadLayer("broken", 1, 0);
+    frame();
+    frame();
+    EXPECT_EQ(log.count("No layer is left: back to start"), 1u);
+
+    Zem::appState().quit = 0;
+    screens->onKeyPress(27, 27);
+    EXPECT_EQ(Zem::appState().quit, 0);  // the start screen handles Escape itself
+    writeScript("start", "error('start fails too')");
+    screens->loadLayer("start", 0, 0);
+    frame();
+    frame();
+    EXPECT_EQ(screens->layerAt(0, 0), nullptr);
+    EXPECT_TRUE(log.contains("No layer is left and the start screen failed: Escape ends the program"));
+    screens->onKeyPress(27, 27);
+    EXPECT_EQ(Zem::appState().quit, 1);
+    Zem::appState().quit = 0;
 }
 
 TEST_F(ScreenManagerTest, TheDialogScreenTakesAllInput) {
