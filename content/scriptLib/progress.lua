@@ -203,8 +203,24 @@ end
 
 -- The slot's state and "ok"; a fresh state and "empty" when there is no save; a fresh state and
 -- "damaged" or "newer" when the save cannot be used (the file itself is left as it is).
+-- What this run last read from or wrote to a slot's file ("none" for no file), kept in the
+-- preferences (never saved) so that every layer sees it. Another copy of the game on the same
+-- user folder may have saved the slot since; its save is then never replaced unseen.
+local function fileMark(slot)
+    local name = progress.fileName(slot)
+    if not core.userFileExists(name) then return "none" end
+    return checksum(core.loadUserFile(name))
+end
+local function seen(slot, mark)
+    local key = "player._seen" .. slot
+    if mark then preferences.writePref(key, mark) end
+    local value = preferences.readPref(key)
+    return type(value) == "string" and value or nil
+end
+
 function progress.read(slot)
     local name = progress.fileName(slot)
+    seen(slot, fileMark(slot))
     if not core.userFileExists(name) then return progress.fresh(""), "empty" end
     local state, problem = progress.decode(core.loadUserFile(name))
     if not state then
@@ -214,9 +230,16 @@ function progress.read(slot)
     return state, "ok"
 end
 
--- Saves the state; true on success. The previous save becomes the backup only when it reads.
+-- Saves the state; true on success, else false and "changed" (another copy of the game saved
+-- the slot after this run read it: that save stays) or "failed". The previous save becomes the
+-- backup only when it reads.
 function progress.write(slot, state)
     local name = progress.fileName(slot)
+    local known = seen(slot)
+    if known and known ~= fileMark(slot) then
+        core.log("progress: slot " .. slot .. " was saved by another copy of the game; it is not replaced")
+        return false, "changed"
+    end
     if core.userFileExists(name) then
         local old = core.loadUserFile(name)
         if progress.decode(old) then
@@ -225,15 +248,20 @@ function progress.write(slot, state)
             end
         end
     end
-    local ok = core.saveUserFile(name, progress.encode(state))
-    if not ok then core.log("progress: slot " .. slot .. " could not be saved") end
-    return ok
+    local text = progress.encode(state)
+    if not core.saveUserFile(name, text) then
+        core.log("progress: slot " .. slot .. " could not be saved")
+        return false, "failed"
+    end
+    seen(slot, checksum(text))
+    return true
 end
 
 -- Removes the save and its backup.
 function progress.delete(slot)
     core.deleteUserFile(progress.fileName(slot))
     core.deleteUserFile(progress.backupName(slot))
+    seen(slot, fileMark(slot))
 end
 
 -- Puts the state into the game state of this run and makes the slot the current one.
@@ -286,7 +314,8 @@ function progress.currentSlot()
     return nil
 end
 
--- Saves the game state of this run into the current slot; false without one.
+-- Saves the game state of this run into the current slot; false without one (and, as write,
+-- false with "changed" or "failed").
 function progress.saveCurrent()
     local slot = progress.currentSlot()
     if not slot then return false end

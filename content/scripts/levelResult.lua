@@ -49,18 +49,20 @@ end
 -- What the level ended with is the state a restart goes back to (the level restores it), and the
 -- slot's. The computer's play never goes into a player's slot.
 client.saveGameState()
-local saveFailed = false
+local saveFailed = false  -- false, or the text that says so
 if not autoplayed and progress.currentSlot() then
-    if progress.saveCurrent() then
+    local saved, why = progress.saveCurrent()
+    if saved then
         core.trace("progress", "progress: level " .. config.restaurant .. "-" .. config.number .. " ended, slot " ..
                    progress.currentSlot() .. " saved with cash " .. client.getCash())
         if won then
-            local _, saved = scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
-            saveFailed = not saved
+            local _, recorded = scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
+            if not recorded then saveFailed = T("result.savefailed") end
         end
     else
         -- The game state goes back to the slot's file: what is shown as kept is what is on disk.
-        saveFailed = true
+        saveFailed = why == "changed" and T("slots.changed"):gsub("%%1", progress.currentSlot()) or
+                     T("result.savefailed")
         progress.restoreCurrent()
     end
 end
@@ -90,8 +92,8 @@ if saveFailed then
     -- In the stars' place: they were not kept either.
     local warning = widgets.label("", "Gui/Small", boxWidth / 2, 362, boxWidth - 80, 60, box)
     gui.setTextColor(warning, 0xFFFF8070)
-    gui.setTextCaption(warning, gui.formatText(warning, T("result.savefailed"), boxWidth - 80))
-    core.trace("captions", "result: " .. T("result.savefailed"))
+    gui.setTextCaption(warning, gui.formatText(warning, saveFailed, boxWidth - 80))
+    core.trace("captions", "result: " .. saveFailed)
 else
     for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 360, 64, box) end
 end

@@ -77,16 +77,19 @@ end
 widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, function()
     -- What was bought here stays when a level is tried again (the level restores this copy).
     client.saveGameState()
-    if not progress.currentSlot() then
+    local slot = progress.currentSlot()
+    local saved, why = progress.saveCurrent()
+    if not slot then
         core.log("shop: closed without a save slot to write")
-    elseif progress.saveCurrent() then
-        core.trace("progress", "progress: shop closed, slot " .. progress.currentSlot() .. " saved")
+    elseif saved then
+        core.trace("progress", "progress: shop closed, slot " .. slot .. " saved")
     elseif not givenBack then
         -- Nothing is shown as bought that the slot's file does not hold.
         givenBack = true
         progress.restoreCurrent()
         sounds.back()
-        extras.caption(SCREEN, status, gui.formatText(status, T("shop.savefailed"), width / 2))
+        local text = why == "changed" and extras.format("slots.changed", slot) or T("shop.savefailed")
+        extras.caption(SCREEN, status, gui.formatText(status, text, width / 2))
         refresh()
         return
     end

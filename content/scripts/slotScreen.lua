@@ -119,13 +119,14 @@ widgets.onDialogEnd(function(result, text)
     if kind == "name" then
         local state = progress.fresh(rest)
         -- Only a game that is on disk becomes the current one.
-        if progress.write(slot, state) then
+        local saved, why = progress.write(slot, state)
+        if saved then
             progress.apply(state, slot)
             core.trace("progress", "progress: slot " .. slot .. " created for " .. rest)
             gui.loadLayer("levelChoice", 0, 0)
             return
         else
-            say(T("slots.savefailed"))
+            say(why == "changed" and extras.format("slots.changed", slot) or T("slots.savefailed"))
         end
     elseif kind == "delete" then
         progress.delete(slot)

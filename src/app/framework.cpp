@@ -165,11 +165,26 @@ bool Framework::start(const FrameworkOptions& options) {
     Platform::setCrashReportFolder(crashFolder());
     readAutomationOptions();
 
+    // One copy per user folder: a second copy keeps its own log and says that it is not alone.
+    const std::string userFolder = localUserFolder();
+    if (!userFolder.empty()) otherCopy_ = instanceLock_.acquire(joinPath(userFolder, "running.lock"));
+    const bool alone = otherCopy_ == 0 || otherCopy_ == -2;
+
     // 2. Log, trace channels, engine root.
-    const std::string logPath = startLogging(defaultLogPath(app.sanitisedCompany, app.sanitisedTitle));
+    const std::string logPath =
+        startLogging(defaultLogPath(app.sanitisedCompany, app.sanitisedTitle, alone ? "app.log" : "app-2.log"));
     addTracingList(getCommandLineOption("trace"));
     root_ = std::make_unique<Ogre::Root>("", "", "");
     logFormat("Log file is at %s", logPath.c_str());
+    if (otherCopy_ == -2) logFormat("Error: %s/running.lock cannot be opened", userFolder.c_str());
+    if (!alone) {
+        const std::string pid = otherCopy_ > 0 ? " (process " + std::to_string(otherCopy_) + ")" : "";
+        logFormat("Another copy of the game runs on the user folder %s%s", userFolder.c_str(), pid.c_str());
+        Platform::showErrorBox(app.title, "Another copy of " + std::string(app.title) + " is running" + pid +
+                                              ".\n\nBoth use the same save slots. A slot that one copy has saved "
+                                              "is not overwritten by the other, so what the other plays in it "
+                                              "is not kept. Close one of them.");
+    }
 
     stamp("log and engine root");
     // 3. Folders.

@@ -3,6 +3,8 @@
 // speak German with --lang=de. What the screens show is read from the "captions" trace channel.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -298,6 +300,38 @@ TEST_F(FullDisk, TheShopGivesThePurchaseBackWhenItCannotSave) {
     ASSERT_TRUE(logged("** Loading script ./scripts/startScreen.lua"));
     quit();
     EXPECT_EQ(game.userFile("slot2.sav"), slot);
+}
+
+// A second copy of the game on the same user folder: it says so at its start and keeps a log of
+// its own (the first copy's "app.log" used to be emptied). A lock left by a copy that was killed
+// is taken over without a word.
+TEST_F(Progress, ASecondCopyOnTheSameFolderSaysSoAndKeepsTheFirstCopysLog) {
+    startAt("slotScreen");
+    ASSERT_TRUE(launch());
+    const pid_t first = game.pid();
+    ASSERT_TRUE(logged("slots: Slot 1: empty"));
+    EXPECT_EQ(ZemTest::readFile(game.userFolder() + "/running.lock"), std::to_string(first) + "\n");
+
+    GameRunner second(game.contentDir());
+    second.setEnv("XDG_DATA_HOME", game.dataHome());
+    second.setEnv("XDG_STATE_HOME", game.stateHome());
+    const GameResult other = second.run({"--frames=20", "--trace=captions"});
+    ASSERT_EQ(other.exitStatus, 0) << other.err;
+    EXPECT_NE(other.err.find("Another copy of Gravelight Supper is running (process " + std::to_string(first) + ")"),
+              std::string::npos)
+        << other.err;
+    EXPECT_NE(game.logText().find("slots: Slot 1: empty"), std::string::npos) << game.logText();
+    EXPECT_NE(ZemTest::readFile(game.logFolder() + "/app-2.log").find("Another copy of the game runs"),
+              std::string::npos);
+
+    kill(first, SIGKILL);
+    EXPECT_EQ(game.wait(30).signal, SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(game.userFolder() + "/running.lock"));  // left behind
+    const GameResult next = game.run({"--frames=20"});
+    ASSERT_EQ(next.exitStatus, 0) << next.err;
+    EXPECT_EQ(next.err.find("Another copy"), std::string::npos) << next.err;
+    EXPECT_NE(game.logText().find("Cmdline"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(game.userFolder() + "/running.lock"));  // removed at its end
 }
 
 // The options dialog over an empty screen (the start screen takes its place once the language

@@ -23,6 +23,11 @@ protected:
             writeContent(std::string("scriptLib/") + lib + ".lua",
                          ZemTest::readFile(std::string(ZEM_SOURCE_DIR) + "/content/scriptLib/" + lib + ".lua"));
         // seal(fields): a save file of these field lines with the right header and checksum.
+        // The preferences of this run (the real ones live in the program's main Lua state).
+        ASSERT_EQ(run("local prefs = {}\n"
+                      "preferences = {writePref = function(k, v) prefs[k] = v return true end,\n"
+                      "               readPref = function(k) return prefs[k] end}"),
+                  "");
         ASSERT_EQ(run("progress = require('progress')\n"
                       "function seal(fields) local body = 'gravelight save 1\\n' .. fields\n"
                       "  return body .. 'end ' .. progress.checksum(body) .. '\\n' end"),
@@ -100,12 +105,24 @@ TEST_F(ProgressStore, RefusesDamagedAndForeignText) {
 // few or too many values. (A hole in a list of six passed a length check before.)
 TEST_F(ProgressStore, RefusesSealedFilesWithValuesNoGameHas) {
     const char* fields[] = {
-        "score 1 1 x 1 1 1 1 1",         "score 1 1 inf 1 1 1 1 1",  "score 1 1 1 1 nan 1 1 1",
-        "score 1 1 1e308 1 1 1 1 1",     "score 1 1 1 1 1 1 1",      "score 1 1 1 1 1 1 1 1 1",
-        "score 0 1 1 1 1 1 1 1",         "score 1 1.5 1 1 1 1 1 1",  "cash 1000000000",
-        "cash 2147483000",               "cash -1",                  "cash 12 13",
-        "level 0",                       "restaurant 11",            "item shoes 1 inf",
-        "item shoes 1",                  "item shoes x 1.2",         "tutorial 2",
+        "score 1 1 x 1 1 1 1 1",
+        "score 1 1 inf 1 1 1 1 1",
+        "score 1 1 1 1 nan 1 1 1",
+        "score 1 1 1e308 1 1 1 1 1",
+        "score 1 1 1 1 1 1 1",
+        "score 1 1 1 1 1 1 1 1 1",
+        "score 0 1 1 1 1 1 1 1",
+        "score 1 1.5 1 1 1 1 1 1",
+        "cash 1000000000",
+        "cash 2147483000",
+        "cash -1",
+        "cash 12 13",
+        "level 0",
+        "restaurant 11",
+        "item shoes 1 inf",
+        "item shoes 1",
+        "item shoes x 1.2",
+        "tutorial 2",
         "name a b",
     };
     for (const char* field : fields) {
@@ -149,7 +166,9 @@ TEST_F(ProgressStore, LoadKeepsItemsToTheCatalogueAndCleansNames) {
         {"item shoes 1000000000 9", "s.items.shoes.rank .. ' ' .. s.items.shoes.value", "3 1.75"},
         {"item lightning_rod 0 1", "s.items.lightning_rod.value", "0"},
         {"item unknown 1000000000 7", "s.items.unknown.rank .. ' ' .. s.items.unknown.value", "99 7"},
-        {"name %07Ren%C3%A9e%0A%1B[2J", "s.name", "Ren\xC3\xA9" "e[2J"},
+        {"name %07Ren%C3%A9e%0A%1B[2J", "s.name",
+         "Ren\xC3\xA9"
+         "e[2J"},
         {"name %FF%C3%28ok", "s.name", "(ok"},
     };
     for (const auto& c : cases) {
@@ -180,6 +199,26 @@ TEST_F(ProgressStore, BackupKeepsTheLastGoodSave) {
     EXPECT_EQ(eval("select(2, progress.read(2))"), "empty");
     ASSERT_EQ(run("progress.delete(1)"), "");
     EXPECT_EQ(eval("core.userFileExists('slot1.sav') or core.userFileExists('slot1.bak')"), "false");
+}
+
+// A slot that another copy of the game saved after this run read it is not replaced: the write
+// fails with "changed" and the other copy's save stays. Once read again, it can be saved over.
+TEST_F(ProgressStore, NeverReplacesASaveThisRunHasNotSeen) {
+    ASSERT_EQ(run("assert(progress.write(1, {name = 'Ada', cash = 100, items = {}, scores = {}}))"), "");
+    EXPECT_EQ(eval("progress.read(1).cash"), "100");
+    const std::string other = ZemTest::readFile(userFile("slot1.sav"));
+    ASSERT_EQ(run("theirs = progress.encode({name = 'Ada', cash = 900, items = {}, scores = {}})"), "");
+    ZemTest::writeFile(userFile("slot1.sav"), eval("theirs"));
+    EXPECT_EQ(eval("select(2, progress.write(1, {name = 'Ada', cash = 150, items = {}, scores = {}}))"), "changed");
+    EXPECT_EQ(eval("progress.read(1).cash"), "900");
+    EXPECT_TRUE(log.containsText("progress: slot 1 was saved by another copy of the game; it is not replaced"));
+    EXPECT_EQ(eval("progress.write(1, {name = 'Ada', cash = 950, items = {}, scores = {}})"), "true");
+
+    // A slot that was empty when this run looked is not taken over either.
+    EXPECT_EQ(eval("select(2, progress.read(2))"), "empty");
+    ZemTest::writeFile(userFile("slot2.sav"), other);
+    EXPECT_EQ(eval("select(2, progress.write(2, progress.fresh('Bo')))"), "changed");
+    EXPECT_EQ(ZemTest::readFile(userFile("slot2.sav")), other);
 }
 
 }  // namespace
