@@ -50,7 +50,8 @@ local function restorePreferences(text)
     if text:byte(1) == 27 then return false, "could not be read: a compiled chunk" end
     local chunk, err = loadstring(text, "prefs.txt")
     if not chunk then return false, "could not be read: " .. tostring(err) end
-    setfenv(chunk, { preferences = { writePref = preferences.writePref } })
+    -- An entry saved with a type other than its default's keeps the default (restorePref).
+    setfenv(chunk, { preferences = { writePref = preferences.restorePref } })
     local stringMethods = getmetatable("")
     local methods = stringMethods.__index
     stringMethods.__index = nil

@@ -302,6 +302,24 @@ TEST_F(FullDisk, TheShopGivesThePurchaseBackWhenItCannotSave) {
     EXPECT_EQ(game.userFile("slot2.sav"), slot);
 }
 
+// A "prefs.txt" edited by hand: a group saved as a number keeps its defaults (it used to be
+// written back as it was at every exit, and the slot played last was never remembered).
+TEST_F(Progress, PreferencesOfTheWrongTypeGetTheirDefaults) {
+    startAt("slotScreen");
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player\",5)\np(\"audio\",\"loud\")\n");
+    writeUserFile("slot2.sav", saveFile("name Bo\n"));
+    game.writeContent("scripts/slotScreen.lua", "require('progress').apply(require('progress').read(2), 2)\n");
+    const GameResult result = game.run({"--frames=10"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("Error: the saved player is a number, not a table: the default stays"),
+              std::string::npos)
+        << game.logText();
+    const std::string prefs = game.userFile("prefs.txt");
+    EXPECT_NE(prefs.find("p(\"player.slot\",2)"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("p(\"audio.musicVolume\",0.8)"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("p(\"player\",5)"), std::string::npos) << prefs;
+}
+
 // A second copy of the game on the same user folder: it says so at its start and keeps a log of
 // its own (the first copy's "app.log" used to be emptied). A lock left by a copy that was killed
 // is taken over without a word.
