@@ -5,6 +5,7 @@
 #include <OGRE/OgreRoot.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "app/author_tools.h"
@@ -26,6 +27,7 @@
 #include "platform/crash_guard.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "screens/screen_manager.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
@@ -62,6 +64,28 @@ std::string crashFolder() {
     const std::string documents = Platform::documentsFolder();
     if (documents.empty()) return {};
     return documents + "/" + appState().sanitisedCompany + "/" + appState().sanitisedTitle + "/crashes";
+}
+
+bool preferencesSavedAtShutdown = false;
+
+// exit() called inside a library skips the shutdown: Xlib ends the process so when the display
+// goes, and on an X error such as the window destroyed from outside. The preferences are saved
+// on that way out too.
+void savePreferencesAtExit() {
+    if (!Framework::current() || preferencesSavedAtShutdown) return;
+    logMessage("The program ends without its shutdown: saving the preferences");
+    savePreferencesFile();
+}
+
+// Xlib calls exit() once this returns: the preferences are saved before, as exit handlers of the
+// libraries may meet the lost display again.
+void onDisplayLost() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    logMessage("Error: The connection to the display was lost");
+    savePreferencesAtExit();
+    preferencesSavedAtShutdown = true;
 }
 
 // On the faulting thread. Any other thread than the main one writes the report only; the main
@@ -210,6 +234,11 @@ bool Framework::start(const FrameworkOptions& options) {
     stamp("languages");
     // 8. The start-up script (it creates Preferences and restores "prefs.txt").
     runScript(joinPath(app.scriptsDir, options.initScript));
+    // From here the preferences are worth saving on every way out.
+    static const bool exitHookSet = std::atexit(savePreferencesAtExit) == 0;
+    (void)exitHookSet;
+    preferencesSavedAtShutdown = false;
+    Platform::setDisplayLostHandler(onDisplayLost);
 
     stamp("start-up script");
     // 9. The media folder.
@@ -324,6 +353,7 @@ void Framework::shutdown() {
     stamp("shutdown: game");
     // 2. Preferences.
     savePreferencesFile();
+    preferencesSavedAtShutdown = true;
     // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
     // (the authoring tools, which watch the screens' input, go first).
     stopAuthorTools();

@@ -10,6 +10,23 @@
 
 namespace Zem::Platform {
 
+namespace {
+void (*displayLost)() = nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+int onDisplayIoError(::Display*) {
+    if (displayLost) displayLost();
+    return 0;
+}
+#endif
+}  // namespace
+
+void setDisplayLostHandler(void (*handler)()) {
+    displayLost = handler;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetIOErrorHandler(handler ? onDisplayIoError : nullptr);
+#endif
+}
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     bool borderless = false;  // full screen as a borderless window
