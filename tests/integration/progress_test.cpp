@@ -352,6 +352,20 @@ TEST_F(Progress, ASecondCopyOnTheSameFolderSaysSoAndKeepsTheFirstCopysLog) {
     EXPECT_FALSE(std::filesystem::exists(game.userFolder() + "/running.lock"));  // removed at its end
 }
 
+// A window shrunk below the view (no window manager keeps it from 1 x 1): a click at its only
+// pixel used to fire a button far from it (every element clipped away counted as holding (0, 0)).
+TEST_F(Progress, AClickInAWindowShrunkToOnePixelHitsNoButton) {
+    startAt("startScreen");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(x11("xdotool windowsize " + window + " 1 1 sleep 0.5"));
+    const int corner[] = {0, 0};
+    ASSERT_TRUE(click(corner));
+    ASSERT_TRUE(x11("xdotool windowsize " + window + " 1024 768 sleep 0.5"));
+    quit();
+    const std::string log = game.logText();
+    EXPECT_EQ(log.find("** Loading script ./scripts/", log.find("startScreen.lua")), std::string::npos) << log;
+}
+
 // The options dialog over an empty screen (the start screen takes its place once the language
 // changes, as it would when the options are opened from there).
 constexpr const char* kOpenOptions = "gui.setBackground('Gui/Backdrop')\ngui.startDialog('optionsDialog')\n";
