@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -519,6 +520,36 @@ TEST_F(Progress, HighScoresSurviveARestart) {
 }  // namespace
 
 namespace {
+
+// A score beyond what the file holds is kept at the limit (2^63 used to be written as a negative
+// number and dropped at the next load); a file with a value out of range counts as damaged.
+TEST_F(Progress, HighScoresStayWithinTheirLimit) {
+    startAt("recordScores");
+    game.writeContent("scripts/recordScores.lua",
+                      "local scores = require('high_scores')\nclient.setPlayerName('Ada')\n"
+                      "assert(scores.record(1, 2^63) == 1)\nscores.load()\n"
+                      "core.log('kept ' .. scores.list(1)[1].score)\n");
+    GameResult result = game.run({"--frames=20"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("kept 9999999"), std::string::npos) << game.logText();
+    EXPECT_NE(game.userFile("scores.dat").find("\nscore 1 1 9999999 Ada\n"), std::string::npos)
+        << game.userFile("scores.dat");
+
+    std::string body = "gravelight scores 1\nscore 1 1 99999999 Ada\n";
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : body) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08x", (b << 16) | a);
+    writeUserFile("scores.dat", body + "end " + sum + "\n");
+    game.writeContent("scripts/recordScores.lua", "core.log('loaded ' .. tostring(require('high_scores').load()))\n");
+    result = game.run({"--frames=20"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("high scores: scores.dat is damaged; no scores are shown"), std::string::npos);
+    EXPECT_NE(game.logText().find("loaded false"), std::string::npos);
+}
 
 // The first evening, shortened (a 60-second shift, a goal of 1 point: the same tables, guests and
 // rules), is the first of a slot whose tutorial is not done yet.
