@@ -203,9 +203,10 @@ end
 
 -- The slot's state and "ok"; a fresh state and "empty" when there is no save; a fresh state and
 -- "damaged" or "newer" when the save cannot be used (the file itself is left as it is).
--- What this run last read from or wrote to a slot's file ("none" for no file), kept in the
--- preferences (never saved) so that every layer sees it. Another copy of the game on the same
--- user folder may have saved the slot since; its save is then never replaced unseen.
+-- The slot's file as this run last took it into its game state or wrote it ("none" for no file),
+-- or as it first saw it: kept in the preferences (never saved) so that every layer sees it.
+-- Another copy of the game on the same user folder may have saved the slot since; that save is
+-- then never replaced unseen. Reading a slot only to show it leaves the mark as it is.
 local function fileMark(slot)
     local name = progress.fileName(slot)
     if not core.userFileExists(name) then return "none" end
@@ -215,19 +216,24 @@ local function seen(slot, mark)
     local key = "player._seen" .. slot
     if mark then preferences.writePref(key, mark) end
     local value = preferences.readPref(key)
-    return type(value) == "string" and value or nil
+    return type(value) == "string" and value ~= "" and value or nil
 end
 
 function progress.read(slot)
     local name = progress.fileName(slot)
-    seen(slot, fileMark(slot))
-    if not core.userFileExists(name) then return progress.fresh(""), "empty" end
+    local mark = fileMark(slot)
+    if not seen(slot) then seen(slot, mark) end
+    local function marked(state)
+        state.fileMark = mark  -- what apply takes as the file the game state now stands on
+        return state
+    end
+    if not core.userFileExists(name) then return marked(progress.fresh("")), "empty" end
     local state, problem = progress.decode(core.loadUserFile(name))
     if not state then
         core.log("progress: " .. name .. " is " .. problem .. "; the slot starts fresh")
-        return progress.fresh(""), problem
+        return marked(progress.fresh("")), problem
     end
-    return state, "ok"
+    return marked(state), "ok"
 end
 
 -- Saves the state; true on success, else false and "changed" (another copy of the game saved
@@ -266,6 +272,7 @@ end
 
 -- Puts the state into the game state of this run and makes the slot the current one.
 function progress.apply(state, slot)
+    if state.fileMark then seen(slot, state.fileMark) end
     client.clearGameState()
     client.setSlot(slot)
     client.setPlayerName(state.name)

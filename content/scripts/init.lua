@@ -31,6 +31,8 @@ Preferences = {
     player = {
         name = "",
         slot = 0,   -- the save slot played last; 0 for none
+        -- Which file of each slot this run's game stands on (progress.lua; never saved).
+        _seen1 = "", _seen2 = "", _seen3 = "",
     },
     -- What the level layers tell each other during a run (never saved).
     level = {

@@ -89,7 +89,7 @@ widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, functi
         progress.restoreCurrent()
         sounds.back()
         local text = why == "changed" and extras.format("slots.changed", slot) or T("shop.savefailed")
-        extras.caption(SCREEN, status, gui.formatText(status, text, width / 2))
+        extras.caption(SCREEN, status, gui.formatText(status, text, width - 160))
         refresh()
         return
     end

@@ -291,7 +291,7 @@ TEST_F(FullDisk, TheShopGivesThePurchaseBackWhenItCannotSave) {
     ASSERT_TRUE(click(kBuyShoes));
     ASSERT_TRUE(logged("progress: bought shoes rank 1 for 150, cash 350"));
     ASSERT_TRUE(click(kCloseShop));
-    ASSERT_TRUE(logged("shop: Your purchases could not be saved and were given back"));
+    ASSERT_TRUE(logged("shop: Not saved: your purchases were given back. Is the disk full?"));
     ASSERT_TRUE(logged("progress: slot 2 goes back to its file (ok)"));
     const std::string log = game.logText();
     EXPECT_NE(log.find("shop: Cash: 500", log.find("given back")), std::string::npos) << log;

@@ -23,10 +23,12 @@ protected:
             writeContent(std::string("scriptLib/") + lib + ".lua",
                          ZemTest::readFile(std::string(ZEM_SOURCE_DIR) + "/content/scriptLib/" + lib + ".lua"));
         // seal(fields): a save file of these field lines with the right header and checksum.
-        // The preferences of this run (the real ones live in the program's main Lua state).
+        // The preferences of this run (the real ones live in the program's main Lua state), and
+        // a game state that takes what progress.apply gives it.
         ASSERT_EQ(run("local prefs = {}\n"
                       "preferences = {writePref = function(k, v) prefs[k] = v return true end,\n"
-                      "               readPref = function(k) return prefs[k] end}"),
+                      "               readPref = function(k) return prefs[k] end}\n"
+                      "client = setmetatable({}, {__index = function() return function() end end})"),
                   "");
         ASSERT_EQ(run("progress = require('progress')\n"
                       "function seal(fields) local body = 'gravelight save 1\\n' .. fields\n"
@@ -192,6 +194,8 @@ TEST_F(ProgressStore, BackupKeepsTheLastGoodSave) {
     EXPECT_EQ(eval("progress.read(1).cash .. ' ' .. progress.read(1).name"), "0 ");
     EXPECT_TRUE(log.containsText("progress: slot1.sav is damaged; the slot starts fresh"));
     const std::string backup = ZemTest::readFile(userFile("slot1.bak"));
+    // The fresh game is played (taken into the game state), then saved.
+    ASSERT_EQ(run("progress.apply(progress.read(1), 1)"), "");
     ASSERT_EQ(run("assert(progress.write(1, {name = 'Bo', cash = 5, items = {}, scores = {}}))"), "");
     EXPECT_EQ(ZemTest::readFile(userFile("slot1.bak")), backup);
     EXPECT_EQ(eval("progress.read(1).name"), "Bo");
@@ -210,8 +214,11 @@ TEST_F(ProgressStore, NeverReplacesASaveThisRunHasNotSeen) {
     ASSERT_EQ(run("theirs = progress.encode({name = 'Ada', cash = 900, items = {}, scores = {}})"), "");
     ZemTest::writeFile(userFile("slot1.sav"), eval("theirs"));
     EXPECT_EQ(eval("select(2, progress.write(1, {name = 'Ada', cash = 150, items = {}, scores = {}}))"), "changed");
-    EXPECT_EQ(eval("progress.read(1).cash"), "900");
     EXPECT_TRUE(log.containsText("progress: slot 1 was saved by another copy of the game; it is not replaced"));
+    // Reading it to show it changes nothing; taking it into the game state does.
+    EXPECT_EQ(eval("progress.read(1).cash"), "900");
+    EXPECT_EQ(eval("select(2, progress.write(1, {name = 'Ada', cash = 150, items = {}, scores = {}}))"), "changed");
+    ASSERT_EQ(run("progress.apply(progress.read(1), 1)"), "");
     EXPECT_EQ(eval("progress.write(1, {name = 'Ada', cash = 950, items = {}, scores = {}})"), "true");
 
     // A slot that was empty when this run looked is not taken over either.
