@@ -2,7 +2,8 @@
 --
 -- A save file is plain data, never code: a header line with the format version, one line per
 -- field, and a closing line with a checksum over everything before it. A file that is cut short,
--- holds other bytes, or comes from a newer format is refused as a whole. Before a save replaces a
+-- holds other bytes or a value no game can have, or comes from a newer format is refused as a
+-- whole; the game never writes a value beyond the limits below. Before a save replaces a
 -- file that still reads correctly, that file is kept as "slot<N>.bak"; a file that does not read
 -- is never copied there, so a damaged save cannot replace a good backup.
 --
@@ -201,8 +202,6 @@ function progress.decode(text)
     return state
 end
 
--- The slot's state and "ok"; a fresh state and "empty" when there is no save; a fresh state and
--- "damaged" or "newer" when the save cannot be used (the file itself is left as it is).
 -- The slot's file as this run last took it into its game state or wrote it ("none" for no file),
 -- or as it first saw it: kept in the preferences (never saved) so that every layer sees it.
 -- Another copy of the game on the same user folder may have saved the slot since; that save is
@@ -219,6 +218,8 @@ local function seen(slot, mark)
     return type(value) == "string" and value ~= "" and value or nil
 end
 
+-- The slot's state and "ok"; a fresh state and "empty" when there is no save; a fresh state and
+-- "damaged" or "newer" when the save cannot be used (the file itself is left as it is).
 function progress.read(slot)
     local name = progress.fileName(slot)
     local mark = fileMark(slot)

@@ -5,6 +5,7 @@
 #include <OGRE/OgreRoot.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -77,15 +78,14 @@ void savePreferencesAtExit() {
     savePreferencesFile();
 }
 
-// Xlib calls exit() once this returns: the preferences are saved before, as exit handlers of the
-// libraries may meet the lost display again.
+// Xlib would call exit() once this returns, and the exit handlers of the libraries would meet the
+// lost display again (a second error inside exit(), which can hang): the preferences are saved and
+// the process ends here, with the status Xlib gives.
 void onDisplayLost() {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
     logMessage("Error: The connection to the display was lost");
     savePreferencesAtExit();
-    preferencesSavedAtShutdown = true;
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 // On the faulting thread. Any other thread than the main one writes the report only; the main

@@ -77,8 +77,8 @@ private:
 };
 
 // Called when the connection to the display is lost (the X server ended, or dropped this client);
-// the system's display library ends the process with status 1 right after it returns. Windows
-// has no such connection: there it stores the handler and never calls it.
+// the system's display library ends the process with status 1 if it returns. Windows has no such
+// connection: there it stores the handler and never calls it.
 void setDisplayLostHandler(void (*handler)());
 
 void showSystemCursor(bool on);

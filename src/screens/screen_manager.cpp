@@ -10,7 +10,6 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
-#include "platform/key_map.h"
 #include "screens/screen_events.h"
 #include "screens/screen_metrics.h"
 #include "script/event_manager.h"
@@ -123,11 +122,6 @@ void ScreenManager::onMouseState(int x, int y, int buttons) {
 }
 
 void ScreenManager::onKeyPress(int character, int virtualKey) {
-    // A window without any layer (even the start screen failed) has no script left to end it.
-    if (virtualKey == Platform::VK_ESCAPE_KEY && !hasAnyLayer() && loadQueue_.empty()) {
-        logMessage("Escape on a window without layers: quitting");
-        appState().quit = 1;
-    }
     KeyEventData data{character, virtualKey};
     sendEvent(EVENT_TYPE_KEY_PRESS, &data);
 }
@@ -191,7 +185,8 @@ void ScreenManager::recoverFromFailedLoads() {
     failedScript_.clear();
     if (hasAnyLayer() || !loadQueue_.empty() || fallback_.script.empty()) return;
     if (failed == fallback_.script) {
-        logMessage("No layer is left and the start screen failed: Escape ends the program");
+        // Nothing to go back to: the window's close button still ends the program.
+        logMessage("No layer is left and the start screen failed");
         return;
     }
     logFormat("No layer is left: back to %s", fallback_.script.c_str());

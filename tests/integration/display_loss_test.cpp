@@ -33,10 +33,12 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t length = read(fds[0], number, sizeof number - 1);
+        // The server writes the number and the line feed apart: the pipe stays open for both.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (length > 0) display_ = ":" + std::string(number, number + length - (number[length - 1] == '\n'));
+        if (!number.empty()) display_ = ":" + number;
     }
     ~OwnXServer() { stop(); }
     const std::string& display() const { return display_; }

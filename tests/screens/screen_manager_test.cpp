@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/app_state.h"
 #include "probe.h"
 #include "screens_fixture.h"
 #include "script/event_manager.h"
@@ -105,7 +104,7 @@ TEST_F(ScreenManagerTest, AFailingScriptDoesNotStayAndIsNotRetried) {
 
 // A failing script never leaves a window without a way on: a dialog that does not load ends as
 // cancelled (its caller gets its screens back), a window left without any layer goes back to the
-// start screen, and when that fails too, Escape ends the program.
+// start screen (once: when that fails too, only the window's close button is left).
 TEST_F(ScreenManagerTest, AFailedLoadLeavesAWayBack) {
     writeScript("start", "probe.note('start runs')");
     writeScript("broken", "error('boom')");
@@ -132,18 +131,14 @@ TEST_F(ScreenManagerTest, AFailedLoadLeavesAWayBack) {
     frame();
     EXPECT_EQ(log.count("No layer is left: back to start"), 1u);
 
-    Zem::appState().quit = 0;
-    screens->onKeyPress(27, 27);
-    EXPECT_EQ(Zem::appState().quit, 0);  // the start screen handles Escape itself
+    // The start screen that fails is not tried again and again.
     writeScript("start", "error('start fails too')");
     screens->loadLayer("start", 0, 0);
     frame();
     frame();
     EXPECT_EQ(screens->layerAt(0, 0), nullptr);
-    EXPECT_TRUE(log.contains("No layer is left and the start screen failed: Escape ends the program"));
-    screens->onKeyPress(27, 27);
-    EXPECT_EQ(Zem::appState().quit, 1);
-    Zem::appState().quit = 0;
+    EXPECT_TRUE(log.contains("No layer is left and the start screen failed"));
+    EXPECT_EQ(log.count("===== Loading start"), 2u);
 }
 
 TEST_F(ScreenManagerTest, TheDialogScreenTakesAllInput) {
