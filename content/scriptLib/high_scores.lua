@@ -18,14 +18,23 @@ function scores.load()
     if not core.userFileExists(scores.FILE) then return true end
     local text = core.loadUserFile(scores.FILE)
     local bodyEnd, sum = text:match("()end (%x+)\n?$")
-    if text:sub(1, #HEADER) ~= HEADER or not bodyEnd or progress.checksum(text:sub(1, bodyEnd - 1)) ~= sum then
+    local entries = {}
+    local ok = text:sub(1, #HEADER) == HEADER and bodyEnd ~= nil and progress.checksum(text:sub(1, bodyEnd - 1)) == sum
+    -- Every line must be a score the game could have written, or the file counts as damaged.
+    for line in text:sub(#HEADER + 1, (bodyEnd or 1) - 1):gmatch("([^\n]*)\n") do
+        if not ok then break end
+        local world, place, points, name = line:match("^score (%d+) (%d+) (%d+) (%S*)$")
+        world, place, points = tonumber(world), tonumber(place), tonumber(points)
+        ok = world ~= nil and world >= 1 and world <= progress.MAX_RESTAURANT and place >= 1 and
+             place <= scores.PLACES and points >= 1 and points <= progress.MAX_SCORE
+        if ok then
+            entries[#entries + 1] = {world = world, place = place, score = points,
+                                     name = progress.cleanName(progress.unescape(name))}
+        end
+    end
+    if not ok then
         core.log("high scores: " .. scores.FILE .. " is damaged; no scores are shown")
         return false
-    end
-    local entries = {}
-    for world, place, points, name in text:sub(#HEADER + 1, bodyEnd - 1):gmatch("score (%d+) (%d) (%d+) (%S*)\n") do
-        entries[#entries + 1] = {world = tonumber(world), place = tonumber(place), score = tonumber(points),
-                                 name = progress.unescape(name)}
     end
     -- Lowest places first: each entry then goes in above the ones before it.
     table.sort(entries, function(a, b) return a.place > b.place end)
@@ -38,9 +47,9 @@ end
 
 function scores.save()
     local lines = {}
-    for world = 1, 10 do
+    for world = 1, progress.MAX_RESTAURANT do
         for place = 1, scores.PLACES do
-            local score = client.getWorldScore(world, place)
+            local score = math.floor(progress.clamp(client.getWorldScore(world, place), 0, progress.MAX_SCORE))
             if score > 0 then
                 lines[#lines + 1] = string.format("score %d %d %d %s\n", world, place, score,
                                                   progress.escape(client.getWorldScoreName(world, place)))
@@ -50,18 +59,22 @@ function scores.save()
     local body = HEADER .. table.concat(lines)
     if not core.saveUserFile(scores.FILE, body .. "end " .. progress.checksum(body) .. "\n") then
         core.log("high scores: " .. scores.FILE .. " could not be saved")
+        return false
     end
+    return true
 end
 
--- Enters the points for the restaurant with the player's name; the place (1..3) or 0. A player
+-- Enters the points for the restaurant with the player's name; the place (1..3) or 0, and false
+-- when the file could not be saved (the game state then holds the file's scores again). A player
 -- holds one place per restaurant: a better score replaces the player's own entry, a score no
 -- better than it leaves the list as it is.
 function scores.record(world, points)
     scores.load()
-    points = math.floor(points)
+    -- Kept to what the file can hold, so that the score is not dropped at the next load.
+    points = math.floor(progress.clamp(points, 0, progress.MAX_SCORE))
     local name = client.getPlayerName()
     local others, own = {}, nil
-    for w = 1, 10 do
+    for w = 1, progress.MAX_RESTAURANT do
         for place = 1, scores.PLACES do
             local score = client.getWorldScore(w, place)
             if score > 0 then
@@ -70,7 +83,7 @@ function scores.record(world, points)
             end
         end
     end
-    local place = 0
+    local place, saved = 0, true
     if not own or own.score < points then
         if own then
             -- The player's old entry goes; the others keep their order.
@@ -82,10 +95,13 @@ function scores.record(world, points)
             end
         end
         place = client.setWorldScore(world, points)
-        if place > 0 or own then scores.save() end
+        if (place > 0 or own) and not scores.save() then
+            saved = false
+            scores.load()
+        end
     end
     core.trace("progress", "progress: score " .. points .. " in restaurant " .. world .. " takes place " .. place)
-    return place
+    return place, saved
 end
 
 -- A restaurant's score: the sum of the best scores of its levels in the game state (the slot's).
@@ -97,7 +113,7 @@ function scores.restaurantTotal(world)
             if best then total = total + best end
         end
     end
-    return math.floor(total + 0.5)
+    return math.floor(progress.clamp(total + 0.5, 0, progress.MAX_SCORE))
 end
 
 -- The restaurant's scores, best first (only places that hold a score).

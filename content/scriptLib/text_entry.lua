@@ -12,14 +12,9 @@ local function length(text)
     return count
 end
 
--- Whether a UTF-8 character can be shown: printable ASCII, or Latin-1 letters and signs.
-local function drawable(char)
-    local b1, b2 = char:byte(1, 2)
-    if #char == 1 then return b1 >= 32 and b1 < 127 end
-    if #char ~= 2 then return false end
-    local code = (b1 - 0xC0) * 64 + (b2 - 0x80)
-    return code >= 0xA1 and code <= 0xFF
-end
+-- Whether a UTF-8 character can be shown: printable ASCII, or Latin-1 letters and signs (the
+-- rule a saved name is cleaned by, too).
+local drawable = require("progress").drawable
 
 function entry.new(limit, show)
     local self = setmetatable({value = "", limit = limit, show = show}, entry)

@@ -31,6 +31,8 @@ Preferences = {
     player = {
         name = "",
         slot = 0,   -- the save slot played last; 0 for none
+        -- Which file of each slot this run's game stands on (progress.lua; never saved).
+        _seen1 = "", _seen2 = "", _seen3 = "",
     },
     -- What the level layers tell each other during a run (never saved).
     level = {
@@ -51,7 +53,8 @@ local function restorePreferences(text)
     if text:byte(1) == 27 then return false, "could not be read: a compiled chunk" end
     local chunk, err = loadstring(text, "prefs.txt")
     if not chunk then return false, "could not be read: " .. tostring(err) end
-    setfenv(chunk, { preferences = { writePref = preferences.writePref } })
+    -- An entry saved with a type other than its default's keeps the default (restorePref).
+    setfenv(chunk, { preferences = { writePref = preferences.restorePref } })
     local stringMethods = getmetatable("")
     local methods = stringMethods.__index
     stringMethods.__index = nil

@@ -44,7 +44,7 @@ end
 
 local autoplayed = preferences.readPref("level._autoplay") == true
 if won then
-    client.setCash(client.getCash() + cash)
+    client.setCash(progress.clampCash(client.getCash() + cash))
     local old = client.getLevelScore(config.restaurant, config.number)
     if not old or old < score then
         client.setLevelScore(config.restaurant, config.number, score, config.targetScore, stars, round(service), bonus,
@@ -56,12 +56,22 @@ end
 -- What the level ended with is the state a restart goes back to (the level restores it), and the
 -- slot's. The computer's play never goes into a player's slot.
 client.saveGameState()
-if not autoplayed and progress.saveCurrent() then
-    core.trace("progress", "progress: level " .. config.restaurant .. "-" .. config.number .. " ended, slot " ..
-               progress.currentSlot() .. " saved with cash " .. client.getCash())
-end
-if won and not autoplayed and progress.currentSlot() then
-    scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
+local saveFailed = false  -- false, or the text that says so
+if not autoplayed and progress.currentSlot() then
+    local saved, why = progress.saveCurrent()
+    if saved then
+        core.trace("progress", "progress: level " .. config.restaurant .. "-" .. config.number .. " ended, slot " ..
+                   progress.currentSlot() .. " saved with cash " .. client.getCash())
+        if won then
+            local _, recorded = scores.record(config.restaurant, scores.restaurantTotal(config.restaurant))
+            if not recorded then saveFailed = T("result.savefailed") end
+        end
+    else
+        -- The game state goes back to the slot's file: what is shown as kept is what is on disk.
+        saveFailed = why == "changed" and T("slots.changed"):gsub("%%1", progress.currentSlot()) or
+                     T("result.savefailed")
+        progress.restoreCurrent()
+    end
 end
 
 local boxWidth, boxHeight = 700, 556
@@ -89,7 +99,15 @@ end
 local parts = widgets.label(#bonusParts > 0 and table.concat(bonusParts, "   ") or "", "Gui/Small", 190, 212,
                             boxWidth - 360, 24, box, -1)
 gui.setTextColor(parts, 0xFF9FE09F)
-for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 392, 64, box) end
+if saveFailed then
+    -- In the stars' place: they were not kept either.
+    local warning = widgets.label("", "Gui/Small", boxWidth / 2, 394, boxWidth - 80, 60, box)
+    gui.setTextColor(warning, 0xFFFF8070)
+    gui.setTextCaption(warning, gui.formatText(warning, saveFailed, boxWidth - 80))
+    core.trace("captions", "result: " .. saveFailed)
+else
+    for s = 1, 3 do widgets.uiIcon(s <= stars and 3 or 2, boxWidth / 2 - 112 + (s - 1) * 80, 392, 64, box) end
+end
 
 local buttons = {}
 -- A won last evening of a restaurant goes on to the restaurant's ending (the level opens it).

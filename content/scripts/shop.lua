@@ -28,6 +28,8 @@ end
 
 local rows = {}
 local rowTop, rowHeight = 118, 72
+-- A save that failed gave the purchases back; Close then leaves unless something was bought since.
+local givenBack = false
 
 local refresh
 local function buy(item)
@@ -40,6 +42,7 @@ local function buy(item)
         extras.caption(SCREEN, status, extras.format("shop.poor", next.price - cash))
         return
     end
+    givenBack = false
     client.setCash(cash - next.price)
     client.setItemRank(item.name, rank + 1, next.value)
     core.trace("progress", "progress: bought " .. item.name .. " rank " .. (rank + 1) .. " for " .. next.price ..
@@ -76,10 +79,21 @@ end
 local function close()
     -- What was bought here stays when a level is tried again (the level restores this copy).
     client.saveGameState()
-    if progress.saveCurrent() then
-        core.trace("progress", "progress: shop closed, slot " .. progress.currentSlot() .. " saved")
-    else
+    local slot = progress.currentSlot()
+    local saved, why = progress.saveCurrent()
+    if not slot then
         core.log("shop: closed without a save slot to write")
+    elseif saved then
+        core.trace("progress", "progress: shop closed, slot " .. slot .. " saved")
+    elseif not givenBack then
+        -- Nothing is shown as bought that the slot's file does not hold.
+        givenBack = true
+        progress.restoreCurrent()
+        sounds.back()
+        local text = why == "changed" and extras.format("slots.changed", slot) or T("shop.savefailed")
+        extras.caption(SCREEN, status, gui.formatText(status, text, width - 160))
+        refresh()
+        return
     end
     gui.loadLayer(extras.take("shopReturn") or "startScreen", 0, 0)
 end

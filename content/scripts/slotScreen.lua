@@ -120,13 +120,15 @@ widgets.onDialogEnd(function(result, text)
     slot = tonumber(slot)
     if kind == "name" then
         local state = progress.fresh(rest)
-        progress.apply(state, slot)
-        if progress.write(slot, state) then
+        -- Only a game that is on disk becomes the current one.
+        local saved, why = progress.write(slot, state)
+        if saved then
+            progress.apply(state, slot)
             core.trace("progress", "progress: slot " .. slot .. " created for " .. rest)
             gui.loadLayer("levelChoice", 0, 0)
             return
         else
-            say(T("slots.savefailed"))
+            say(why == "changed" and extras.format("slots.changed", slot) or T("slots.savefailed"))
         end
     elseif kind == "delete" then
         progress.delete(slot)

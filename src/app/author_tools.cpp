@@ -27,6 +27,11 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyF5 = 116;
 constexpr int kKeyF12 = 123;
 
+// The longest line a recording holds (a written one is under 60 characters), and the most events
+// one frame replays: a frame of a million clicks would never end.
+constexpr size_t kMaxLineChars = 200;
+constexpr long kMaxEventsPerFrame = 256;
+
 const char* const kNames[] = {"mouse_move", "mouse_click", "key_press", "key_release", "quit"};
 constexpr int kFieldCounts[] = {2, 4, 2, 2, 0};
 constexpr int kKinds = 5;
@@ -37,7 +42,7 @@ constexpr int32_t kRecordedIds[] = {EVENT_TYPE_MOUSE_MOVE, EVENT_TYPE_MOUSE_CLIC
 // complete up to a crash.
 class Recorder : public IEventHandler {
 public:
-    explicit Recorder(std::unique_ptr<std::ofstream> out) : out_(std::move(out)) {}
+    Recorder(std::unique_ptr<std::ofstream> out, std::string path) : out_(std::move(out)), path_(std::move(path)) {}
     void subscribe() {
         for (int32_t id : kRecordedIds) addEventHandler(id, this);
     }
@@ -46,13 +51,21 @@ public:
     }
     bool onEvent(int32_t eventId, void* data) override;
     void write(const RecordedInput& input) {
+        if (failed_) return;
         *out_ << formatRecordedInput(input) << '\n';
         out_->flush();
+        if (!*out_) {
+            failed_ = true;
+            logFormat("Error: --record=%s: the file cannot be written (is the disk full?); the recording ends here",
+                      path_.c_str());
+        }
     }
     long frame = 0;
 
 private:
     std::unique_ptr<std::ofstream> out_;
+    std::string path_;
+    bool failed_ = false;
 };
 
 struct Tools {
@@ -127,25 +140,51 @@ std::string formatRecordedInput(const RecordedInput& input) {
     return line;
 }
 
+namespace {
+// The next line without its line feed, at most kMaxLineChars of it (tooLong when there is more);
+// false at the end of the input.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineChars) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+}  // namespace
+
 bool parseRecording(std::istream& in, std::vector<RecordedInput>& out, std::string& error) {
     out.clear();
     std::string line;
+    bool tooLong = false;
     long previousFrame = 0;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first) || first[0] == '#') continue;
+    long eventsInFrame = 0;
+    for (int number = 1; readLine(in, line, tooLong); ++number) {
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             out.clear();
             return false;
         };
+        if (tooLong) return fail("longer than " + std::to_string(kMaxLineChars) + " characters");
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first[0] == '#') continue;
         RecordedInput input;
         char* end = nullptr;
         input.frame = std::strtol(first.c_str(), &end, 10);
         if (*end != '\0' || input.frame < 0) return fail("the frame number '" + first + "' is not a count");
         if (input.frame < previousFrame)
             return fail("frame " + first + " comes after frame " + std::to_string(previousFrame));
+        eventsInFrame = input.frame == previousFrame ? eventsInFrame + 1 : 1;
+        if (eventsInFrame > kMaxEventsPerFrame)
+            return fail("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + first);
         previousFrame = input.frame;
         std::string name;
         words >> name;
@@ -187,6 +226,11 @@ bool readAuthorOptions(std::string& error) {
     t.replayNext = 0;
     t.replayActive = false;
     if (!t.replayPath.empty()) {
+        // A pipe would hold the start until something writes to it, a device never end.
+        if (Platform::isFile(t.replayPath) && !Platform::isRegularFile(t.replayPath)) {
+            error = "--replay=" + t.replayPath + ": not a regular file";
+            return false;
+        }
         std::ifstream in(t.replayPath);
         if (!in) {
             error = "--replay=" + t.replayPath + ": the file cannot be read";
@@ -203,14 +247,20 @@ bool readAuthorOptions(std::string& error) {
     t.recordPath = getCommandLineOption("record");
     t.recorder.reset();
     if (!t.recordPath.empty()) {
+        if (Platform::isFile(t.recordPath) && !Platform::isRegularFile(t.recordPath)) {
+            error = "--record=" + t.recordPath + ": not a regular file";
+            return false;
+        }
         auto out = std::make_unique<std::ofstream>(t.recordPath, std::ios::trunc);
+        if (*out) {
+            *out << "# Input recording: frame (frames started before the event), event, fields\n";
+            out->flush();
+        }
         if (!*out) {
             error = "--record=" + t.recordPath + ": the file cannot be written";
             return false;
         }
-        *out << "# Input recording: frame (frames started before the event), event, fields\n";
-        out->flush();
-        t.recorder = std::make_unique<Recorder>(std::move(out));
+        t.recorder = std::make_unique<Recorder>(std::move(out), t.recordPath);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -157,7 +158,8 @@ VideoModeChoice selectVideoMode(const std::string& resolution, bool forced, cons
 }
 
 float frameDurationFor(double frameRate, float current) {
-    return frameRate > 10.0 ? static_cast<float>(1.0 / frameRate) : current;
+    if (!(frameRate > 10.0)) return current;  // NaN too
+    return static_cast<float>(1.0 / std::min(frameRate, kMaxFrameRate));
 }
 
 Letterbox letterbox(int viewWidth, int viewHeight, int screenWidth, int screenHeight) {

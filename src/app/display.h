@@ -33,8 +33,9 @@ bool parseResolution(const std::string& text, int& width, int& height);
 // the closest shape) entries tried in order; 1024 x 768 when nothing fits.
 VideoModeChoice selectVideoMode(const std::string& resolution, bool forced, const std::vector<VideoMode>& modes);
 
-// The frame duration for the preference graphics.frameRate: 1 / frameRate above 10, otherwise
-// the current one.
+// The frame duration for the preference graphics.frameRate: 1 / frameRate above 10 (a rate above
+// kMaxFrameRate counts as that: a huge one would remove the frame cap), otherwise the current one.
+constexpr double kMaxFrameRate = 240.0;
 float frameDurationFor(double frameRate, float current);
 
 // Relative placement of the view, centred on the screen (the letterboxed main viewport).

@@ -5,6 +5,8 @@
 #include <OGRE/OgreRoot.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/author_tools.h"
@@ -27,6 +29,7 @@
 #include "platform/crash_guard.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "screens/screen_manager.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
@@ -63,6 +66,27 @@ std::string crashFolder() {
     const std::string documents = Platform::documentsFolder();
     if (documents.empty()) return {};
     return documents + "/" + appState().sanitisedCompany + "/" + appState().sanitisedTitle + "/crashes";
+}
+
+bool preferencesSavedAtShutdown = false;
+
+// exit() called inside a library skips the shutdown: Xlib ends the process so when the display
+// goes, and on an X error such as the window destroyed from outside. The preferences are saved
+// on that way out too.
+void savePreferencesAtExit() {
+    if (!Framework::current() || preferencesSavedAtShutdown) return;
+    logMessage("The program ends without its shutdown: saving the preferences");
+    savePreferencesFile();
+}
+
+// Xlib would call exit() once this returns, and the exit handlers of the libraries would meet the
+// lost display again (a second error inside exit(), which can hang): the preferences are saved and
+// the process ends here, with the status Xlib gives.
+void onDisplayLost() {
+    logMessage("Error: The connection to the display was lost");
+    savePreferencesAtExit();
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 // The orderly part of the crash path, on the main thread after the report is written (the
@@ -168,11 +192,26 @@ bool Framework::start(const FrameworkOptions& options) {
     Platform::setCrashReportSources(&app.buildNumber, crashLogLines);
     readAutomationOptions();
 
+    // One copy per user folder: a second copy keeps its own log and says that it is not alone.
+    const std::string userFolder = localUserFolder();
+    if (!userFolder.empty()) otherCopy_ = instanceLock_.acquire(joinPath(userFolder, "running.lock"));
+    const bool alone = otherCopy_ == 0 || otherCopy_ == -2;
+
     // 2. Log, trace channels, engine root.
-    const std::string logPath = startLogging(defaultLogPath(app.sanitisedCompany, app.sanitisedTitle));
+    const std::string logPath =
+        startLogging(defaultLogPath(app.sanitisedCompany, app.sanitisedTitle, alone ? "app.log" : "app-2.log"));
     addTracingList(getCommandLineOption("trace"));
     root_ = std::make_unique<Ogre::Root>("", "", "");
     logFormat("Log file is at %s", logPath.c_str());
+    if (otherCopy_ == -2) logFormat("Error: %s/running.lock cannot be opened", userFolder.c_str());
+    if (!alone) {
+        const std::string pid = otherCopy_ > 0 ? " (process " + std::to_string(otherCopy_) + ")" : "";
+        logFormat("Another copy of the game runs on the user folder %s%s", userFolder.c_str(), pid.c_str());
+        Platform::showErrorBox(app.title, "Another copy of " + std::string(app.title) + " is running" + pid +
+                                              ".\n\nBoth use the same save slots. A slot that one copy has saved "
+                                              "is not overwritten by the other, so what the other plays in it "
+                                              "is not kept. Close one of them.");
+    }
 
     stamp("log and engine root");
     // 3. Folders.
@@ -201,6 +240,11 @@ bool Framework::start(const FrameworkOptions& options) {
     stamp("languages");
     // 8. The start-up script (it creates Preferences and restores "prefs.txt").
     runScript(joinPath(app.scriptsDir, options.initScript));
+    // From here the preferences are worth saving on every way out.
+    static const bool exitHookSet = std::atexit(savePreferencesAtExit) == 0;
+    (void)exitHookSet;
+    preferencesSavedAtShutdown = false;
+    Platform::setDisplayLostHandler(onDisplayLost);
 
     stamp("start-up script");
     // 9. The media folder.
@@ -288,6 +332,7 @@ void Framework::prepareRun() {
         const std::string startScreen = getLuaGlobalString("startScreen", "startScreen");
         const int startLayer = getLuaGlobalNumber("startLayer", 0);
         const int startGroup = getLuaGlobalNumber("startGroup", 0);
+        screens_->setFallbackLayer(startScreen, startGroup, startLayer);
         screens_->loadLayerNow(startScreen, startGroup, startLayer);
     }
     stamp("start screen");
@@ -314,6 +359,7 @@ void Framework::shutdown() {
     stamp("shutdown: game");
     // 2. Preferences.
     savePreferencesFile();
+    preferencesSavedAtShutdown = true;
     // 3. Managers: AudioManager, WINEventHandler, ScreenManager, SpriteManager, OgreEventListener
     // (the authoring tools, which watch the screens' input, go first).
     stopAuthorTools();

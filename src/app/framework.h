@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/instance_lock.h"
 #include "script/script_libraries.h"
 
 struct lua_State;
@@ -89,6 +90,8 @@ private:
     void leaveToProcessEnd();
 
     // In creation order, so that destruction is the reverse.
+    Platform::InstanceLock instanceLock_;  // held until the very end
+    long otherCopy_ = 0;                   // the process id of a copy that runs on the same user folder
     std::optional<ScriptLibrariesScope> libraries_;
     std::unique_ptr<Ogre::Root> root_;
     std::unique_ptr<EventManager> bus_;

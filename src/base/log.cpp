@@ -170,13 +170,14 @@ void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel,
 
 }  // namespace
 
-std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle) {
+std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle,
+                           const std::string& fileName) {
     std::string folder = Platform::documentsFolder();
-    if (folder.empty()) return "app.log";
+    if (folder.empty()) return fileName;
     if (!sanitisedCompany.empty()) folder += "/" + sanitisedCompany;
     if (!sanitisedTitle.empty()) folder += "/" + sanitisedTitle;
-    if (!Platform::createFolders(folder)) return "app.log";
-    return folder + "/app.log";
+    if (!Platform::createFolders(folder)) return fileName;
+    return folder + "/" + fileName;
 }
 
 std::string startLogging(const std::string& path) {

@@ -11,7 +11,8 @@ namespace Zem {
 std::string startLogging(const std::string& path);
 // The log path of this user: documents folder / company / title / app.log (folders created),
 // or "app.log" in the working directory when that folder cannot be had.
-std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle);
+std::string defaultLogPath(const std::string& sanitisedCompany, const std::string& sanitisedTitle,
+                           const std::string& fileName = "app.log");
 void stopLogging();
 std::string logFilePath();
 

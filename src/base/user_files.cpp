@@ -59,7 +59,8 @@ bool saveLocal(const std::string& name, const std::string& content) {
 }
 
 bool readLocal(const std::string& path, std::string& content) {
-    if (!Platform::isFile(path)) return false;
+    // A pipe in place of the file would block the start for ever, a device never end.
+    if (!Platform::isRegularFile(path)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     bool ok = false;

@@ -120,11 +120,27 @@ bool Localization::switchLanguage(const std::string& code) {
 
 void Localization::readDictionary(std::istream& in) {
     std::string line;
+    int number = 0;
+    size_t entries = 0;
     while (readLine(in, line)) {
+        ++number;
         if (line != kEntryStart) continue;
         std::string key, source, translation, closing;
         // The four lines of an entry are taken whatever they hold; missing ones stay empty.
-        readLine(in, key) && readLine(in, source) && readLine(in, translation) && readLine(in, closing);
+        const int start = number;
+        int read = 0;
+        for (std::string* part : {&key, &source, &translation, &closing}) {
+            if (!readLine(in, *part)) break;
+            ++read;
+        }
+        number += read;
+        // A file that ends inside an entry was cut short: every text after it shows its key.
+        if (read < 4 || (closing != "-----" && in.eof()))
+            logFormat(
+                "Error: The language file ends inside its entry \"%s\" (line %d, after %zu entries): it is cut "
+                "short, the texts after it are missing",
+                key.c_str(), start, entries);
+        ++entries;
         replaceAll(source, "***** ", "");
         replaceAll(translation, "<br>", "\n");
         DictionaryEntry& entry = dictionary_[key];

@@ -45,6 +45,11 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool createFolders(const std::string& path) {
     if (path.empty()) return false;
     for (size_t pos = 1; pos <= path.size(); ++pos) {

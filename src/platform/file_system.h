@@ -13,6 +13,9 @@ std::string documentsFolder();
 std::string currentDirectory();  // "." when it cannot be read
 bool isFolder(const std::string& path);
 bool isFile(const std::string& path);
+// A plain file, which can be read to its end without waiting: not a folder, a pipe, a socket or a
+// device (/dev/zero). Windows: a handle whose GetFileType is FILE_TYPE_DISK and that is no folder.
+bool isRegularFile(const std::string& path);
 bool createFolders(const std::string& path);  // like mkdir -p; true when the folder exists afterwards
 bool deleteFile(const std::string& path);
 

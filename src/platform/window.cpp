@@ -11,17 +11,27 @@
 
 namespace Zem::Platform {
 namespace {
+void (*displayLost)() = nullptr;
 #if defined(SDL_VIDEO_DRIVER_X11)
 // The display server went away (on any connection: ours, the engine's, a message box's). Xlib would
 // call exit(), whose handlers destroy the window over the dead connection, where SDL waits for an
-// event that never comes, at full CPU, for ever. Nothing can be shown or saved any more: end now.
+// event that never comes, at full CPU, for ever. Nothing can be shown any more: the program's
+// handler saves what it can and ends the process; without one it ends here.
 int onDisplayLost(Display*) {
     static const char text[] = "Fatal: the connection to the display was lost\n";
     (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+    if (displayLost) displayLost();
     _exit(1);
 }
 #endif
 }  // namespace
+
+void setDisplayLostHandler(void (*handler)()) {
+    displayLost = handler;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetIOErrorHandler(onDisplayLost);
+#endif
+}
 
 struct Window::Impl {
     SDL_Window* window = nullptr;

@@ -76,6 +76,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Called when the connection to the display is lost (the X server ended, or dropped this client);
+// the system's display library ends the process with status 1 if it returns. Windows has no such
+// connection: there it stores the handler and never calls it.
+void setDisplayLostHandler(void (*handler)());
+
 void showSystemCursor(bool on);
 bool isSystemCursorShown();
 // Whether the key of the virtual key is held at this moment (as of the last pump).

@@ -311,6 +311,34 @@ void numberNewElements() {
     unnumberedLayers().clear();
 }
 
+namespace {
+// The engine's own search (the topmost visible element whose region holds the point, looking into
+// a container only where it holds the point itself), except that an element its parent clips away
+// entirely holds no point: the engine gives it the empty region (0, 0, 0, 0) and counts that as
+// holding the point (0, 0), so a click there hit such an element (in a window shrunk below the view
+// every element is one).
+Ogre::OverlayElement* elementAt(Ogre::OverlayElement* element, float x, float y) {
+    if (!element->isVisible()) return nullptr;
+    Ogre::RealRect region;
+    element->_getClippingRegion(region);
+    if (region.width() <= 0 || region.height() <= 0 || !element->contains(x, y)) return nullptr;
+    if (!element->isContainer()) return element;
+    auto* container = static_cast<Ogre::OverlayContainer*>(element);
+    if (!container->isChildrenProcessEvents()) return element;
+    Ogre::OverlayElement* found = element;
+    int z = -1;
+    for (const auto& entry : container->getChildren()) {
+        Ogre::OverlayElement* child = entry.second;
+        if (!child->isEnabled() || static_cast<int>(child->getZOrder()) <= z) continue;
+        if (Ogre::OverlayElement* hit = elementAt(child, x, y)) {
+            z = static_cast<int>(child->getZOrder());
+            found = hit;
+        }
+    }
+    return found;
+}
+}  // namespace
+
 Ogre::Overlay* layerOverlay(int n) { return n == -1 ? nullptr : overlays().getByName(overlayName(n)); }
 
 Ogre::OverlayElement* layerElementAt(int n, float x, float y) {
@@ -318,7 +346,16 @@ Ogre::OverlayElement* layerElementAt(int n, float x, float y) {
     if (!overlay) return nullptr;
     numberNewElements();
     if (Ogre::OverlayContainer* root = overlay->getChild(rootName(n))) updateDerivedPositions(root);
-    return overlay->findElementAt(x, y);
+    Ogre::OverlayContainer* root = overlay->getChild(rootName(n));
+    return root ? elementAt(root, x, y) : nullptr;
+}
+
+Ogre::OverlayElement* layerElementAtPixel(int n, int x, int y) {
+    // In the units the engine places the elements in: parts of the viewport they are drawn on,
+    // which is smaller than the view in a window shrunk below it.
+    const float width = overlays().getViewportWidth(), height = overlays().getViewportHeight();
+    if (width <= 0 || height <= 0) return nullptr;
+    return layerElementAt(n, static_cast<float>(x) / width, static_cast<float>(y) / height);
 }
 
 void setLayerOverlayZOrder(int n, int z) {

@@ -32,6 +32,8 @@ void numberNewElements();
 Ogre::Overlay* layerOverlay(int n);  // null when there is none
 // The element of overlay n under the point (relative units), with positions as scripts last set them.
 Ogre::OverlayElement* layerElementAt(int n, float x, float y);
+// The same for a point in view pixels.
+Ogre::OverlayElement* layerElementAtPixel(int n, int x, int y);
 void setLayerOverlayZOrder(int n, int z);
 void scrollLayerOverlay(int n, float x, float y);
 void scaleLayerOverlay(int n, float x, float y);

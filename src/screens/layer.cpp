@@ -211,9 +211,9 @@ void Layer::dispatchMouse(int32_t eventId, void* data) {
 int Layer::hitTest(int x, int y) const {
     ScreenManager* screens = ScreenManager::instance();
     if (!screens || screens->width() <= 0 || screens->height() <= 0) return -1;
-    Ogre::OverlayElement* found =
-        layerElementAt(overlayId_, static_cast<float>(x) / static_cast<float>(screens->width()),
-                       static_cast<float>(y) / static_cast<float>(screens->height()));
+    // Beside or below the view (a window larger than it) nothing is under the pointer.
+    if (x < 0 || y < 0 || x >= screens->width() || y >= screens->height()) return -1;
+    Ogre::OverlayElement* found = layerElementAtPixel(overlayId_, x, y);
     return found ? elementIdFromName(found->getName()) : -1;
 }
 

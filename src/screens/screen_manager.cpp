@@ -159,7 +159,38 @@ bool ScreenManager::loadLayerNow(const std::string& script, int screen, int laye
     // The script's own error (a missing file included) is logged and sent as a failed load; this
     // says what it cost: the slot stays empty, which for the start layer is a blank window.
     logFormat("Error: Layer %s not loaded into screen %d, layer %d", script.c_str(), screen, layer);
+    if (screen == -1 && savedStates_.count(dialogStateHandle_) != 0) {
+        // The dialog's caller waits for its end with every screen disabled: it ends as cancelled.
+        logFormat("The dialog %s ends as cancelled", script.c_str());
+        endDialog(0, "");
+    } else {
+        failedScript_ = script;
+    }
     return false;
+}
+
+void ScreenManager::setFallbackLayer(const std::string& script, int screen, int layer) {
+    fallback_ = {script, screen, layer, 0};
+}
+
+bool ScreenManager::hasAnyLayer() const {
+    return std::any_of(std::begin(slots_), std::end(slots_), [](const auto& slot) { return slot != nullptr; });
+}
+
+// A script that fails must not leave the player before a window without anything to click or
+// press: when no layer is left at all, the fallback layer (the start screen) comes back.
+void ScreenManager::recoverFromFailedLoads() {
+    if (failedScript_.empty()) return;
+    const std::string failed = failedScript_;
+    failedScript_.clear();
+    if (hasAnyLayer() || !loadQueue_.empty() || fallback_.script.empty()) return;
+    if (failed == fallback_.script) {
+        // Nothing to go back to: the window's close button still ends the program.
+        logMessage("No layer is left and the start screen failed");
+        return;
+    }
+    logFormat("No layer is left: back to %s", fallback_.script.c_str());
+    loadLayer(fallback_.script, fallback_.screen, fallback_.layer, 0);
 }
 
 int ScreenManager::reloadAllLayers() {
@@ -353,6 +384,7 @@ void ScreenManager::processDeferred() {
         }
     }
     drainDeletes();
+    recoverFromFailedLoads();
 }
 
 }  // namespace Zem

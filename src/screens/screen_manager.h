@@ -63,6 +63,8 @@ public:
     // as any deferred load); the number of layers queued.
     int reloadAllLayers();
     int highestUsedScreen() const;
+    // Where a window that a failed load left without any layer goes back to (the start screen).
+    void setFallbackLayer(const std::string& script, int screen, int layer);
     lua_State* layerLuaState(int screen, int layer) const;
     Layer* layerAt(int screen, int layer) const;
 
@@ -102,6 +104,8 @@ public:
 
 private:
     void readViewSize();
+    bool hasAnyLayer() const;
+    void recoverFromFailedLoads();
 
     std::unique_ptr<MouseCursor> cursor_;
     int mouseX_ = 0;
@@ -113,6 +117,8 @@ private:
     std::string slotScripts_[kSlots];  // the script name each slot's layer was loaded from
     uint32_t enabledScreens_ = 0;
     int dialogStateHandle_ = -1;
+    DeferredLoadLayer fallback_{"", 0, 0, 0};
+    std::string failedScript_;  // the last load that failed since the last recovery
     SimpleLuaEventFilter showDialogFilter_;
     SimpleLuaEventFilter hideDialogFilter_;
     SimpleLuaEventFilter endDialogFilter_;

@@ -298,6 +298,25 @@ bool readPrefBool(const std::string& key, bool defaultValue) {
     });
 }
 
+int prefType(const std::string& key) {
+    lua_State* L = mainLuaState();
+    if (!L || key.empty()) return LUA_TNIL;
+    lua_pushliteral(L, "Preferences");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    for (const std::string& component : splitKey(key)) {
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            return LUA_TNIL;
+        }
+        pushComponent(L, component);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    }
+    const int type = lua_type(L, -1);
+    lua_pop(L, 1);
+    return type;
+}
+
 bool writePrefString(const std::string& key, const std::string& value) {
     return writeEntry(key, [&](lua_State* L) { lua_pushlstring(L, value.data(), value.size()); });
 }

@@ -23,6 +23,9 @@ double readPrefNumber(const std::string& key, double defaultValue);
 // Only a boolean entry counts.
 bool readPrefBool(const std::string& key, bool defaultValue);
 
+// The Lua type of the entry (LUA_TTABLE for a group); LUA_TNIL when there is none. Quiet.
+int prefType(const std::string& key);
+
 // Set the entry, creating missing groups; false (and nothing sent) when the place cannot be made.
 bool writePrefString(const std::string& key, const std::string& value);
 bool writePrefInt(const std::string& key, int32_t value);

@@ -35,6 +35,21 @@ int writePref(lua_State* L) {
     return 0;
 }
 
+// writePref for a saved file being restored: an entry that is there keeps its default when the
+// saved value is of another type (a group replaced by a number, a string for a switch), which a
+// later save would otherwise write back as it is, every time.
+int restorePref(lua_State* L) {
+    const std::string key = LuaArgs::checkString(L, 1);
+    const int current = prefType(key);
+    const int saved = lua_type(L, 2);
+    if (current != LUA_TNIL && current != saved) {
+        logFormat("Error: the saved %s is a %s, not a %s: the default stays", key.c_str(), lua_typename(L, saved),
+                  lua_typename(L, current));
+        return 0;
+    }
+    return writePref(L);
+}
+
 int getPrefsString(lua_State* L) {
     std::string text;
     if (buildPreferencesText(text))
@@ -45,9 +60,7 @@ int getPrefsString(lua_State* L) {
 }
 
 const luaL_Reg functions[] = {
-    {"readPref", readPref},
-    {"writePref", writePref},
-    {"getPrefsString", getPrefsString},
+    {"readPref", readPref}, {"writePref", writePref}, {"restorePref", restorePref}, {"getPrefsString", getPrefsString},
     {nullptr, nullptr},
 };
 

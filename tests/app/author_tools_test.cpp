@@ -61,6 +61,32 @@ TEST(Recording, AFaultyLineIsRefusedWithItsNumber) {
     }
 }
 
+// Input without end (as /dev/zero gives) is refused at once, not read into memory; a frame of
+// more events than any player makes is refused, as it would never end.
+TEST(Recording, LinesAndFramesAreBounded) {
+    struct Zeros : std::streambuf {
+        char block[4096] = {};
+        int underflow() override {
+            setg(block, block, block + sizeof block);
+            return 0;
+        }
+    } zeros;
+    std::istream endless(&zeros);
+    std::vector<RecordedInput> read;
+    std::string error;
+    EXPECT_FALSE(parseRecording(endless, read, error));
+    EXPECT_EQ(error, "line 1: longer than 200 characters");
+
+    std::string full = "3 mouse_move 1 1\n";
+    for (int i = 0; i < 256; ++i) full += "4 mouse_click 10 10 " + std::to_string(i % 2) + " 0\n";
+    std::istringstream fits(full);
+    EXPECT_TRUE(parseRecording(fits, read, error)) << error;
+    EXPECT_EQ(read.size(), 257u);
+    std::istringstream crowded(full + "4 mouse_move 2 2\n");
+    EXPECT_FALSE(parseRecording(crowded, read, error));
+    EXPECT_EQ(error, "line 258: more than 256 events in frame 4");
+}
+
 TEST(Screenshots, TheNameCarriesTheTimeAndNeverReplacesAFile) {
     ZemTest::TempDir folder;
     setenv("TZ", "UTC", 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ TEST(FrameDuration, FrameRateAboveTenSetsIt) {
     EXPECT_FLOAT_EQ(frameDurationFor(5.0, 1.0f / 60.0f), 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(frameDurationFor(10.0, 1.0f / 60.0f), 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(frameDurationFor(0.0, 1.0f / 60.0f), 1.0f / 60.0f);
+    // A huge rate (or an infinite one) keeps the cap at the highest rate; NaN changes nothing.
+    EXPECT_FLOAT_EQ(frameDurationFor(1e308, 1.0f / 60.0f), 1.0f / 240.0f);
+    EXPECT_FLOAT_EQ(frameDurationFor(HUGE_VAL, 1.0f / 60.0f), 1.0f / 240.0f);
+    EXPECT_FLOAT_EQ(frameDurationFor(std::nan(""), 1.0f / 60.0f), 1.0f / 60.0f);
 }
 
 TEST(SoftwareRenderer, KnowsTheSoftwareRasterisers) {

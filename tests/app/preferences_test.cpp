@@ -240,6 +240,22 @@ TEST_F(Preferences, ScriptLibraryReadsAndWrites) {
     EXPECT_EQ(eval("select(2, pcall(preferences.writePref)):match('bad argument #1') ~= nil"), "true");
 }
 
+// Restoring a saved file: a value of another type than the entry's keeps the entry (a group stays
+// a group); new entries and values of the same type are written as by writePref.
+TEST_F(Preferences, RestoreKeepsEntriesOfAnotherType) {
+    run(R"(Preferences = {player = {slot = 0}, graphics = {fullScreen = false, frameRate = 60}})");
+    run(R"(
+        local p = preferences.restorePref
+        p("player", 5); p("graphics.fullScreen", "yes"); p("graphics.frameRate", "fast")
+        p("graphics.frameRate", 30); p("player.slot", 2); p("player.name", "Ada"))");
+    EXPECT_EQ(eval("type(Preferences.player) .. ' ' .. Preferences.player.slot .. ' ' .. Preferences.player.name"),
+              "table 2 Ada");
+    EXPECT_EQ(eval("tostring(Preferences.graphics.fullScreen) .. ' ' .. Preferences.graphics.frameRate"), "false 30");
+    EXPECT_TRUE(log.contains("Error: the saved player is a number, not a table: the default stays"));
+    EXPECT_TRUE(log.contains("Error: the saved graphics.fullScreen is a string, not a boolean: the default stays"));
+    EXPECT_EQ(changes, (std::vector<std::string>{"graphics.frameRate", "player.slot", "player.name"}));
+}
+
 TEST_F(Preferences, LibraryConstants) {
     EXPECT_EQ(eval("preferences.EVENT_TYPE_PREFS_CHANGED"), "-50");
     EXPECT_EQ(eval("preferences.PREFS_AUDIO_FXVOLUME"), "audio.fxVolume");

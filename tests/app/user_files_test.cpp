@@ -5,6 +5,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -343,6 +344,16 @@ TEST_F(LocalUserFiles, EmptyContentLeavesAnEmptyFileAndReportsFailure) {
     std::string content = "as passed";
     EXPECT_FALSE(loadUserFile("empty.txt", content, false));
     EXPECT_EQ(content, "as passed");
+}
+
+// A pipe in place of a user file (or a device) is not read: it would hold the start for ever.
+TEST_F(LocalUserFiles, OnlyRegularFilesAreRead) {
+    ASSERT_TRUE(saveUserFile("other.txt", "x", false));  // the folder
+    ASSERT_EQ(mkfifo((userFolder() + "/prefs.txt").c_str(), 0600), 0);
+    std::string content = "as passed";
+    EXPECT_FALSE(loadUserFile("prefs.txt", content, false));
+    EXPECT_EQ(content, "as passed");
+    EXPECT_TRUE(log.contains("Error: Failed to read userfile " + userFolder() + "/prefs.txt"));
 }
 
 TEST_F(LocalUserFiles, RefusedNameLogsTheFailure) {

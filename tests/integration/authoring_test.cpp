@@ -4,6 +4,7 @@
 #include <OGRE/OgreColourValue.h>
 #include <OGRE/OgreImage.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -373,6 +374,9 @@ TEST(InformationOptions, AnUnusableToolOptionEndsTheProgramWithTheReason) {
         {"--record=/nonexistent/play.txt", "--record=/nonexistent/play.txt: the file cannot be written"},
         {"--fixed-delta=0", "--fixed-delta=0: expected seconds per frame above 0"},
         {"--fixed-delta=fast", "--fixed-delta=fast: expected seconds per frame above 0"},
+        // Only regular files: a device never ends, a pipe holds the start until someone writes.
+        {"--replay=/dev/zero", "--replay=/dev/zero: not a regular file"},
+        {"--record=/dev/full", "--record=/dev/full: not a regular file"},
     };
     for (const auto& c : cases) {
         GameRunner game;
@@ -380,6 +384,20 @@ TEST(InformationOptions, AnUnusableToolOptionEndsTheProgramWithTheReason) {
         EXPECT_EQ(result.exitStatus, 2) << c.option;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
         EXPECT_TRUE(std::filesystem::is_empty(game.dataHome())) << c.option;
+    }
+    {
+        GameRunner game;
+        const std::string fifo = game.contentDir() + "/pipe";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const GameResult result = game.run({"--replay=" + fifo}, 20);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.err.find("pipe: not a regular file"), std::string::npos) << result.err;
+        // A recording on a full disk is an error at once, not an empty file reported as made.
+        game.setEnv("LD_PRELOAD", ZEM_PRELOAD_FULL_DISK);
+        game.setEnv("ZEM_FULL_DISK_FOLDER", std::filesystem::canonical(game.contentDir()).string());
+        const GameResult full = game.run({"--record=" + game.contentDir() + "/play.txt"}, 20);
+        EXPECT_EQ(full.exitStatus, 2);
+        EXPECT_NE(full.err.find("play.txt: the file cannot be written"), std::string::npos) << full.err;
     }
     GameRunner game;
     game.writeContent("bad.txt", "3 mouse_move 1 2\n2 key_press 65 65\n");

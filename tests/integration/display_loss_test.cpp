@@ -1,11 +1,15 @@
-// The display server goes away while the program runs: on a display server of the test's own, the
-// program (attended: its dialogs really show) must end, not wait or spin for ever.
+// The display going away under the running game: an X server that ends, and the game's window
+// destroyed by another program. Both end the process inside Xlib (status 1), past the normal
+// shutdown; the preferences must be saved on that way out all the same. And the program, attended
+// (its dialogs really show), must end, not wait or spin for ever, when the server goes while a
+// dialog is on the screen.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -16,10 +20,10 @@ using ZemTest::GameRunner;
 
 namespace {
 
-// An Xvfb on a free display number (it names the number itself through -displayfd).
-class OwnDisplay {
+// An X server of the test's own, which the test may end.
+class OwnXServer {
 public:
-    OwnDisplay() {
+    OwnXServer() {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -31,17 +35,15 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char c = 0;
+        // The server writes the number and the line feed apart: the pipe stays open for both.
         std::string number;
+        char c = 0;
         while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
+        if (!number.empty()) display_ = ":" + number;
     }
-    ~OwnDisplay() { stop(); }
-    OwnDisplay(const OwnDisplay&) = delete;
-    OwnDisplay& operator=(const OwnDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
+    ~OwnXServer() { stop(); }
+    const std::string& display() const { return display_; }
     void stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
@@ -51,21 +53,51 @@ public:
 
 private:
     pid_t pid_ = -1;
-    std::string name_;
+    std::string display_;
 };
+
+TEST(DisplayLoss, ThePreferencesAreSavedWhenTheDisplayGoes) {
+    for (const bool serverEnds : {true, false}) {
+        SCOPED_TRACE(serverEnds ? "the X server ends" : "the window is destroyed");
+        OwnXServer server;
+        ASSERT_FALSE(server.display().empty());
+        GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
+        game.setEnv("DISPLAY", server.display());
+        game.start({"--frames=1000000"});
+        ASSERT_TRUE(game.waitForLog("Cmdline ", 60));
+        if (serverEnds) {
+            server.stop();
+        } else {
+            const std::string close = "DISPLAY=" + server.display() +
+                                      " xdotool search --sync --name 'Gravelight Supper' windowclose 2>/dev/null";
+            ASSERT_EQ(std::system(close.c_str()), 0);
+        }
+        const GameResult result = game.wait(30);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        EXPECT_NE(game.logText().find("The program ends without its shutdown: saving the preferences"),
+                  std::string::npos)
+            << game.logText();
+        EXPECT_NE(game.userFile("prefs.txt").find("p(\"graphics.frameRate\",60)"), std::string::npos)
+            << game.userFile("prefs.txt");
+        if (serverEnds) {
+            EXPECT_NE(game.logText().find("Error: The connection to the display was lost"), std::string::npos);
+        }
+    }
+}
 
 // The renderer is llvmpipe, so start-up asks whether to go on without a real driver. The server
 // goes while that question is on the screen: the question fails, which counts as its default
 // answer (go on), and the program ends as soon as it finds the display gone.
 TEST(DisplayLoss, TheServerGoingAwayDuringTheDriverWarningEndsTheProgram) {
-    OwnDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    OwnXServer display;
+    ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
     GameRunner game;
     game.writeContent("scripts/init.lua", "Preferences = { graphics = { fullScreen = false } }\n");
     game.writeContent("scripts/startScreen.lua",
                       "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function() core.log('frame') end)\n");
     game.setUnattended(false);
-    game.setEnv("DISPLAY", display.name());
+    game.setEnv("DISPLAY", display.display());
     game.start({"--frames=100000"});
     ASSERT_TRUE(game.waitForLog("Driver warning: the renderer is llvmpipe", 60)) << game.logText();
     // Time for the dialog to appear (it is not an assertion: the program must end either way).

@@ -3,7 +3,10 @@
 // speak German with --lang=de. What the screens show is read from the "captions" trace channel.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,6 +211,162 @@ TEST_F(Progress, DamagedSaveStartsFreshAndKeepsTheGoodBackup) {
     }
 }
 
+// A slot edited by hand with its checksum kept right, resumed at the start: a score that is not a
+// number used to raise while the slot screen was built, which left a black window.
+TEST_F(Progress, SlotWithAValueNoGameHasIsRefusedWithTheMessage) {
+    startAt("slotScreen");
+    writeUserFile("slot1.sav", saveFile("name Ada\ncash 40\nscore 1 1 x 1 1 1 1 1\n"));
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    const GameResult result = game.run({"--frames=60", "--trace=captions,progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("progress: slot1.sav is damaged; the slot starts fresh"), std::string::npos) << log;
+    EXPECT_NE(log.find("slots: The save in slot 1 is damaged"), std::string::npos) << log;
+    EXPECT_NE(log.find("slots: Slot 1: this save cannot be read"), std::string::npos) << log;
+    const std::string run = log.substr(log.find("Cmdline"));
+    EXPECT_EQ(run.find("Error"), std::string::npos) << run;
+}
+
+// The end of an evening without the evening: the result dialog over an empty screen, for the
+// slot resumed at the start, with the scores of a won first evening (5000 points, 500 coins).
+void endEvening(GameRunner& game) {
+    game.writeContent("scripts/endEvening.lua",
+                      "gui.setBackground('Gui/Backdrop')\nrequire('progress').resumeLastSlot()\n"
+                      "preferences.writePref('level._endCode', client.LEVEL_END_CODE_TIME_UP)\n"
+                      "gui.startDialog('levelResult')\n");
+    const std::string result = ZemTest::readFile(game.contentDir() + "/scripts/levelResult.lua");
+    game.writeContent("scripts/levelResult.lua",
+                      "client.getScores = function() return 5000, 5000, 0, 0, 0, 0, 0 end\n" + result);
+}
+
+// Cash at the limit stays there when an evening adds to it, and the slot still reads afterwards
+// (cash beyond 32 bits used to be saved as a negative number, and the slot refused as damaged).
+TEST_F(Progress, CashAtItsLimitStaysReadableAfterAWonEvening) {
+    startAt("endEvening");
+    endEvening(game);
+    writeUserFile("slot1.sav", saveFile("name Ada\ncash 999999900\n"));
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    const GameResult result = game.run({"--frames=40", "--trace=progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("slot 1 saved with cash 999999999"), std::string::npos) << game.logText();
+    const GameResult again = game.run({"--frames=20", "--trace=progress"});
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    EXPECT_NE(game.logText().find("progress: slot 1 resumed: ok"), std::string::npos) << game.logText();
+}
+
+// A full disk in the user folder: every save that fails is shown, and the game state goes back
+// to what the files hold (the evening's cash, the shop's purchase are not shown as kept).
+class FullDisk : public Progress {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(game.userFolder());
+        game.setEnv("LD_PRELOAD", ZEM_PRELOAD_FULL_DISK);
+        game.setEnv("ZEM_FULL_DISK_FOLDER", std::filesystem::canonical(game.userFolder()).string());
+    }
+};
+
+TEST_F(FullDisk, TheEndOfAnEveningSaysItWasNotSaved) {
+    startAt("endEvening");
+    endEvening(game);
+    const std::string slot = saveFile("name Ada\nrestaurant 1\nlevel 1\ncash 100\n");
+    writeUserFile("slot1.sav", slot);
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",1)\n");
+    const GameResult result = game.run({"--frames=40", "--trace=captions,progress"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("progress: slot 1 could not be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("result: This evening could not be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("progress: slot 1 goes back to its file (ok)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("takes place"), std::string::npos) << log;  // no high score for what is not kept
+    EXPECT_EQ(game.userFile("slot1.sav"), slot);
+}
+
+TEST_F(FullDisk, TheShopGivesThePurchaseBackWhenItCannotSave) {
+    startAt("shop");
+    const std::string slot = saveFile("name Bo\ncash 500\n");
+    writeUserFile("slot2.sav", slot);
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",2)\n");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(logged("shop: Cash: 500"));
+    ASSERT_TRUE(click(kBuyShoes));
+    ASSERT_TRUE(logged("progress: bought shoes rank 1 for 150, cash 350"));
+    ASSERT_TRUE(click(kCloseShop));
+    ASSERT_TRUE(logged("shop: Not saved: your purchases were given back. Is the disk full?"));
+    ASSERT_TRUE(logged("progress: slot 2 goes back to its file (ok)"));
+    const std::string log = game.logText();
+    EXPECT_NE(log.find("shop: Cash: 500", log.find("given back")), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Rank 0 of 3", log.find("given back")), std::string::npos) << log;
+    // Nothing bought since: Close leaves.
+    ASSERT_TRUE(click(kCloseShop));
+    ASSERT_TRUE(logged("** Loading script ./scripts/startScreen.lua"));
+    quit();
+    EXPECT_EQ(game.userFile("slot2.sav"), slot);
+}
+
+// A "prefs.txt" edited by hand: a group saved as a number keeps its defaults (it used to be
+// written back as it was at every exit, and the slot played last was never remembered).
+TEST_F(Progress, PreferencesOfTheWrongTypeGetTheirDefaults) {
+    startAt("slotScreen");
+    writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player\",5)\np(\"audio\",\"loud\")\n");
+    writeUserFile("slot2.sav", saveFile("name Bo\n"));
+    game.writeContent("scripts/slotScreen.lua", "require('progress').apply(require('progress').read(2), 2)\n");
+    const GameResult result = game.run({"--frames=10"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("Error: the saved player is a number, not a table: the default stays"),
+              std::string::npos)
+        << game.logText();
+    const std::string prefs = game.userFile("prefs.txt");
+    EXPECT_NE(prefs.find("p(\"player.slot\",2)"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("p(\"audio.musicVolume\",0.8)"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("p(\"player\",5)"), std::string::npos) << prefs;
+}
+
+// A second copy of the game on the same user folder: it says so at its start and keeps a log of
+// its own (the first copy's "app.log" used to be emptied). A lock left by a copy that was killed
+// is taken over without a word.
+TEST_F(Progress, ASecondCopyOnTheSameFolderSaysSoAndKeepsTheFirstCopysLog) {
+    startAt("slotScreen");
+    ASSERT_TRUE(launch());
+    const pid_t first = game.pid();
+    ASSERT_TRUE(logged("slots: Slot 1: empty"));
+    EXPECT_EQ(ZemTest::readFile(game.userFolder() + "/running.lock"), std::to_string(first) + "\n");
+
+    GameRunner second(game.contentDir());
+    second.setEnv("XDG_DATA_HOME", game.dataHome());
+    second.setEnv("XDG_STATE_HOME", game.stateHome());
+    const GameResult other = second.run({"--frames=20", "--trace=captions"});
+    ASSERT_EQ(other.exitStatus, 0) << other.err;
+    EXPECT_NE(other.err.find("Another copy of Gravelight Supper is running (process " + std::to_string(first) + ")"),
+              std::string::npos)
+        << other.err;
+    EXPECT_NE(game.logText().find("slots: Slot 1: empty"), std::string::npos) << game.logText();
+    EXPECT_NE(ZemTest::readFile(game.logFolder() + "/app-2.log").find("Another copy of the game runs"),
+              std::string::npos);
+
+    kill(first, SIGKILL);
+    EXPECT_EQ(game.wait(30).signal, SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(game.userFolder() + "/running.lock"));  // left behind
+    const GameResult next = game.run({"--frames=20"});
+    ASSERT_EQ(next.exitStatus, 0) << next.err;
+    EXPECT_EQ(next.err.find("Another copy"), std::string::npos) << next.err;
+    EXPECT_NE(game.logText().find("Cmdline"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(game.userFolder() + "/running.lock"));  // removed at its end
+}
+
+// A window shrunk below the view (no window manager keeps it from 1 x 1): a click at its only
+// pixel used to fire a button far from it (every element clipped away counted as holding (0, 0)).
+TEST_F(Progress, AClickInAWindowShrunkToOnePixelHitsNoButton) {
+    startAt("startScreen");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(x11("xdotool windowsize " + window + " 1 1 sleep 0.5"));
+    const int corner[] = {0, 0};
+    ASSERT_TRUE(click(corner));
+    ASSERT_TRUE(x11("xdotool windowsize " + window + " 1024 768 sleep 0.5"));
+    quit();
+    const std::string log = game.logText();
+    EXPECT_EQ(log.find("** Loading script ./scripts/", log.find("startScreen.lua")), std::string::npos) << log;
+}
+
 // The options dialog over an empty screen (the start screen takes its place once the language
 // changes, as it would when the options are opened from there).
 constexpr const char* kOpenOptions = "gui.setBackground('Gui/Backdrop')\ngui.startDialog('optionsDialog')\n";
@@ -361,6 +520,36 @@ TEST_F(Progress, HighScoresSurviveARestart) {
 }  // namespace
 
 namespace {
+
+// A score beyond what the file holds is kept at the limit (2^63 used to be written as a negative
+// number and dropped at the next load); a file with a value out of range counts as damaged.
+TEST_F(Progress, HighScoresStayWithinTheirLimit) {
+    startAt("recordScores");
+    game.writeContent("scripts/recordScores.lua",
+                      "local scores = require('high_scores')\nclient.setPlayerName('Ada')\n"
+                      "assert(scores.record(1, 2^63) == 1)\nscores.load()\n"
+                      "core.log('kept ' .. scores.list(1)[1].score)\n");
+    GameResult result = game.run({"--frames=20"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("kept 9999999"), std::string::npos) << game.logText();
+    EXPECT_NE(game.userFile("scores.dat").find("\nscore 1 1 9999999 Ada\n"), std::string::npos)
+        << game.userFile("scores.dat");
+
+    std::string body = "gravelight scores 1\nscore 1 1 99999999 Ada\n";
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : body) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08x", (b << 16) | a);
+    writeUserFile("scores.dat", body + "end " + sum + "\n");
+    game.writeContent("scripts/recordScores.lua", "core.log('loaded ' .. tostring(require('high_scores').load()))\n");
+    result = game.run({"--frames=20"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(game.logText().find("high scores: scores.dat is damaged; no scores are shown"), std::string::npos);
+    EXPECT_NE(game.logText().find("loaded false"), std::string::npos);
+}
 
 // The first evening, shortened (a 60-second shift, a goal of 1 point: the same tables, guests and
 // rules), is the first of a slot whose tutorial is not done yet.

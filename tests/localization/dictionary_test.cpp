@@ -5,6 +5,7 @@
 
 #include "localization/localization.h"
 #include "localization/utf8.h"
+#include "support/test_support.h"
 
 using namespace Zem;
 
@@ -64,6 +65,32 @@ TEST(TranslationFile, EntriesAreReadByTheFormat) {
         const auto [display, displayFound] = l10n.translate(c.key);
         EXPECT_EQ(display.asUTF8(), c.text);
         EXPECT_EQ(displayFound, c.found);
+    }
+}
+
+// A file cut short says where: the entry it ends in. A whole file, or one whose last entry is
+// whole, says nothing.
+TEST(TranslationFile, AFileCutShortIsLogged) {
+    const std::string whole = "#####\na\ns\nA\n-----\n#####\nb\ns\nB\n-----\n";
+    const struct {
+        std::string file;
+        const char* logged;  // nullptr: nothing
+    } cases[] = {
+        {whole, nullptr},
+        {whole.substr(0, whole.size() - 1), nullptr},  // the last line feed only
+        {whole.substr(0, whole.size() - 3), "entry \"b\" (line 6, after 1 entries)"},
+        {whole.substr(0, whole.find("\nB")), "entry \"b\" (line 6, after 1 entries)"},
+        {"#####\nfirst", "entry \"first\" (line 1, after 0 entries)"},
+    };
+    for (const auto& c : cases) {
+        ZemTest::LogCapture log;
+        dictionaryOf(c.file);
+        if (c.logged) {
+            EXPECT_TRUE(log.containsText(std::string("Error: The language file ends inside its ") + c.logged))
+                << c.file;
+        } else {
+            EXPECT_FALSE(log.containsText("Error: The language file ends")) << c.file;
+        }
     }
 }
 

@@ -69,6 +69,34 @@ TEST_F(LayerTest, ElementClickThenLayerWideClickAndOnlyLayerWideOnEmptySpace) {
     EXPECT_EQ(trace(), (Strings{"button own id 150 80 1 0", "layer -1 150 80", "layer -1 500 400"}));
 }
 
+// Only what is drawn under the pointer takes a click: not an element its parent clips away
+// entirely (the engine gives it an empty region at 0, 0, which it counts as holding that point, as
+// all of a window shrunk below the view does), nor anything at a point beside or below the view.
+TEST_F(LayerTest, APointerOnNothingDrawnHitsNoElement) {
+    const std::string material = colourMaterial("green", 0, 1, 0);
+    Zem::Layer* layer = load("clipped", "box = gui.createPanel('" + material +
+                                            "')\n"
+                                            "gui.setPanelRect(box, 0, 0, 50, 50)\n"
+                                            "gui.setPanelTransparent(box, true)\n"
+                                            "away = gui.createPanel('" +
+                                            material +
+                                            "', box)\n"
+                                            "gui.setPanelRect(away, 300, 300, 40, 40)\n");
+    renderFrame();
+    const std::string box = eval(layer, "box"), away = eval(layer, "away");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(0, 0)"), box);
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(310, 310)"), "-1");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(20, 20)"), box);
+    ASSERT_EQ(run(layer, "gui.setPanelRect(box, 400, 400, 50, 50)"), "");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(0, 0)"), "-1");  // only the clipped-away child was "there"
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(410, 410)"), box);
+    ASSERT_EQ(run(layer, "gui.setPanelRect(box, 0, 0, 2000, 2000)"), "");
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(700, 500)"), box);
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(900, 500)"), "-1");  // beside the 800 x 600 view
+    EXPECT_EQ(eval(layer, "gui.getButtonAt(-1, 10)"), "-1");
+    EXPECT_NE(away, box);
+}
+
 TEST_F(LayerTest, AttachingTwiceKeepsTheSecondFunction) {
     load("twice",
          "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_EXIT, function() probe.note('first') end)\n"

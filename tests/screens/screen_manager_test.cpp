@@ -102,6 +102,45 @@ TEST_F(ScreenManagerTest, AFailingScriptDoesNotStayAndIsNotRetried) {
     EXPECT_TRUE(log.contains("Error: Layer missing not loaded into screen 2, layer 1"));
 }
 
+// A failing script never leaves a window without a way on: a dialog that does not load ends as
+// cancelled (its caller gets its screens back), a window left without any layer goes back to the
+// start screen (once: when that fails too, only the window's close button is left).
+TEST_F(ScreenManagerTest, AFailedLoadLeavesAWayBack) {
+    writeScript("start", "probe.note('start runs')");
+    writeScript("broken", "error('boom')");
+    screens->setFallbackLayer("start", 0, 0);
+    load("menu", "", 0, 0);
+    EventRecorder recorder({-202});
+    screens->startDialog("broken");
+    frame();
+    EXPECT_EQ(trace(), Strings{"event -202 0 "});
+    EXPECT_TRUE(screens->isScreenEnabled(0));
+    EXPECT_NE(screens->layerAt(0, 0), nullptr);
+    trace().clear();
+
+    screens->loadLayer("broken", 0, 0);  // in place of the menu: nothing is left
+    frame();
+    EXPECT_TRUE(log.contains("No layer is left: back to start"));
+    frame();
+    EXPECT_EQ(trace(), Strings{"start runs"});
+    ASSERT_NE(screens->layerAt(0, 0), nullptr);
+
+    // A layer beside others may fail without the start screen coming back.
+    screens->loadLayer("broken", 1, 0);
+    frame();
+    frame();
+    EXPECT_EQ(log.count("No layer is left: back to start"), 1u);
+
+    // The start screen that fails is not tried again and again.
+    writeScript("start", "error('start fails too')");
+    screens->loadLayer("start", 0, 0);
+    frame();
+    frame();
+    EXPECT_EQ(screens->layerAt(0, 0), nullptr);
+    EXPECT_TRUE(log.contains("No layer is left and the start screen failed"));
+    EXPECT_EQ(log.count("===== Loading start"), 2u);
+}
+
 TEST_F(ScreenManagerTest, TheDialogScreenTakesAllInput) {
     load("menu", inputNoter("menu"), 0, 0);
     load("dialog", inputNoter("dialog"), -1, 0);

@@ -95,13 +95,15 @@ void GameRunner::start(const std::vector<std::string>& args) {
         for (const auto& [n, v] : env_) overridden = overridden || n == name;
         if (!overridden) envText.push_back(entry);
     }
+    // The test's own names first: the first of two entries is the one the child sees, so these
+    // also replace the runner's folders below.
+    for (const auto& [n, v] : env_) envText.push_back(n + "=" + v);
     envText.push_back("XDG_DATA_HOME=" + dataHome());
     envText.push_back("XDG_STATE_HOME=" + stateHome());
     if (unattended_) envText.push_back("ZEM_UNATTENDED=1");
     bool soundDriverGiven = std::getenv("ALSOFT_DRIVERS") != nullptr;
     for (const auto& [n, v] : env_) soundDriverGiven = soundDriverGiven || n == "ALSOFT_DRIVERS";
     if (!soundDriverGiven) envText.push_back("ALSOFT_DRIVERS=null");
-    for (const auto& [n, v] : env_) envText.push_back(n + "=" + v);
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -38,7 +38,8 @@ public:
     GameRunner& operator=(const GameRunner&) = delete;
 
     // Extra environment of the child, on top of the test process's own environment (a name given
-    // here replaces the process's own). Without any ALSOFT_DRIVERS the child gets "null".
+    // here replaces the process's own, and XDG_DATA_HOME / XDG_STATE_HOME the runner's folders).
+    // Without any ALSOFT_DRIVERS the child gets "null".
     void setEnv(const std::string& name, const std::string& value);
     // Unattended is on by default (ZEM_UNATTENDED=1: message boxes go to standard error).
     void setUnattended(bool on) { unattended_ = on; }
