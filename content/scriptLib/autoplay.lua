@@ -555,6 +555,16 @@ function Human:nextClick(now)
         -- A slip: the hand lands on the next thing over (a neighbouring table, the floor beside it).
         local angle = random(self.rng) * 2 * math.pi
         aimX, aimY = x + math.cos(angle) * 150, y + math.sin(angle) * 150
+        -- A slip onto the pause button or a spell would stop the run or cast: the hand lands on
+        -- the other side instead.
+        local function onControl(px, py)
+            local pause = self.context.pauseButton
+            if math.abs(px - pause.x) <= pause.half + 4 and math.abs(py - pause.y) <= pause.half + 4 then return true end
+            for _, slot in ipairs(self.context.spellSlots) do
+                if math.abs(px - slot.x) <= 30 and math.abs(py - slot.y) <= 30 then return true end
+            end
+        end
+        if onControl(aimX, aimY) then aimX, aimY = 2 * x - aimX, 2 * y - aimY end
         self.slips = self.slips + 1
         self.log(string.format("slip at %d,%d instead of %s", aimX, aimY, code))
     end
