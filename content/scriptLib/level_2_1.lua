@@ -1,8 +1,8 @@
--- Stone Cellar, first evening: families with children and a critic who hates noise.
+-- Stone Cellar, first evening: families with children and critics who hate noise.
 return {
     restaurant = 2, number = 1,
     title = "level.2.1.title",
-    targetScore = 3150,
+    targetScore = 2080,
     totalTime = 140,
     spells = {"patience", "speed", "raincheck"},
     tables = {
