@@ -3,6 +3,8 @@
 -- bar. The careful player seats groups at the smallest table that fits and away from guests they
 -- cannot stand, sends Rollo to every fight, answers the Murga and uses its spells; the careless one
 -- seats every group at the biggest free table and ignores fights, the Murga and the spells.
+-- The human model (autoplay.newHuman) decides as the careful one but at a person's pace and with
+-- a person's view: see there.
 local levels = require("levels")
 local kinds = require("guest_kinds")
 
@@ -39,7 +41,7 @@ function autoplay.new(context)
     end
     for _, a in ipairs(kinds.attractions) do dislike(a[1], a[2], a[3]) end
     for _, a in ipairs(self.config.attractions or {}) do dislike(a[1], a[2], a[3]) end
-    self.log((self.careless and "careless" or "careful") .. " player at the tables")
+    if not context.human then self.log((self.careless and "careless" or "careful") .. " player at the tables") end
     return self
 end
 
@@ -54,6 +56,9 @@ end
 
 function Player:click(code)
     client.addClick(code)
+end
+function Player:planCast(name)
+    return self.context.castSpell(name)
 end
 
 -- --- What the player sees ---------------------------------------------------------------------------
@@ -141,7 +146,7 @@ function Player:seat(view)
                     cost = -t.capacity
                 else
                     cost = (t.capacity - g.size) * 10 + self:quarrels(view, g.kind, t) * 100
-                    if t.kind == g.kind then cost = cost - 25 end
+                    if t.kind == g.kind and not self.human then cost = cost - 25 end
                 end
                 if not bestCost or cost < bestCost then best, bestCost = t, cost end
             end
@@ -250,7 +255,7 @@ function Player:available(name)
 end
 
 function Player:castAt(name, ...)
-    if not self.context.castSpell(name) then return false end
+    if not self:planCast(name) then return false end
     for _, code in ipairs({...}) do self:click(code) end
     self.cast[name] = true
     self.log("cast " .. name .. (select("#", ...) > 0 and (" at " .. table.concat({...}, ",")) or ""))
@@ -324,7 +329,19 @@ function Player:useSpells(view, late)
     return false
 end
 
+-- Where the points come from, every 20 s of the evening (for tuning the levels).
+function Player:logPoints(now)
+    if self.pointsAt and now < self.pointsAt then return end
+    self.pointsAt = (self.pointsAt or now) + 20 * self.context.scale
+    local score, service, tip, streak, _, match, penalty = client.getScores()
+    if score then
+        self.log(string.format("points %d: service %d, tip %d, streak %d, match %d, penalty %d", score, service, tip,
+                               streak, match, penalty))
+    end
+end
+
 function Player:step(now)
+    self:logPoints(now)
     self.frames = self.frames + 1
     if self.frames < self.readyAt then return end
     self.readyAt = self.frames + THINK_FRAMES
@@ -363,6 +380,248 @@ function Player:step(now)
         self.repeats = {code = code, count = 1}
     end
     self:click(code)
+end
+
+-- --- The human model ----------------------------------------------------------------------------------
+-- Decides as the careful player, but as a person plays: it waits a reaction time before each
+-- decision (about 0.8 s, spread), carries out one decision at a time with a pointer that travels
+-- (the longer and the smaller the target, the slower: Fitts' law), clicks with some scatter and now
+-- and then on the wrong place, and acts on what the screen shows: patience in the bar's five steps,
+-- no hidden state (who is already disturbed), no chasing of table matches. Its clicks go through
+-- the level's own mouse handling (the spell bar included). A seeded random source keeps runs at a
+-- fixed frame step reproducible.
+
+local REACTION = 0.8        -- median seconds from seeing a situation to starting to act on it
+local REACTION_SPREAD = 0.3 -- of the logarithm, so most reactions fall in 0.55 .. 1.15 s
+local FITTS_A, FITTS_B = 0.12, 0.13 -- seconds: start-up, and per bit of log2(1 + distance / width)
+local RESELECT = 0.15       -- a glance at what lit up between the two clicks of one decision
+local SLIP = 0.04           -- chance that a click lands on a wrong place
+local AHEAD = 2             -- errands lined up for the waiter while he walks
+
+-- Park-Miller minimal standard generator: the same numbers on every platform and run.
+local function random(state)
+    state.seed = (state.seed * 16807) % 2147483647
+    return state.seed / 2147483647
+end
+local function gaussian(state)
+    local u, v = math.max(random(state), 1e-9), random(state)
+    return math.sqrt(-2 * math.log(u)) * math.cos(2 * math.pi * v)
+end
+
+local function copy(t)
+    local c = {}
+    for k, v in pairs(t) do c[k] = v end
+    return c
+end
+
+local Human = setmetatable({}, {__index = Player})
+Human.__index = Human
+
+function autoplay.newHuman(context)
+    context.human = true
+    local self = autoplay.new(context)
+    setmetatable(self, Human)
+    self.human = true
+    self.rng = {seed = (context.seed or 1) % 2147483646 + 1}
+    for _ = 1, 3 do random(self.rng) end
+    self.plan = {}       -- the clicks of the decision being carried out, in order
+    self.ahead = {}      -- errands lined up for the waiter while he walks
+    self.pointer = {x = 512, y = 600}
+    self.actAt = nil     -- when the next click lands, or the next decision is made
+    self.slips = 0
+    self.log("human model at the tables, seed " .. self.rng.seed)
+    return self
+end
+
+function Human:reaction()
+    return math.min(2.5, math.max(0.35, REACTION * math.exp(REACTION_SPREAD * gaussian(self.rng))))
+end
+
+-- Where a place is on the screen and how wide it is to hit.
+function Human:target(code)
+    local name = code:match("^spell:(.+)$")
+    if name then
+        for _, slot in ipairs(self.context.spellSlots) do
+            if slot.name == name then return slot.x, slot.y, 50 end
+        end
+        return nil
+    end
+    local x, y = self.context.pointOf(code)
+    if not x then return nil end
+    if code == "ko" or code == "kf" then return x, y, 120 end
+    if code:match("^q") then return x, y, 90 end
+    return x, y, 120
+end
+
+function Human:click(code) self.plan[#self.plan + 1] = code end
+function Human:planCast(name)
+    -- What the player sees on the bar: a spell that is greyed out (or blocked by the Murga) is not tried.
+    if client.getSpellState(name) ~= client.SPELL_IDLE or client.getSpellState("murga") == client.SPELL_ACTIVE then
+        return false
+    end
+    self:click("spell:" .. name)
+    return true
+end
+
+-- The view with what the screen does not show taken out.
+function Human:look()
+    local view = Player.look(self)
+    local function blur(g)
+        if g then g.satisfaction = math.max(0, math.min(5, math.ceil(g.satisfaction / 20))) * 20 end
+    end
+    for _, t in ipairs(view.tables) do
+        t.disturbed = nil
+        blur(t.guest)
+    end
+    for _, q in ipairs(view.queues) do blur(q.front) end
+    return view
+end
+
+-- Plans one decision: the same priorities as the careful player, one thing at a time.
+function Human:decide(now, view)
+    -- While the Murga is here every click belongs to the cure.
+    if self:answerMurga(view) then return end
+    if #self.plan == 0 and self:stopFight(view) and #self.plan > 0 then return end
+    if self:seat(view) then return end
+    local shift = self.config.totalTime or 100
+    if self:useSpells(view, (now - self.started) > shift * self.context.scale * 0.2) then return end
+    if view.busy then
+        -- While the waiter walks, a player lines up more errands (clicks queue up for him): up to
+        -- two, each struck off once he heads there.
+        local waiting = {}
+        for _, code in ipairs(self.ahead) do
+            if code ~= view.location then waiting[#waiting + 1] = code end
+        end
+        self.ahead = waiting
+        if #waiting < AHEAD then
+            local code = self:errandAhead(view)
+            if code then
+                waiting[#waiting + 1] = code
+                self:click(code)
+            end
+        end
+        return
+    end
+    self.ahead = {}
+    local code = self:errand(view)
+    if not code then return end
+    if self.repeats.code == code and view.location == code then
+        self.repeats.count = self.repeats.count + 1
+        if self.repeats.count >= 3 then
+            self.avoid[code] = true
+            self.releaseAt = self.frames + 60
+            self.repeats = {code = nil, count = 0}
+            return
+        end
+    else
+        self.repeats = {code = code, count = 1}
+    end
+    self:click(code)
+end
+
+-- An errand that stays right whatever the waiter's current walk ends with: a bill, a table to
+-- clear, or an order while both hands are empty and nothing else is lined up. Never a place he
+-- is walking to or already has to go to.
+function Human:errandAhead(view)
+    local best, bestCost
+    local queued = false
+    for _, q in ipairs(view.queues) do queued = queued or q.count > 0 end
+    for _, t in ipairs(view.tables) do
+        local code = "t" .. t.id
+        local lined = false
+        for _, c in ipairs(self.ahead) do lined = lined or c == code end
+        if code ~= view.location and not self.avoid[code] and not lined then
+            local cost
+            if t.render == client.TABLE_RENDER_EMPTY_PLATES and calm(t.guest) then
+                cost = t.guest.satisfaction
+            elseif t.render == client.TABLE_RENDER_DIRTY or (t.render == client.TABLE_RENDER_EMPTY_PLATES and not t.guest) then
+                cost = queued and 0 or 150
+            elseif t.render == client.TABLE_RENDER_MENUS and calm(t.guest) and view.free == 2 and #self.ahead == 0 then
+                cost = t.guest.satisfaction + 50
+            end
+            if cost and (not bestCost or cost < bestCost) then best, bestCost = code, cost end
+        end
+    end
+    return best
+end
+
+-- Moves the pointer to the next click of the plan and lands it there (or, now and then, elsewhere).
+function Human:nextClick(now)
+    local code = table.remove(self.plan, 1)
+    local x, y, width = self:target(code)
+    if not x then return end
+    local aimX, aimY = x + gaussian(self.rng) * width / 8, y + gaussian(self.rng) * width / 8
+    if random(self.rng) < SLIP then
+        -- A slip: the hand lands on the next thing over (a neighbouring table, the floor beside it).
+        local angle = random(self.rng) * 2 * math.pi
+        aimX, aimY = x + math.cos(angle) * 150, y + math.sin(angle) * 150
+        -- A slip onto the pause button or a spell would stop the run or cast: the hand lands on
+        -- the other side instead.
+        local function onControl(px, py)
+            local pause = self.context.pauseButton
+            if math.abs(px - pause.x) <= pause.half + 4 and math.abs(py - pause.y) <= pause.half + 4 then return true end
+            for _, slot in ipairs(self.context.spellSlots) do
+                if math.abs(px - slot.x) <= 30 and math.abs(py - slot.y) <= 30 then return true end
+            end
+        end
+        if onControl(aimX, aimY) then aimX, aimY = 2 * x - aimX, 2 * y - aimY end
+        self.slips = self.slips + 1
+        self.log(string.format("slip at %d,%d instead of %s", aimX, aimY, code))
+    end
+    local distance = math.sqrt((aimX - self.pointer.x) ^ 2 + (aimY - self.pointer.y) ^ 2)
+    local travel = FITTS_A + FITTS_B * math.log(1 + distance / width) / math.log(2)
+    self.pending = {x = aimX, y = aimY, code = code}
+    self.actAt = now + travel
+end
+
+function Human:step(now)
+    self:logPoints(now)
+    self.frames = self.frames + 1
+    self.started = self.started or now
+    if self.releaseAt and self.frames >= self.releaseAt then
+        self.avoid, self.releaseAt = {}, nil
+    end
+    if self.actAt and now < self.actAt then return end
+    if self.pending then
+        local p = self.pending
+        self.pending, self.actAt = nil, nil
+        self.pointer.x, self.pointer.y = p.x, p.y
+        core.trace("autoplay", string.format("autoplay: %.2f s click %s at %d,%d", now, p.code, p.x, p.y))
+        self.context.clickAt(math.floor(p.x + 0.5), math.floor(p.y + 0.5))
+        if #self.plan > 0 then
+            self:nextClick(now + RESELECT)
+        else
+            -- The next decision comes after a fresh look at the restaurant.
+            self.attentive = true
+            self.actAt = now + self:reaction()
+        end
+        return
+    end
+    if #self.plan > 0 then
+        self:nextClick(now)
+        return
+    end
+    -- Something to do shows up: the person needs a reaction time before acting on it, then acts
+    -- on what the screen shows at that moment. Looking for it changes nothing.
+    local view = self:look()
+    if not self.attentive then
+        local saved = {copy(self.cured), copy(self.cast), copy(self.repeats), copy(self.avoid), self.releaseAt,
+                       copy(self.ahead), self.log}
+        self.log = function() end
+        self:decide(now, view)
+        self.cured, self.cast, self.repeats, self.avoid, self.releaseAt, self.ahead, self.log = unpack(saved, 1, 7)
+        if #self.plan == 0 then return end
+        self.plan = {}
+        self.attentive = true
+        self.actAt = now + self:reaction()
+        return
+    end
+    self:decide(now, view)
+    if #self.plan == 0 then
+        self.attentive = false
+        return
+    end
+    self:nextClick(now)
 end
 
 return autoplay

@@ -4,13 +4,13 @@
 -- satisfaction, menu reading time and eating time (seconds, satisfaction 0..100).
 -- The game keeps templates for the whole run, so every level uses the same ones.
 local kinds = {
-    {name = "regular", row = 0, grab = "", times = {14, 14, 16, 14, 8, 80, 4, 8}},
-    {name = "student", row = 1, grab = "level.grab.student", times = {12, 12, 14, 12, 8, 70, 3, 6}},
-    {name = "business", row = 2, grab = "level.grab.business", times = {10, 10, 12, 10, 6, 80, 5, 7}},
-    {name = "granny", row = 3, grab = "", times = {18, 16, 18, 16, 10, 100, 6, 10}},
-    {name = "grump", row = 4, grab = "level.grab.grump", times = {10, 9, 11, 9, 5, 60, 4, 7}},
-    {name = "child", row = 6, grab = "level.grab.child", times = {9, 9, 10, 9, 6, 80, 3, 5}},
-    {name = "critic", row = 7, grab = "level.grab.critic", times = {11, 10, 11, 10, 6, 70, 6, 8}},
+    {name = "regular", row = 0, grab = "", times = {20, 20, 22, 20, 10, 80, 4, 8}},
+    {name = "student", row = 1, grab = "level.grab.student", times = {17, 17, 20, 17, 10, 70, 3, 6}},
+    {name = "business", row = 2, grab = "level.grab.business", times = {14, 14, 17, 14, 8, 80, 5, 7}},
+    {name = "granny", row = 3, grab = "", times = {25, 22, 25, 22, 12, 100, 6, 10}},
+    {name = "grump", row = 4, grab = "level.grab.grump", times = {14, 13, 15, 13, 6, 60, 4, 7}},
+    {name = "child", row = 6, grab = "level.grab.child", times = {13, 13, 14, 13, 8, 80, 3, 5}},
+    {name = "critic", row = 7, grab = "level.grab.critic", times = {15, 14, 15, 14, 8, 70, 6, 8}},
     -- What the zombify spell turns a guest into: slow to lose patience, happy with anything.
     {name = "zombie", row = 0, grab = "level.grab.zombie", times = {60, 60, 60, 60, 30, 100, 4, 6}},
 }

@@ -2,7 +2,7 @@
 return {
     restaurant = 1, number = 1,
     title = "level.1.1.title",
-    targetScore = 2800,
+    targetScore = 1510,
     totalTime = 120,
     spells = {},
     tables = {

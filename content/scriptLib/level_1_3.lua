@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 3,
     title = "level.1.3.title",
-    targetScore = 4500,
+    targetScore = 3540,
     lives = 3,
     spells = {"patience", "speed"},
     tables = {

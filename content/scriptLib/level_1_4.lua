@@ -3,13 +3,13 @@
 return {
     restaurant = 1, number = 4,
     title = "level.1.4.title",
-    targetScore = 5200,
+    targetScore = 2020,
     totalTime = 160,
     spells = {"patience", "speed", "raincheck"},
     tables = {
         {id = 1, capacity = 2, x = 400, y = 310}, {id = 2, capacity = 4, x = 620, y = 310},
-        {id = 3, capacity = 2, x = 850, y = 320}, {id = 4, capacity = 4, x = 400, y = 550},
-        {id = 5, capacity = 6, x = 640, y = 560}, {id = 6, capacity = 4, x = 870, y = 560},
+        {id = 3, capacity = 2, x = 850, y = 320}, {id = 4, capacity = 2, x = 400, y = 550},
+        {id = 5, capacity = 6, x = 640, y = 560}, {id = 6, capacity = 2, x = 870, y = 560},
     },
     neighbours = {{1, 2}, {2, 3}, {4, 5}, {5, 6}, {1, 4}, {2, 5}, {3, 6}},
     bookings = {

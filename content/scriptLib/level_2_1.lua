@@ -1,8 +1,8 @@
--- Stone Cellar, first evening: families with children and a critic who hates noise.
+-- Stone Cellar, first evening: families with children and critics who hate noise.
 return {
     restaurant = 2, number = 1,
     title = "level.2.1.title",
-    targetScore = 3150,
+    targetScore = 2080,
     totalTime = 140,
     spells = {"patience", "speed", "raincheck"},
     tables = {
@@ -12,9 +12,9 @@ return {
     },
     neighbours = {{1, 2}, {2, 3}, {4, 5}, {1, 4}, {2, 4}, {3, 5}},
     bookings = {
-        {"child", 3, 2, 1}, {"critic", 1, 5, 2}, {"regular", 2, 10, 1}, {"student", 2, 16, 2},
+        {"child", 3, 2, 1}, {"critic", 1, 5, 2}, {"regular", 2, 10, 1}, {"critic", 2, 16, 2},
         {"child", 4, 22, 1}, {"granny", 2, 30, 2}, {"business", 2, 38, 1}, {"critic", 2, 46, 2},
-        {"child", 5, 54, 1}, {"regular", 1, 62, 2}, {"student", 3, 70, 1}, {"granny", 1, 78, 2},
-        {"regular", 4, 88, 1}, {"critic", 1, 96, 2},
+        {"child", 5, 54, 1}, {"critic", 1, 62, 2}, {"student", 3, 70, 1}, {"granny", 1, 78, 2},
+        {"child", 4, 88, 1}, {"critic", 1, 96, 2},
     },
 }

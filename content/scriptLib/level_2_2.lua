@@ -2,7 +2,7 @@
 return {
     restaurant = 2, number = 2,
     title = "level.2.2.title",
-    targetScore = 3500,
+    targetScore = 2080,
     totalTime = 160,
     spells = {"patience", "speed", "raincheck", "zombify"},
     tables = {

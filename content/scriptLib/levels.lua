@@ -25,11 +25,17 @@ function levels.timeScale()
 end
 
 -- --autoplay=1 lets the computer play (a fair player that uses only clicks); --autoplay=bad plays
--- carelessly (seats anywhere, ignores fights and spells). "" when off.
+-- carelessly (seats anywhere, ignores fights and spells); --autoplay=human plays at a person's pace
+-- (--autoplay-seed=N picks its random source, 1 by default). "" when off.
 function levels.autoplay()
     local value = option("autoplay")
     if value == "" or value == "0" then return "" end
     return value
+end
+
+function levels.autoplaySeed()
+    local value = tonumber(option("autoplay-seed"))
+    return value and value >= 1 and math.floor(value) or 1
 end
 
 -- --level=R-N starts the run in that level (restaurant R, level N) instead of the start screen.

@@ -1439,10 +1439,14 @@ end)
 -- --- Every frame ------------------------------------------------------------------------------------
 
 if playMode ~= "" then
-    player = autoplay.new({
+    local context = {
         config = config, careless = playMode == "bad", castSpell = castSpell, scale = SCALE,
         log = function(text) core.log("autoplay: " .. text) end,
-    })
+        -- The human model clicks screen places through the level's mouse handling.
+        clickAt = clickAt, pointOf = pointOf, spellSlots = spellBar, pauseButton = PAUSE_BUTTON,
+        seed = levels.autoplaySeed(),
+    }
+    player = playMode == "human" and autoplay.newHuman(context) or autoplay.new(context)
 end
 
 local built = false

@@ -175,6 +175,39 @@ TEST(GameLevels, EverySpellOfTheFinaleIsCast) {
     expectEverySpellCast(p);
 }
 
+// The human model (a person's reaction time, a travelling pointer, slips, only what the screen
+// shows, clicks through the level's mouse handling) wins the first evening and the last.
+class HumanModel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HumanModel, WinsTheEvening) {
+    const Played p = play(GetParam(), "human");
+    ASSERT_TRUE(ranCleanly(p));
+    ASSERT_NE(p.log.find("autoplay: human model at the tables"), std::string::npos);
+    const Ending e = endingOf(p.log);
+    ASSERT_TRUE(e.found) << p.log;
+    EXPECT_TRUE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    EXPECT_NE(p.log.find(" won, "), std::string::npos) << "the result dialog does not call it won";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLast, HumanModel, ::testing::Values("1-1", "2-4"),
+                         [](const auto& info) { return std::string("Evening") + info.param[0] + "_" + info.param[2]; });
+
+// From the second evening on the careless player loses the evenings with a clock too (the night
+// of lives below).
+class CarelessPlayer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CarelessPlayer, LosesTheEvening) {
+    const Played p = play(GetParam(), "bad");
+    ASSERT_TRUE(ranCleanly(p));
+    const Ending e = endingOf(p.log);
+    ASSERT_TRUE(e.found) << p.log;
+    EXPECT_FALSE(won(e)) << "code " << e.code << ", score " << e.score << " of " << e.target;
+    EXPECT_NE(p.log.find(" lost, 0 stars"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAClock, CarelessPlayer, ::testing::Values("1-2", "2-4"),
+                         [](const auto& info) { return std::string("Evening") + info.param[0] + "_" + info.param[2]; });
+
 // A player who seats groups anywhere and lets fights run loses the night of lives.
 TEST(GameLevels, ACarelessPlayerLoses) {
     const Played p = play("2-3", "bad");

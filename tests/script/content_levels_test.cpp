@@ -33,19 +33,16 @@ TEST_F(ContentLevels, EveryLevelOfTheSeriesPassesTheCheck) {
     EXPECT_EQ(eval("table.concat(report, '; ')"), "");
 }
 
-TEST_F(ContentLevels, GoalsRiseWithinEachRestaurantAndLaterLevelsBringTheMurgaAndLives) {
-    ASSERT_EQ(run("rising, murga, lives = true, 0, 0\n"
-                  "for i = 2, #levels.series do\n"
-                  "  local a, b = levels.load(i - 1), levels.load(i)\n"
-                  "  if a.restaurant == b.restaurant and b.targetScore <= a.targetScore then rising = false end\n"
-                  "end\n"
+// The goals follow what a person scores (tools/balance.sh), not a rising line: a night of lives
+// runs until every group has gone and scores more than a shift with a clock.
+TEST_F(ContentLevels, LaterLevelsBringTheMurgaAndLives) {
+    ASSERT_EQ(run("murga, lives = 0, 0\n"
                   "for i = 1, #levels.series do\n"
                   "  local l = levels.load(i)\n"
                   "  if l.murga then murga = murga + 1 end\n"
                   "  if l.lives then lives = lives + 1 end\n"
                   "end"),
               "");
-    EXPECT_EQ(eval("rising"), "true");
     EXPECT_EQ(eval("levels.load(1).murga == nil and #levels.load(1).spells == 0"), "true");
     EXPECT_EQ(eval("murga >= 2 and lives >= 2"), "true");
 }
