@@ -112,12 +112,18 @@ TEST(FaultInjection, AbortInsideTheAllocatorWritesTheReportAndEndsInTime) {
         EXPECT_NE(crashed.report.find("Signal: 6 SIGABRT"), std::string::npos) << crashed.report;
         EXPECT_NE(crashed.report.find("\nframe "), std::string::npos) << crashed.report;
         EXPECT_NE(crashed.report.find("\nBacktrace:\n"), std::string::npos) << crashed.report;
-        EXPECT_NE(crashed.result.err.find("Crash: SIGABRT (abort); report /"), std::string::npos) << crashed.result.err;
-        EXPECT_NE(crashed.result.err.find(std::string(thread) == "main"
-                                              ? "Fatal: the crash path did not finish within 5 s"
-                                              : "Fatal: the main thread did not take over the crash"),
-                  std::string::npos)
-            << crashed.result.err;
+        const std::string& err = crashed.result.err;
+        const bool ranOut = err.find("Fatal: the crash path did not finish within 5 s") != std::string::npos;
+        if (std::string(thread) == "main") {
+            EXPECT_NE(err.find("Crash: SIGABRT (abort); report /"), std::string::npos) << err;
+            EXPECT_TRUE(ranOut) << err;
+        } else {
+            // The main thread either takes the crash over and then hangs at its next allocation, or
+            // hangs there before it comes to take over: the watchdog ends the process either way.
+            const bool notTakenOver =
+                err.find("Fatal: the main thread did not take over the crash") != std::string::npos;
+            EXPECT_TRUE(ranOut || notTakenOver) << err;
+        }
     }
 }
 

@@ -287,14 +287,14 @@ TEST_F(FullDisk, TheShopGivesThePurchaseBackWhenItCannotSave) {
     writeUserFile("slot2.sav", slot);
     writeUserFile("prefs.txt", "local p=preferences.writePref\np(\"player.slot\",2)\n");
     ASSERT_TRUE(launch());
-    ASSERT_TRUE(logged("shop: Cash: 500"));
+    ASSERT_TRUE(logged("shop: Coins: 500"));
     ASSERT_TRUE(click(kBuyShoes));
     ASSERT_TRUE(logged("progress: bought shoes rank 1 for 150, cash 350"));
     ASSERT_TRUE(click(kCloseShop));
     ASSERT_TRUE(logged("shop: Not saved: your purchases were given back. Is the disk full?"));
     ASSERT_TRUE(logged("progress: slot 2 goes back to its file (ok)"));
     const std::string log = game.logText();
-    EXPECT_NE(log.find("shop: Cash: 500", log.find("given back")), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Coins: 500", log.find("given back")), std::string::npos) << log;
     EXPECT_NE(log.find("shop: Rank 0 of 3", log.find("given back")), std::string::npos) << log;
     // Nothing bought since: Close leaves.
     ASSERT_TRUE(click(kCloseShop));
