@@ -25,7 +25,7 @@ std::string nativeWindowHandle(SDL_Window* window) {
 }
 
 // A child window of the engine's own would receive the mouse and key messages in SDL's place.
-const char* engineWindowParameter() { return "externalWindowHandle"; }
+bool engineDrawsInChildWindow() { return false; }
 
 void nativeWindowSize(SDL_Window* window, int& width, int& height) { SDL_GetWindowSize(window, &width, &height); }
 
