@@ -420,6 +420,17 @@ TEST(WinKeys, HeldKeysAreSeenAtOnce) {
     EXPECT_FALSE(isVirtualKeyDown(VK_F13));
 }
 
+// The user's setting, changed for the test and put back.
+TEST(WinMouse, TheSwappedButtonsSettingIsSeen) {
+    const bool before = SwapMouseButton(TRUE) != FALSE;
+    const bool swapped = mouseButtonsSwapped();
+    SwapMouseButton(FALSE);
+    const bool unswapped = mouseButtonsSwapped();
+    SwapMouseButton(before ? TRUE : FALSE);
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(unswapped);
+}
+
 TEST(WinWindowMessages, ActivationMoveLoopAndSessionMessagesBecomeEvents) {
     const struct {
         const char* name;
