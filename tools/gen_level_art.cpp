@@ -1,6 +1,8 @@
 // Pictures of the bundled levels: the two restaurants' floors (the levels' backdrops), the people
 // (seven kinds of guests and the waiter, three frames each), the tables with their chairs and
-// a highlight ring, and the small items (menus, plates, cloche, icons, sparkles, Rollo), and three
+// a highlight ring, the small items (menus, plates, cloche, icons, sparkles, Rollo, the cue of
+// guests who cannot stand their neighbours, the speech bubble), what the shop sells (icons, the
+// waiter's shoes, the pieces on the restaurant's wall), and three
 // sounds (the pick-up bell, coins, Rollo's leap), as PNG and WAV files in <media>/level/.
 // Usage: gen_level_art <media folder>
 //
@@ -509,8 +511,35 @@ void rollo(Image& im, int ox, int oy, bool awake) {
     }
 }
 
+// Row 4, cell 0: the cue over tables whose guests cannot stand each other: a dark cloud with a
+// red bolt.
+void dislikeCue(Image& im, int ox, int oy) {
+    const Colour cloudDark{0.32, 0.26, 0.36}, cloudLight{0.46, 0.4, 0.5};
+    for (const auto& c : {std::pair<double, double>{20, 26}, {32, 20}, {44, 26}, {32, 30}})
+        circle(im, ox + c.first, oy + c.second, 13, cloudDark);
+    circle(im, ox + 28, oy + 20, 8, cloudLight);
+    const Colour bolt{0.95, 0.2, 0.15};
+    line(im, ox + 36, oy + 32, ox + 27, oy + 45, 4.5, bolt);
+    line(im, ox + 27, oy + 45, ox + 36, oy + 46, 4.5, bolt);
+    line(im, ox + 36, oy + 46, ox + 28, oy + 60, 4.5, bolt);
+}
+
+// Row 4, cells 1 to 3: a speech bubble 192 x 64 whose tail ends at (96, 63) of its cell.
+void speechBubble(Image& im, int ox, int oy) {
+    const Colour ink{0.2, 0.15, 0.1}, paper{1.0, 0.98, 0.92};
+    const auto tail = [=](double grow) {
+        return [=](double x, double y) {
+            return std::max({std::abs(x - (ox + 96)) - (oy + 62 - y) * 0.62 - grow, oy + 44 - y, y - (oy + 62) - grow});
+        };
+    };
+    roundRect(im, ox + 2, oy + 1, ox + 190, oy + 51, 14, ink);
+    fill(im, ox, oy, ox + 192, oy + 64, ink, tail(2));
+    roundRect(im, ox + 5, oy + 4, ox + 187, oy + 48, 11, paper);
+    fill(im, ox, oy, ox + 192, oy + 64, paper, tail(-0.5));
+}
+
 Image itemSheet() {
-    Image im(512, 256);
+    Image im(512, 320);
     // Row 0: menu, plates full .. empty, dirty plate, cloche.
     roundRect(im, 16, 10, 48, 54, 3, {0.45, 0.12, 0.12});
     roundRect(im, 19, 13, 45, 51, 2, {0.98, 0.94, 0.82});
@@ -567,6 +596,87 @@ Image itemSheet() {
             roundRect(im, ox + 7 + k * 10.6, oy + 29, ox + 15.5 + k * 10.6, oy + 35, 2,
                       k < level ? lit : Colour{0.3, 0.28, 0.26});
     }
+    dislikeCue(im, 0, 256);
+    speechBubble(im, 64, 256);
+    return im;
+}
+
+// --- What the shop sells, as the player sees it --------------------------------------------------------
+
+// A winged sneaker seen from the side, toe to the right, its sole on y = base.
+void sneaker(Image& im, double x0, double base, double length, const Colour& colour) {
+    const double h = length * 0.42;
+    fill(im, int(x0 - 2), int(base - h - 2), int(x0 + length + 3), int(base + 2), colour, [=](double x, double y) {
+        const double heel =
+            std::max(std::abs(x - (x0 + length * 0.3)) - length * 0.3, std::abs(y - (base - h / 2)) - h / 2);
+        const double toe = std::hypot((x - (x0 + length * 0.72)) / (length * 0.28), (y - base) / (h * 0.62)) - 1;
+        return std::min(heel, toe * length * 0.2);
+    });
+    roundRect(im, x0 - 1, base - length * 0.09, x0 + length + 1, base + length * 0.05, length * 0.05, {1, 1, 1});
+    for (int k = 0; k < 2; ++k)
+        line(im, x0 + length * (0.38 + k * 0.12), base - h * 0.85, x0 + length * (0.46 + k * 0.12), base - h * 0.45,
+             std::max(1.0, length * 0.05), {1, 1, 1});
+    // The wing at the heel.
+    for (int f = 0; f < 3; ++f)
+        line(im, x0 + length * 0.08, base - h * (0.6 + f * 0.15), x0 - length * (0.12 + f * 0.07),
+             base - h * (0.9 + f * 0.28), std::max(1.0, length * 0.07), {1, 0.95, 0.75});
+}
+
+// The waiter once the shoes are bought: the waiter's frames (row 5) with red winged sneakers, as
+// row 8 of the people sheet.
+void shodWaiter(Image& people) {
+    for (int f = 0; f < 3; ++f) {
+        Image cell(32, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const double* p = &people.px[(static_cast<size_t>(5 * 48 + y) * people.width + f * 32 + x) * 4];
+                cell.blend(x, y, {p[0], p[1], p[2], p[3]}, 1);
+            }
+        const double swing = f == 0 ? 0 : f == 1 ? 3 : -3;
+        sneaker(cell, 16 - 4 - swing - 4.5, 45, 8, {0.85, 0.15, 0.15});
+        sneaker(cell, 16 + 4 + swing - 3.5, 45, 8, {0.85, 0.15, 0.15});
+        paste(people, cell, f * 32, 8 * 48);
+    }
+}
+
+// 64 x 64 cells: 0 the shoes, 1 the lightning rod, 2 the patience clock, 3 a wall shelf.
+Image shopSheet() {
+    Image im(256, 64);
+    // 0: a pair of winged sneakers, one behind the other.
+    sneaker(im, 20, 38, 32, shade({0.85, 0.15, 0.15}, 0.7));
+    sneaker(im, 13, 50, 36, {0.90, 0.18, 0.16});
+    // 1: a copper rod with a ball tip on a wall bracket, a bolt striking it.
+    const Colour copper{0.80, 0.45, 0.20};
+    line(im, 64 + 30, 14, 64 + 30, 58, 4, copper);
+    circle(im, 64 + 30, 12, 5, shade(copper, 1.15));
+    roundRect(im, 64 + 22, 44, 64 + 38, 50, 2, {0.35, 0.35, 0.38});
+    roundRect(im, 64 + 20, 40, 64 + 24, 54, 1.5, {0.35, 0.35, 0.38});
+    polygon(im, {{64 + 55, 2}, {64 + 39, 20}, {64 + 47, 21}, {64 + 37, 36}, {64 + 58, 15}, {64 + 50, 14}, {64 + 60, 2}},
+            {1, 0.85, 0.15});
+    glow(im, 64 + 30, 12, 10, {1, 0.95, 0.6, 0.6});
+    // 2: a wall clock with a heart at its centre.
+    circle(im, 128 + 32, 32, 27, {0.45, 0.28, 0.12});
+    circle(im, 128 + 32, 32, 23, {0.99, 0.96, 0.88});
+    for (int h = 0; h < 12; ++h) {
+        const double a = h * kPi / 6;
+        line(im, 128 + 32 + std::sin(a) * 18, 32 - std::cos(a) * 18, 128 + 32 + std::sin(a) * 21, 32 - std::cos(a) * 21,
+             2, {0.3, 0.25, 0.2});
+    }
+    fill(im, 128 + 16, 16, 128 + 48, 48, {0.90, 0.25, 0.40}, [](double x, double y) {
+        const double cx = 128 + 32, cy = 33, s = 9;
+        const double lobes = std::min(std::hypot(x - (cx - s * 0.5), y - (cy - s * 0.3)),
+                                      std::hypot(x - (cx + s * 0.5), y - (cy - s * 0.3))) -
+                             s * 0.55;
+        const double tip = std::abs(x - cx) + (y - cy) * 0.9 - s * 0.75;
+        return std::min(lobes, y > cy - s * 0.3 ? tip : 1e9);
+    });
+    line(im, 128 + 32, 32, 128 + 32, 16, 2, {0.2, 0.2, 0.25});
+    line(im, 128 + 32, 32, 128 + 44, 36, 2, {0.2, 0.2, 0.25});
+    // 3: a wooden shelf on two brackets, for the charms of the spells that were made stronger.
+    roundRect(im, 192 + 3, 36, 192 + 61, 44, 2, {0.55, 0.33, 0.15});
+    line(im, 192 + 4, 37, 192 + 60, 37, 1.5, {0.72, 0.48, 0.25});
+    for (double bx : {192 + 12.0, 192 + 52.0})
+        polygon(im, {{bx - 3, 44}, {bx + 3, 44}, {bx + 3, 58}}, {0.35, 0.35, 0.38});
     return im;
 }
 
@@ -623,7 +733,10 @@ int main(int argc, char** argv) {
     const std::string folder = level.string() + "/";
     bool ok = writePicture(folder + "level_floor.png", floorPicture(kDiner, false));
     ok = writePicture(folder + "level_floor2.png", floorPicture(kCellar, true)) && ok;
-    ok = writePicture(folder + "level_people.png", peopleSheet()) && ok;
+    Image people = peopleSheet();
+    shodWaiter(people);
+    ok = writePicture(folder + "level_people.png", people) && ok;
+    ok = writePicture(folder + "level_shop.png", shopSheet()) && ok;
     ok = writePicture(folder + "level_tables.png", tableSheet()) && ok;
     ok = writePicture(folder + "level_items.png", itemSheet()) && ok;
     ok = WavWriter::writeMonoWav(folder + "level_bell.wav", bellSound(), kRate) && ok;

@@ -179,6 +179,14 @@ Samples murga(std::mt19937& random) {
     return s;
 }
 
+// A click that cannot be carried out: a short, soft low double blip.
+Samples refuse(std::mt19937&) {
+    Samples s;
+    note(s, 0, 0.07, 247, 233, 0.35, 30, {1, 0.3}, 0.004);
+    note(s, 0.09, 0.09, 220, 196, 0.35, 25, {1, 0.3}, 0.004);
+    return s;
+}
+
 // A level won: a major fanfare ending on a held chord.
 Samples win(std::mt19937&) {
     Samples s;
@@ -221,7 +229,7 @@ int main(int argc, char** argv) {
     const Effect effects[] = {{"seat", seat},   {"order", order}, {"serve", serve},
                               {"pay", pay},     {"clean", clean}, {"walkout", walkout},
                               {"fight", fight}, {"spell", spell}, {"murga", murga, 0.17},  // the threat stands out
-                              {"win", win},     {"lose", lose}};
+                              {"win", win},     {"lose", lose},   {"refuse", refuse}};
     bool ok = true;
     for (const Effect& e : effects) {
         const std::string path = (folder / ("level_" + std::string(e.name) + ".wav")).string();

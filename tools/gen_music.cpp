@@ -1,10 +1,14 @@
 // Writes the bundled music, synthesised and encoded as Ogg Vorbis, in <media>/music/:
 //   menu_loop.ogg     four slow bars (ten seconds, 96 beats a minute, A minor) of pad chords, a
 //                     plucked arpeggio and a bass line
-//   restaurant_1.ogg  the diner: eight bright bars in C major at 132 beats a minute, walking bass,
-//                     piano off-beats, a whistled tune and a light drum kit
-//   restaurant_2.ogg  the cellar: sixteen bars of a quick waltz in D minor, oom-pah-pah bass and
-//                     reed chords under a reed tune, with a tambourine
+//   restaurant_1.ogg  the diner: 36 bright bars (about 65 s) in C major at 132 beats a minute,
+//                     walking bass, piano off-beats, a whistled tune and a light drum kit, in
+//                     verse, verse, bridge, a break and a last verse with the tune on the piano
+//   restaurant_2.ogg  the cellar: 72 bars (about 74 s) of a quick waltz, oom-pah-pah bass and
+//                     reed chords under a reed tune, with a tambourine: a lead-in, a verse in
+//                     D minor, the verse on plucked strings, a middle part in F major, the verse
+// The restaurants' pieces are a minute or more, so an evening does not hear the same bars every
+// few seconds.
 // Notes that ring past the end continue at the start, so each file loops without a seam.
 //   gen_music <media folder>
 #include <vorbis/vorbisenc.h>
@@ -174,80 +178,155 @@ struct Drums {
     }
 };
 
-// A tune as one note (MIDI) or rest (-1) per step; each note lasts until the next one, at most
-// `hold` steps.
+// A tune as one note (MIDI) or rest (-1) per step from `offset` seconds on; each note lasts until
+// the next one, at most `hold` steps.
 template <typename Voice>
-void addTune(Track& track, const std::vector<int>& tune, double step, double pan, int hold, Voice voice) {
+void addTune(Track& track, double offset, const std::vector<int>& tune, double step, double pan, int hold,
+             Voice voice) {
     for (size_t i = 0; i < tune.size(); ++i) {
         if (tune[i] < 0) continue;
         size_t next = i + 1;
         while (next < tune.size() && tune[next] < 0 && int(next - i) < hold) ++next;
         const double f = midiFrequency(tune[i]);
-        track.add(i * step, (next - i) * step * 0.95, pan,
+        track.add(offset + i * step, (next - i) * step * 0.95, pan,
                   [f, voice](double t, double len) { return voice(f, t, len); });
     }
 }
 
-Track restaurantOne() {
+std::vector<int> octaveDown(std::vector<int> tune) {
+    for (int& note : tune)
+        if (note >= 0) note -= 12;
+    return tune;
+}
+
+// --- The diner: 36 bars (about 65 s) in C major at 132 beats a minute ---------------------------------
+// Verse, verse with a new ending, bridge, four bars of rhythm alone, and the verse again with the
+// tune on the piano under a long whistled counter-line.
+
+struct DinerBars {
+    std::vector<std::vector<int>> chords;
+    std::vector<std::vector<int>> walk;  // four bass notes a bar
+};
+
+enum class DinerFeel { Verse, Bridge, Break };
+
+void dinerRhythm(Track& track, Drums& drums, int firstBar, const DinerBars& bars, DinerFeel feel) {
     constexpr double kBeat = 60.0 / 132.0;
-    constexpr int kBars = 8;
-    // C, A minor, F, G, C, A minor, D minor 7, G 7.
-    const std::vector<std::vector<int>> chords = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65},     {59, 62, 67},
-                                                  {60, 64, 67}, {57, 60, 64}, {57, 60, 62, 65}, {59, 62, 65, 67}};
-    const int walk[kBars][4] = {{48, 52, 55, 57}, {45, 48, 52, 55}, {41, 45, 48, 50}, {43, 47, 50, 53},
-                                {48, 52, 55, 57}, {45, 48, 52, 53}, {50, 53, 57, 55}, {43, 47, 50, 53}};
-    const std::vector<int> tune = {76, 79, 81, 79, 76, 74, 72, 74, 76, -1, 72, -1, 69, -1, 72, 76,
-                                   77, 81, 84, 81, 77, 81, 79, 77, 74, -1, 79, -1, 83, -1, 86, -1,
-                                   76, 79, 81, 79, 76, 74, 72, 74, 76, -1, 72, -1, 69, -1, 76, 79,
-                                   81, 79, 77, 76, 74, 77, 81, 84, 83, -1, 79, -1, 74, -1, -1, -1};
-    Track track(kBars * 4 * kBeat);
-    Drums drums;
-    for (int bar = 0; bar < kBars; ++bar) {
-        const double start = bar * 4 * kBeat;
+    for (size_t bar = 0; bar < bars.chords.size(); ++bar) {
+        const double start = (firstBar + int(bar)) * 4 * kBeat;
         for (int beat = 0; beat < 4; ++beat) {
-            const double f = midiFrequency(walk[bar][beat]);
+            const double f = midiFrequency(bars.walk[bar][beat]);
             track.add(start + beat * kBeat, kBeat * 0.9, 0.0, [f](double t, double len) { return bass(f, t, len); });
-            // Piano chords on the off-beats, a little swung.
-            for (int note : chords[bar]) {
-                const double g = midiFrequency(note);
-                track.add(start + (beat + 0.58) * kBeat, kBeat * 0.35, 0.3,
-                          [g](double t, double len) { return keys(g, t, len); });
-            }
+            // Piano chords on the off-beats, a little swung; the bridge holds them a beat longer.
+            if (feel != DinerFeel::Bridge || beat % 2 == 0)
+                for (int note : bars.chords[bar]) {
+                    const double g = midiFrequency(note);
+                    const double length = feel == DinerFeel::Bridge ? kBeat * 1.2 : kBeat * 0.35;
+                    track.add(start + (beat + 0.58) * kBeat, length, 0.3,
+                              [g](double t, double len) { return keys(g, t, len); });
+                }
             auto& d = drums;
-            if (beat % 2 == 0)
+            if (beat % 2 == 0 || feel == DinerFeel::Break)
                 track.add(start + beat * kBeat, 0.3, 0.0, [&d](double t, double len) { return d.kick(t, len); });
-            else
+            if (beat % 2 == 1)
                 track.add(start + beat * kBeat, 0.2, 0.1, [&d](double t, double len) { return d.snare(t, len); });
-            for (double off : {0.0, 0.62})
+            const std::vector<double> hats =
+                feel == DinerFeel::Verse ? std::vector<double>{0.0, 0.62} : std::vector<double>{0.0, 0.31, 0.62, 0.81};
+            for (double off : hats)
                 track.add(start + (beat + off) * kBeat, 0.08, -0.3,
                           [&d](double t, double len) { return d.hat(t, len); });
         }
     }
-    addTune(track, tune, kBeat / 2, -0.15, 3, whistle);
+}
+
+Track restaurantOne() {
+    constexpr double kBeat = 60.0 / 132.0, kBar = 4 * kBeat, kStep = kBeat / 2;
+    // C, A minor, F, G, C, A minor, D minor 7, G 7.
+    const DinerBars verse = {{{60, 64, 67},
+                              {57, 60, 64},
+                              {57, 60, 65},
+                              {59, 62, 67},
+                              {60, 64, 67},
+                              {57, 60, 64},
+                              {57, 60, 62, 65},
+                              {59, 62, 65, 67}},
+                             {{48, 52, 55, 57},
+                              {45, 48, 52, 55},
+                              {41, 45, 48, 50},
+                              {43, 47, 50, 53},
+                              {48, 52, 55, 57},
+                              {45, 48, 52, 53},
+                              {50, 53, 57, 55},
+                              {43, 47, 50, 53}}};
+    // F, G, E minor, A minor, D minor, G, C, G 7.
+    const DinerBars bridge = {{{57, 60, 65},
+                               {59, 62, 67},
+                               {59, 64, 67},
+                               {57, 60, 64},
+                               {57, 62, 65},
+                               {59, 62, 67},
+                               {60, 64, 67},
+                               {59, 62, 65, 67}},
+                              {{41, 45, 48, 50},
+                               {43, 47, 50, 52},
+                               {40, 43, 47, 48},
+                               {45, 48, 52, 50},
+                               {38, 41, 45, 47},
+                               {43, 47, 50, 53},
+                               {48, 52, 55, 53},
+                               {43, 47, 50, 53}}};
+    const DinerBars rhythmAlone = {{verse.chords[0], verse.chords[1], verse.chords[2], verse.chords[7]},
+                                   {verse.walk[0], verse.walk[1], verse.walk[2], verse.walk[7]}};
+    const std::vector<int> tune = {76, 79, 81, 79, 76, 74, 72, 74, 76, -1, 72, -1, 69, -1, 72, 76,
+                                   77, 81, 84, 81, 77, 81, 79, 77, 74, -1, 79, -1, 83, -1, 86, -1,
+                                   76, 79, 81, 79, 76, 74, 72, 74, 76, -1, 72, -1, 69, -1, 76, 79,
+                                   81, 79, 77, 76, 74, 77, 81, 84, 83, -1, 79, -1, 74, -1, -1, -1};
+    std::vector<int> secondEnding(tune.begin(), tune.begin() + 32);
+    for (int note : {79, -1, 76, 79, 84, -1, 83, 81, 79, 76, 72, 76, 81, -1, 79, 76,
+                     77, -1, 74, 77, 81, 79, 77, 74, 71, -1, 74, 77, 79, -1, -1, -1})
+        secondEnding.push_back(note);
+    const std::vector<int> bridgeTune = {72, -1, 69, 72, 77, -1, 76, 74, 74, -1, 71, 74, 79, -1, 77, 76,
+                                         76, -1, 71, -1, 67, 71, 76, 79, 81, -1, 76, -1, 72, -1, -1, -1,
+                                         77, -1, 74, 77, 81, -1, 79, 77, 79, -1, 74, -1, 71, 74, 77, 79,
+                                         76, -1, 72, -1, 79, -1, 76, 72, 74, -1, 77, -1, 71, -1, -1, -1};
+    // The counter-line of the last verse: the top of each chord, a bar long.
+    std::vector<int> counter;
+    for (const auto& chord : verse.chords) {
+        counter.push_back(chord.back() + 12);
+        counter.insert(counter.end(), 7, -1);
+    }
+
+    Track track(36 * kBar);
+    Drums drums;
+    dinerRhythm(track, drums, 0, verse, DinerFeel::Verse);
+    addTune(track, 0, tune, kStep, -0.15, 3, whistle);
+    dinerRhythm(track, drums, 8, verse, DinerFeel::Verse);
+    addTune(track, 8 * kBar, secondEnding, kStep, -0.15, 3, whistle);
+    dinerRhythm(track, drums, 16, bridge, DinerFeel::Bridge);
+    addTune(track, 16 * kBar, bridgeTune, kStep, -0.25, 4, whistle);
+    dinerRhythm(track, drums, 24, rhythmAlone, DinerFeel::Break);
+    dinerRhythm(track, drums, 28, verse, DinerFeel::Verse);
+    addTune(track, 28 * kBar, octaveDown(tune), kStep, 0.2, 3,
+            [](double f, double t, double len) { return 1.6 * keys(f, t, len); });
+    addTune(track, 28 * kBar, counter, kStep, -0.3, 8,
+            [](double f, double t, double len) { return 0.7 * whistle(f, t, len); });
     normalise(track);
     return track;
 }
 
-Track restaurantTwo() {
+// --- The cellar: 72 bars (about 74 s) of a quick waltz at 176 beats a minute -------------------------
+// Eight bars lead in, a verse in D minor, the verse again with a new second half on plucked strings
+// over a low reed, a middle part in F major, and the verse to close with strings below the tune.
+
+void cellarRhythm(Track& track, Drums& drums, int firstBar, const std::vector<std::vector<int>>& chords,
+                  const std::vector<int>& roots) {
     constexpr double kBeat = 60.0 / 176.0;  // three beats a bar
-    constexpr int kBars = 16;
-    const std::vector<int> dm = {62, 65, 69}, gm = {62, 67, 70}, a7 = {61, 64, 67}, bb = {62, 65, 70};
-    const std::vector<int>* chords[kBars] = {&dm, &dm, &gm, &gm, &a7, &a7, &dm, &dm,
-                                             &dm, &dm, &gm, &gm, &bb, &a7, &dm, &dm};
-    const int roots[kBars] = {38, 45, 43, 50, 45, 40, 38, 45, 38, 45, 43, 50, 46, 45, 38, 45};
-    const std::vector<int> tune = {69, -1, 74, -1, 77, 76, 74, -1, 69, -1, 65, -1, 67, -1, 70, -1, 74, 72, 70, 69,
-                                   67, -1, -1, -1, 64, -1, 69, -1, 73, 76, 79, 77, 76, -1, 73, -1, 74, -1, 77, -1,
-                                   81, 79, 77, 76, 74, -1, -1, -1, 69, -1, 74, -1, 77, 76, 74, 76, 77, -1, 74, -1,
-                                   79, -1, 77, -1, 74, -1, 70, 72, 74, -1, 70, -1, 77, -1, 74, -1, 70, -1, 69, -1,
-                                   73, -1, 76, 79, 77, 76, 74, -1, 69, -1, 74, -1, -1, -1, -1, -1};
-    Track track(kBars * 3 * kBeat);
-    Drums drums;
-    for (int bar = 0; bar < kBars; ++bar) {
-        const double start = bar * 3 * kBeat;
+    for (size_t bar = 0; bar < chords.size(); ++bar) {
+        const double start = (firstBar + int(bar)) * 3 * kBeat;
         const double f = midiFrequency(roots[bar]);
         track.add(start, kBeat * 0.9, 0.0, [f](double t, double len) { return bass(f, t, len); });
         for (int beat : {1, 2})
-            for (int note : *chords[bar]) {
+            for (int note : chords[bar]) {
                 const double g = midiFrequency(note - 12);
                 track.add(start + beat * kBeat, kBeat * 0.45, 0.35,
                           [g](double t, double len) { return 0.7 * reed(g, t, len); });
@@ -256,7 +335,58 @@ Track restaurantTwo() {
         track.add(start, 0.25, -0.4, [&d](double t, double len) { return d.jingle(t, len); });
         track.add(start + 1.5 * kBeat, 0.12, -0.4, [&d](double t, double len) { return 0.5 * d.jingle(t, len); });
     }
-    addTune(track, tune, kBeat / 2, -0.2, 4, reed);
+}
+
+Track restaurantTwo() {
+    constexpr double kBeat = 60.0 / 176.0, kBar = 3 * kBeat, kStep = kBeat / 2;
+    const std::vector<int> dm = {62, 65, 69}, gm = {62, 67, 70}, a7 = {61, 64, 67}, bb = {62, 65, 70};
+    const std::vector<int> f = {60, 65, 69}, c7 = {58, 64, 67};
+    const std::vector<std::vector<int>> verse = {dm, dm, gm, gm, a7, a7, dm, dm, dm, dm, gm, gm, bb, a7, dm, dm};
+    const std::vector<int> verseRoots = {38, 45, 43, 50, 45, 40, 38, 45, 38, 45, 43, 50, 46, 45, 38, 45};
+    const std::vector<std::vector<int>> middle = {f, f, c7, c7, c7, c7, f, f, bb, bb, f, f, c7, c7, f, a7};
+    const std::vector<int> middleRoots = {41, 48, 36, 43, 36, 43, 41, 48, 46, 41, 41, 48, 36, 43, 41, 45};
+    const std::vector<int> tune = {69, -1, 74, -1, 77, 76, 74, -1, 69, -1, 65, -1, 67, -1, 70, -1, 74, 72, 70, 69,
+                                   67, -1, -1, -1, 64, -1, 69, -1, 73, 76, 79, 77, 76, -1, 73, -1, 74, -1, 77, -1,
+                                   81, 79, 77, 76, 74, -1, -1, -1, 69, -1, 74, -1, 77, 76, 74, 76, 77, -1, 74, -1,
+                                   79, -1, 77, -1, 74, -1, 70, 72, 74, -1, 70, -1, 77, -1, 74, -1, 70, -1, 69, -1,
+                                   73, -1, 76, 79, 77, 76, 74, -1, 69, -1, 74, -1, -1, -1, -1, -1};
+    std::vector<int> secondHalf(tune.begin(), tune.begin() + 48);
+    for (int note : {74, -1, -1, -1, 69, -1, 77, -1, 74, -1, 69, -1, 70, -1, -1, -1, 74, -1, 79, -1, 77, -1, 74, -1,
+                     77, -1, 74, -1, 70, -1, 73, -1, 76, -1, 79, -1, 77, -1, 76, -1, 74, -1, 74, -1, -1, -1, -1, -1})
+        secondHalf.push_back(note);
+    const std::vector<int> middleTune = {72, -1, -1, -1, 69, -1, 72, -1, 77, -1, 76, 74, 72, -1, -1, -1, 70, -1, 67, -1,
+                                         70, -1, 72, -1, 76, -1, -1, -1, 72, -1, 70, -1, 67, -1, 64, -1, 65, -1, 69, -1,
+                                         72, -1, 77, -1, -1, -1, -1, -1, 74, -1, -1, -1, 70, -1, 74, -1, 77, -1, 74, -1,
+                                         72, -1, -1, -1, 69, -1, 72, -1, 69, -1, 65, -1, 67, -1, 70, -1, 72, -1, 76, -1,
+                                         74, -1, 72, -1, 77, -1, -1, -1, 72, -1, 73, -1, 76, -1, -1, -1};
+    // The low reed under the plucked verse: each chord's root note, a bar long.
+    std::vector<int> low;
+    for (const auto& chord : verse) {
+        low.push_back(chord.front());
+        low.insert(low.end(), 5, -1);
+    }
+
+    // Eight bars of the accompaniment alone lead in.
+    const std::vector<std::vector<int>> intro(verse.begin(), verse.begin() + 8);
+    const std::vector<int> introRoots(verseRoots.begin(), verseRoots.begin() + 8);
+
+    Track track(72 * kBar);
+    Drums drums;
+    cellarRhythm(track, drums, 0, intro, introRoots);
+    cellarRhythm(track, drums, 8, verse, verseRoots);
+    addTune(track, 8 * kBar, tune, kStep, -0.2, 4, reed);
+    cellarRhythm(track, drums, 24, verse, verseRoots);
+    addTune(track, 24 * kBar, secondHalf, kStep, 0.25, 4,
+            [](double f, double t, double len) { return 1.4 * pluck(f, t, len); });
+    addTune(track, 24 * kBar, low, kStep, -0.3, 6,
+            [](double f, double t, double len) { return 0.6 * reed(f, t, len); });
+    cellarRhythm(track, drums, 40, middle, middleRoots);
+    addTune(track, 40 * kBar, middleTune, kStep, -0.2, 4, reed);
+    // The last verse: the reed tune with the plucked strings an octave below.
+    cellarRhythm(track, drums, 56, verse, verseRoots);
+    addTune(track, 56 * kBar, tune, kStep, -0.2, 4, reed);
+    addTune(track, 56 * kBar, octaveDown(tune), kStep, 0.3, 4,
+            [](double f, double t, double len) { return 1.2 * pluck(f, t, len); });
     normalise(track);
     return track;
 }

@@ -13,7 +13,8 @@ PACKAGES=(
   libopenal-dev libopenal1 libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool mesa-utils x11-xkb-utils
+  # xfonts-base: the fonts SDL's message boxes draw with on X (without them a box fails at once)
+  xvfb xauth xdotool mesa-utils x11-xkb-utils xfonts-base
   fonts-dejavu-core
   xdg-utils
 )

@@ -1,5 +1,6 @@
 -- Walking on paths: a navigation graph (the navmesh library) laid over the floor as a grid of
--- points that keeps clear of the tables, and the way from any spot to any other along it.
+-- points that keeps clear of the tables and the guests seated at them, and the way from any spot
+-- to any other along it.
 -- Walkers follow the waypoints themselves, so many can walk at once on the one graph.
 local paths = {}
 
@@ -9,10 +10,11 @@ local CLEARANCE = 14     -- how far a line must keep from a table top
 local obstacles = {}
 local nodes = {}         -- index + 1 -> {x, y}
 
--- A table top as a box around its centre.
+-- A table with its chairs and the guests on them, as a box around its centre: the seats are 46
+-- pixels either side of the middle, and a seated guest's head is up to 28 pixels above the top.
 local function tableBox(t)
     local halfHeight = t.capacity == 6 and 48 or 30
-    return {left = t.x - 38, right = t.x + 38, top = t.y - halfHeight, bottom = t.y + halfHeight}
+    return {left = t.x - 54, right = t.x + 54, top = t.y - halfHeight - 10, bottom = t.y + halfHeight + 2}
 end
 
 local function insideBox(x, y, b, margin)
@@ -20,14 +22,19 @@ local function insideBox(x, y, b, margin)
 end
 
 -- Whether the straight line from (x1, y1) to (x2, y2) keeps clear of every table (sampled every
--- few pixels, which is plenty at these sizes).
+-- few pixels, which is plenty at these sizes). A table whose box holds an end of the line (a seat
+-- at it) does not count: the way to a chair has to go in.
 function paths.clear(x1, y1, x2, y2, margin)
     margin = margin or CLEARANCE
     local dx, dy = x2 - x1, y2 - y1
     local steps = math.max(1, math.ceil(math.sqrt(dx * dx + dy * dy) / 6))
+    local inWay = {}
+    for _, b in ipairs(obstacles) do
+        if not insideBox(x1, y1, b, margin) and not insideBox(x2, y2, b, margin) then inWay[#inWay + 1] = b end
+    end
     for i = 0, steps do
         local x, y = x1 + dx * i / steps, y1 + dy * i / steps
-        for _, b in ipairs(obstacles) do
+        for _, b in ipairs(inWay) do
             if insideBox(x, y, b, margin) then return false end
         end
     end

@@ -22,7 +22,8 @@ function progress.backupName(slot) return "slot" .. slot .. ".bak" end
 
 -- A new game for a player of that name: the first level of the first restaurant, no cash.
 function progress.fresh(name)
-    return {name = name or "", restaurant = 1, level = 1, cash = 0, tutorialDone = false, items = {}, scores = {}}
+    return {name = name or "", restaurant = 1, level = 1, cash = 0, tutorialDone = false, items = {}, scores = {},
+            hints = ""}
 end
 
 -- Adler-32 of the text: catches truncation and changed bytes alike.
@@ -74,6 +75,7 @@ function progress.encode(state)
         "level " .. math.floor(state.level or 1),
         "cash " .. math.floor(state.cash or 0),
         "tutorial " .. (state.tutorialDone and 1 or 0),
+        "hints " .. (state.hints or ""),   -- the one-time hints shown, "name,name" (scriptLib/hints.lua)
     }
     for _, name in ipairs(sortedKeys(state.items or {})) do
         local item = state.items[name]
@@ -114,6 +116,9 @@ function progress.decode(text)
         elseif key == "tutorial" then
             ok = fields[1] == "0" or fields[1] == "1"
             state.tutorialDone = fields[1] == "1"
+        elseif key == "hints" then
+            state.hints = fields[1] or ""
+            ok = state.hints:match("^[%w_,]*$") ~= nil
         elseif key == "item" then
             local rank, value = integer(fields[2]), number(fields[3])
             ok = fields[1] ~= nil and fields[1]:match("^[%w_]+$") ~= nil and rank ~= nil and rank >= 0 and value ~= nil
@@ -173,6 +178,7 @@ function progress.apply(state, slot)
     client.setCurrentLevel(state.restaurant, state.level)
     client.setCash(state.cash)
     client.setTutorialEnabled(not state.tutorialDone)
+    preferences.writePref("level._hints", state.hints or "")
     for name, item in pairs(state.items) do
         -- A level without such an item refuses it; the rest of the save still counts.
         local ok, err = pcall(client.setItemRank, name, item.rank, item.value)
@@ -192,6 +198,7 @@ function progress.capture()
     local state = {
         name = client.getPlayerName(), restaurant = restaurant, level = level, cash = client.getCash(),
         tutorialDone = not client.getTutorialEnabled(), items = {}, scores = {},
+        hints = preferences.readPref("level._hints") or "",
     }
     for i = 1, client.getNumItemRanks() do
         local name, rank, value = client.getItemRankEntry(i)

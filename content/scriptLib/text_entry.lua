@@ -1,6 +1,6 @@
 -- A line of text typed on the keyboard, for a layer:
 --   local entry = require("text_entry").new(16, function(text) ... end)   -- shows the text
---   entry:listen(function() ... end)                                     -- Enter pressed
+--   entry:listen(function() ... end, function() ... end)                 -- Enter, Escape pressed
 -- Backspace removes the last character (a whole UTF-8 sequence), the length limit counts
 -- characters. Typed text arrives as UTF-8 through gui.EVENT_TYPE_TEXT_INPUT; only characters the
 -- menu fonts draw (printable Latin-1) are taken.
@@ -27,12 +27,13 @@ function entry.new(limit, show)
     gui.attachHandler(-1, gui.EVENT_TYPE_TEXT_INPUT, function(id, text) self:type(text) end)
     gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(id, char, key)
         if key == 8 then self:backspace()
-        elseif key == 13 and self.onEnter then self.onEnter() end
+        elseif key == 13 and self.onEnter then self.onEnter()
+        elseif key == 27 and self.onEscape then self.onEscape() end
     end)
     return self
 end
 
-function entry:listen(onEnter) self.onEnter = onEnter end
+function entry:listen(onEnter, onEscape) self.onEnter, self.onEscape = onEnter, onEscape end
 function entry:text() return self.value end
 
 -- Adds the typed characters that fit and can be drawn.

@@ -28,10 +28,10 @@ local function trace(text) core.trace("tutorial", "tutorial: " .. text) end
 -- Steps withGuests are about the group seated in the second step: when it has gone (out of
 -- patience), the tutorial starts again with the next group.
 local STEPS = {
-    {name = "queue", text = "tutorial.queue",
+    {name = "queue", text = "tutorial.queue", wait = "tutorial.arriving",
      target = function(self)
          for _, q in ipairs(self.level.config.queues) do
-             if client.getQueueCount(q.id) > 0 then return "q" .. q.id .. "f" end
+             if client.getQueueCount(q.id) > 0 and self.level.arrived(q.id) then return "q" .. q.id .. "f" end
          end
      end},
     {name = "table", text = "tutorial.table",
@@ -65,7 +65,8 @@ local STEPS = {
     {name = "done", text = "tutorial.done", last = 6},
 }
 
--- level: {config, tables (id -> anything), seatable(id): whether the selected group may sit there,
+-- level: {config, tables (id -> anything), arrived(queue): whether the front group of the queue has
+-- walked in, seatable(id): whether the selected group may sit there,
 -- point(code): x, y to click for a place code, arrow: a sprite that points down, arrowZ: its depth,
 -- finished(skipped): called once when the tutorial ends}.
 function tutorial.new(level)

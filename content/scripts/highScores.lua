@@ -49,7 +49,7 @@ for world = 1, RESTAURANTS do
     end
 end
 
-widgets.button(T("dialog.back"), (width - 320) / 2, height - 130, 320, 64, function()
-    gui.loadLayer("startScreen", 0, 0)
-end)
+local function back() gui.loadLayer("startScreen", 0, 0) end
+widgets.button(T("dialog.back"), (width - 320) / 2, height - 130, 320, 64, back)
+widgets.onEscape(back)
 widgets.trackMouse()

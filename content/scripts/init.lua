@@ -20,7 +20,7 @@ Preferences = {
     },
     -- Values the menu layers hand to one another (never saved).
     _menu = {shopReturn = "startScreen", optionsReturn = "startScreen", nameSlot = 0, deleteSlot = 0,
-             slotsFromPlay = false, optionsInLevel = false},
+             slotsFromPlay = false, optionsInLevel = false, endRestaurant = 0},
     core = {
         -- Escape is the game's: it pauses a level and asks before quitting on the start screen.
         _escapeQuits = false,
@@ -38,6 +38,7 @@ Preferences = {
         _endCode = 0,              -- how the last level ended, for its result dialog
         _autoplay = false,         -- the last level was played by the computer
         _startedFromOption = false,  -- --level=R-N has been followed
+        _hints = "",               -- the one-time hints the slot has shown (scriptLib/hints.lua)
     },
 }
 

@@ -15,6 +15,6 @@ for index, code in ipairs(languages) do
         gui.endDialog(1, code)
     end, box)
 end
-widgets.button(T("dialog.back"), (boxWidth - buttonWidth) / 2, boxHeight - 80, buttonWidth, 56, function()
-    gui.endDialog(0, "")
-end, box)
+local function back() gui.endDialog(0, "") end
+widgets.button(T("dialog.back"), (boxWidth - buttonWidth) / 2, boxHeight - 80, buttonWidth, 56, back, box)
+widgets.onEscape(back)

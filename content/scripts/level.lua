@@ -11,6 +11,8 @@ local kinds = require("guest_kinds")
 local paths = require("level_paths")
 local autoplay = require("autoplay")
 local progress = require("progress")
+local shopItems = require("shop_items")
+local hintsLib = require("hints")
 local T = widgets.text
 
 local config = levels.load(levels.current()) or levels.load(1)
@@ -41,8 +43,8 @@ local COOLDOWNS = {
 
 local WALK_SPEED, LEAVE_SPEED, ROLLO_SPEED, MURGA_SPEED = spd(260), spd(220), spd(700), spd(160)
 local PERSON_SCALE = 1.15
-local Z_RING, Z_TABLE, Z_PEOPLE, Z_PLATES, Z_WAITER, Z_ROLLO, Z_CLOUD, Z_ICONS, Z_MURGA, Z_BAR =
-    1, 10, 20, 30, 40, 50, 55, 60, 70, 80
+local Z_RING, Z_TABLE, Z_PEOPLE, Z_PLATES, Z_WAITER, Z_ROLLO, Z_CLOUD, Z_ICONS, Z_MURGA, Z_SPEECH, Z_BAR =
+    1, 10, 20, 30, 40, 50, 55, 60, 70, 75, 80
 
 gui.setBackground(config.floor)
 
@@ -267,16 +269,32 @@ end
 -- The first evening teaches the player step by step, once per save slot (never the computer).
 local teaching = playMode == "" and config.index == 1 and progress.currentSlot() ~= nil and
                  client.getTutorialEnabled()
-local hint = widgets.label("", "Gui/Small", 380, 682, 500, 84, -1, -1)
-gui.setTextColor(hint, 0xFFFFF3D6)
-if hintKey() and not teaching then
-    gui.setTextCaption(hint, gui.formatText(hint, T(hintKey()), 500))
-    after(25, function() gui.setTextCaption(hint, "") end)
+local tutor = nil   -- the tutorial, while it runs
+-- Hints wait while the tutorial talks; a one-time hint shown goes into the slot at once.
+local board = hintsLib.new({
+    blocked = function() return tutor ~= nil end,
+    shown = function(name)
+        if playMode == "" then progress.saveCurrent() end
+        after(0.5, function() screenshot("hint_" .. name) end)
+    end,
+})
+if not teaching then
+    local key = hintKey()
+    -- A new spell is explained once per slot, at the first evening that has it (without a slot:
+    -- those new tonight).
+    local before = levels.load(config.index - 1)
+    local known = {}
+    for _, name in ipairs(progress.currentSlot() == nil and before and before.spells or {}) do known[name] = true end
+    for _, name in ipairs(config.spells) do
+        if not known[name] then board:once("spell_" .. name, "spell." .. name .. ".hint") end
+    end
+    if key and not key:match("^spell%.") then board:always(key) end
 end
 
 local shownScore, shownTime, shownLives = nil, nil, nil
 local function updateHud()
-    local score = math.floor((client.getScores() or 0) + 0.5)
+    -- Penalties may take the sum below zero; the player sees 0 then.
+    local score = math.max(0, math.floor((client.getScores() or 0) + 0.5))
     if score ~= shownScore then
         shownScore = score
         gui.setTextCaption(scoreText, T("hud.score") .. ": " .. score .. "   " .. T("hud.goal") .. ": " ..
@@ -298,6 +316,9 @@ local function updateHud()
     end
 end
 
+-- Speech bubbles and the notes of refused clicks.
+local talk = require("speech").new({sprite = newSprite, z = Z_SPEECH})
+
 -- Points rise from where they were earned and fade away.
 local floaters = {}
 local function floatText(text, x, y, colour, boxWidth)
@@ -306,6 +327,8 @@ local function floatText(text, x, y, colour, boxWidth)
     for _, f in ipairs(floaters) do
         if f.x == x and now - f.born < 0.5 and f.y >= y then y = f.y + 22 end
     end
+    -- Nor do they cover what people say (they rise 42 pixels).
+    y = talk:clearOf(x, y, boxWidth, 24, 42)
     local id = widgets.label(text, "Gui/Small", x, y, boxWidth, 24)
     gui.setTextColor(id, colour)
     floaters[#floaters + 1] = {id = id, x = x, y = y, born = now, colour = colour, width = boxWidth}
@@ -317,6 +340,8 @@ local function stepFloaters()
         if age > 1.4 then
             gui.deleteText(f.id)
         else
+            -- A bubble that came up since keeps it out of its way.
+            f.y = talk:clearOf(f.x, f.y, f.width, 24, 42)
             gui.setTextRect(f.id, f.x, f.y - age * 30, f.width, 24)
             local alpha = math.floor(255 * math.min(1, (1.4 - age) / 0.5))
             gui.setTextColor(f.id, alpha * 0x1000000 + f.colour % 0x1000000)
@@ -366,6 +391,9 @@ for _, def in ipairs(config.tables) do
     for f = 0, 1 do sprite.addFrame(t.cloud, phase, "Level/Items", 256 + f * 64, 128, 64, 64, 32, 32) end
     sprite.move(t.cloud, def.x, def.y - 20, Z_CLOUD)
     sprite.scale(t.cloud, 1.6)
+    t.dislike = stillSprite({{"dislike", "Level/Items", 0, 256, 64, 64, 32, 32}})
+    sprite.move(t.dislike, def.x + 44, def.y - 58, Z_ICONS)
+    sprite.scale(t.dislike, 0.7)
     tables[def.id] = t
 end
 
@@ -409,8 +437,70 @@ local function drawTable(id)
     t.shownIcon = icon
 end
 
-local function tableSpot(id)
+-- Guests who cannot stand a neighbour: a cue over both tables while it lasts (the game flags the
+-- table of the one who minds; the one minded is found here).
+local dislikes = {}
+for _, list in ipairs({kinds.attractions, config.attractions or {}}) do
+    for _, a in ipairs(list) do dislikes[a[1] .. ">" .. a[2]] = a[3] < 0 or nil end
+end
+local function drawDislikes()
+    local cue = {}
+    for id in pairs(tables) do
+        local _, _, _, _, customer, _, _, disturbed = client.getTableState(id)
+        if disturbed and customer ~= -1 then
+            cue[id] = true
+            local kind = select(8, client.getCustomerState(customer))
+            for _, n in ipairs(config.neighbours) do
+                local other = (n[1] == id and n[2]) or (n[2] == id and n[1]) or nil
+                local guest = other and tables[other] and select(5, client.getTableState(other))
+                if guest and guest ~= -1 then
+                    local _, _, render, _, _, _, _, otherKind = client.getCustomerState(guest)
+                    if render ~= client.RENDER_LEAVING and render ~= client.RENDER_NONE and
+                       dislikes[tostring(kind) .. ">" .. tostring(otherKind)] then
+                        cue[other] = true
+                    end
+                end
+            end
+        end
+    end
+    local any = false
+    for id, t in pairs(tables) do
+        sprite.show(t.dislike, cue[id] == true)
+        any = any or cue[id] == true
+    end
+    if any then board:once("dislike", nil, true) end
+end
+
+-- Situations the hints explain that no single event marks: the waiter with one hand full while
+-- another table wants to order, and a free table where the kind of guests waiting at a queue's
+-- front sat last (a table match to be had).
+local function watchForHints()
+    local _, first, second = client.getWaiterState()
+    local empty = client.WAITER_HAND_RENDER_EMPTY
+    local oneHand = (first == empty) ~= (second == empty)
+    for id in pairs(tables) do
+        local capacity, seated, kind, _, customer, render = client.getTableState(id)
+        if oneHand and render == client.TABLE_RENDER_MENUS and customer ~= -1 and
+           select(3, client.getCustomerState(customer)) == client.RENDER_ORDERING then
+            board:once("hands")
+        end
+        if kind ~= "" and customer == -1 and seated == 0 and render == client.TABLE_RENDER_EMPTY then
+            for _, q in ipairs(config.queues) do
+                local front = client.getQueueCustomer(q.id, 1)
+                if front and front ~= -1 then
+                    local size, _, _, _, _, _, _, frontKind = client.getCustomerState(front)
+                    if size and frontKind == kind and size <= capacity then board:once("match") end
+                end
+            end
+        end
+    end
+end
+
+-- Where the waiter stands to serve a table: on the side he comes from, so that he need not walk
+-- round it and its guests (behind it, above the guests' heads, when he comes from the kitchen).
+local function tableSpot(id, fromY)
     local def = tables[id].def
+    if fromY < def.y then return def.x, def.y - (def.capacity == 6 and 86 or 66) end
     return def.x, def.y + (def.capacity == 6 and 92 or 78)
 end
 
@@ -514,8 +604,12 @@ end
 -- --- The waiter, the kitchen, Rollo and the Murga ----------------------------------------------------
 
 local kitchen = config.kitchen
-local waiter = walker(personSprite(5), kitchen.food.spotX, kitchen.food.spotY, Z_WAITER)
+local waiter = walker(personSprite(shopItems.waiterRow()), kitchen.food.spotX, kitchen.food.spotY, Z_WAITER)
 sprite.show(waiter.sprite, true)
+do
+    local shown = shopItems.furnish(stillSprite, Z_RING + 1)
+    if #shown > 0 then core.log("level: bought items shown: " .. table.concat(shown, ", ")) end
+end
 local hands = {itemSprite({"order", "cloche"}, 0.42), itemSprite({"order", "cloche"}, 0.42)}
 local speedTrail = effectSprite("speed", 1)
 
@@ -526,7 +620,7 @@ local function spotOf(code)
     if code == "ko" then return kitchen.order.spotX, kitchen.order.spotY end
     if code == "kf" then return kitchen.food.spotX, kitchen.food.spotY end
     local t = code:match("^t(%d)$")
-    if t and tables[tonumber(t)] then return tableSpot(tonumber(t)) end
+    if t and tables[tonumber(t)] then return tableSpot(tonumber(t), waiter.y) end
 end
 
 local HAND_PHASES = {[client.WAITER_HAND_RENDER_ORDER] = "order", [client.WAITER_HAND_RENDER_CLOCHE] = "cloche",
@@ -604,7 +698,7 @@ do
         for _, available in ipairs(config.spells) do
             if available == name then
                 local column = SPELL_COLUMN[name]
-                local slot = {name = name, x = x, y = 728}
+                local slot = {name = name, x = x, y = 98}   -- on the wall by the kitchen, clear of the door and the queues
                 slot.sprite = stillSprite({{"ready", "Level/Spells", column * 64, 0, 64, 64, 32, 32},
                                           {"grey", "Level/Spells", column * 64, 64, 64, 64, 32, 32}})
                 sprite.scale(slot.sprite, 0.8)
@@ -638,6 +732,7 @@ local function drawSpellBar()
         if slot.caption ~= caption then
             slot.caption = caption
             gui.setTextCaption(slot.label, caption)
+            core.trace("captions", "spell bar: " .. slot.name .. " " .. state .. " " .. caption)
         end
         local waiting = state == client.SPELL_WAITING or state == client.SPELL_ACTIVE
         if slot.waiting ~= waiting then
@@ -764,6 +859,12 @@ local function buildLevel()
         local name, rank, value = entry[1], 0, entry[2]
         if owned[name] then rank, value = owned[name][1], owned[name][2] end
         if name == "shoes" then value = value / SCALE end
+        -- A cool-down item's value is the spell's cool-down in seconds: scaled like the tuning
+        -- values, and what the spell bar counts down.
+        if name ~= "patience" and COOLDOWNS[name] and value > 0 then
+            value = dur(value)
+            COOLDOWNS[name] = value
+        end
         client.setItemRank(name, rank, value)
     end
     -- Those calls also wrote the level's copies (rank 0, the scaled shoes) into the owned items:
@@ -840,7 +941,18 @@ on(client.EVENT_TYPE_LEVEL_CUSTOMER_CHANGE_SATISFACTION, function(id)
     end
 end)
 
+-- The dust cloud follows the fight, not the table: it hangs over a table while the guests seated
+-- there are a fight's victim (the level changes their state as a fight starts and stops).
+local function drawFightClouds()
+    for _, t in pairs(tables) do
+        local _, _, _, _, customer = client.getTableState(t.def.id)
+        local render = customer and customer ~= -1 and select(3, client.getCustomerState(customer))
+        sprite.show(t.cloud, render == client.RENDER_FIGHTING)
+    end
+end
+
 on(client.EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, function(id)
+    drawFightClouds()
     local g = groups[id]
     if not g then return end
     local _, _, render, _, tableId = client.getCustomerState(id)
@@ -874,6 +986,7 @@ end)
 
 on(client.EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE, function(id)
     drawTable(id)
+    drawDislikes()
     drawHighlights()
 end)
 
@@ -906,6 +1019,10 @@ end)
 -- Scripts hear the cleaning before the level does: look again on the next frame.
 on(client.EVENT_TYPE_LEVEL_TABLE_CLEANED, function() after(0, function() checkLivesEnd() end) end)
 
+local BONUS_NAMES = {
+    [client.POINTS_TYPE_TIP] = "points.tip", [client.POINTS_TYPE_STREAK] = "points.streak",
+    [client.POINTS_TYPE_TABLE_MATCH] = "points.match", [client.POINTS_TYPE_PATTERN] = "points.bonus",
+}
 on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
     local x, y = width / 2, 60
     if tables[tableId] then
@@ -916,10 +1033,21 @@ on(client.EVENT_TYPE_LEVEL_POINTS_CHANGE, function(kind, tableId, queue, amount)
     if kind == client.POINTS_TYPE_TIP then play("coin") end
     if kind == client.POINTS_TYPE_SERVICE and amount == 20 then play("order") end
     if kind == client.POINTS_TYPE_SERVICE and amount == 40 then play("pay") end
+    local points = math.floor(amount + 0.5)
     if kind == client.POINTS_TYPE_PENALTY then
-        floatText("-" .. math.floor(amount), x, y, 0xFFFF5040)
+        floatText("-" .. points, x, y, 0xFFFF5040)
+    elseif kind == client.POINTS_TYPE_SERVICE then
+        floatText("+" .. points, x, y, 0xFFFFF3A0)
     else
-        floatText("+" .. math.floor(amount), x, y, kind == client.POINTS_TYPE_SERVICE and 0xFFFFF3A0 or 0xFF80FF80)
+        -- A bonus says what it is for, in the words of the result's bonus line.
+        local name = T(BONUS_NAMES[kind] or "points.bonus")
+        if kind == client.POINTS_TYPE_STREAK then
+            name = name .. " \195\151" .. math.floor(amount / client.POINTS_STREAK_BONUS + 0.5)
+            board:once("streak")
+        elseif kind == client.POINTS_TYPE_TABLE_MATCH then
+            board:once("match")
+        end
+        floatText(name .. " +" .. points, x, y, 0xFF80FF80, 200)
     end
 end)
 
@@ -939,17 +1067,9 @@ end)
 
 -- Fights, and Rollo who breaks them up.
 on(client.EVENT_TYPE_LEVEL_FIGHT_START, function(attacker, victim)
-    local _, _, _, _, victimTable = client.getCustomerState(victim)
-    if tables[victimTable] then sprite.show(tables[victimTable].cloud, true) end
     play("fight")
+    board:once("fight", nil, true)
     core.log("level: group " .. attacker .. " picks a fight with group " .. victim)
-end)
-
-on(client.EVENT_TYPE_LEVEL_FIGHT_STOP, function(victim)
-    for _, t in pairs(tables) do
-        local _, _, _, _, customer = client.getTableState(t.def.id)
-        if customer == victim or customer == -1 then sprite.show(t.cloud, false) end
-    end
 end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
@@ -957,6 +1077,12 @@ on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
     sprite.phase(rolloSprite, "jump")
     local t = tables[tableId]
     if t then
+        rollo.bubble = talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, dur(1.6),
+                                function() return rollo.x, rollo.y - 50 end)
+        if not rollo.shot then
+            rollo.shot = true
+            after(dur(0.3), function() screenshot("speech_rollo") end)
+        end
         walkTo(rollo, t.def.x, t.def.y + 30, ROLLO_SPEED, function() send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
     else
         walkTo(rollo, config.rolloHome.x, config.rolloHome.y, ROLLO_SPEED, function()
@@ -967,8 +1093,16 @@ on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
 end)
 
 on(client.EVENT_TYPE_LEVEL_ROLLO_GRAB, function(first, second)
+    -- The fighters have their say as Rollo carries them off, one each side of him (the pair kept
+    -- inside the view, so that neither covers the other).
+    talk:hush(rollo.bubble)
+    local middle = math.max(talk.WIDTH + 8, math.min(width - talk.WIDTH - 8, rollo.x))
     for i, key in ipairs({first, second}) do
-        if key ~= "" then floatText(T(key), rollo.x - 90 + (i - 1) * 180, rollo.y - 90, 0xFFFFFFFF, 200) end
+        if key ~= "" then talk:say(T(key), middle + (i == 1 and -1 or 1) * (talk.WIDTH / 2 + 4), rollo.y - 60, dur(2.2)) end
+    end
+    if not rollo.grabShot then
+        rollo.grabShot = true
+        after(dur(0.3), function() screenshot("speech_guests") end)
     end
     after(dur(0.8), function() send(client.EVENT_TYPE_LEVEL_ROLLO_GRABBED) end)
 end)
@@ -1043,6 +1177,7 @@ on(client.EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE, function(state)
     local spot, door = config.murgaSpot, config.murgaDoor
     if state == client.MURGA_ENTERING then
         play("murga")
+        board:once("murga", nil, true)
         place(murgaWalker, door.x, door.y)
         sprite.phase(murga, "walk")
         sprite.show(murga, true)
@@ -1176,6 +1311,9 @@ gui.attachHandler(-1, gui.EVENT_TYPE_END_DIALOG, function(_, result, choice)
             leave("level")
         elseif choice == "retry" then
             restart()
+        elseif choice == "ending" then
+            extras.hand("endRestaurant", config.restaurant)
+            leave("restaurantEnd")
         else
             leave("levelChoice")
         end
@@ -1184,6 +1322,11 @@ end)
 
 gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
     if key == 27 then pause() end
+end)
+-- Another window taking the focus pauses a running evening. The computer's play goes on: it
+-- needs no pause, and a run must not stall when a test elsewhere moves the focus.
+gui.attachHandler(-1, gui.EVENT_TYPE_STAGE_DEACTIVATE, function()
+    if not player then pause() end
 end)
 
 -- --- Clicks -----------------------------------------------------------------------------------------
@@ -1207,7 +1350,6 @@ local function placeAt(x, y)
 end
 
 -- The tutorial watches the player's clicks on the restaurant; it points at places by their codes.
-local tutor = nil
 local function pointOf(code)
     local o, f = kitchen.order, kitchen.food
     if code == "ko" then return (o.left + o.right) / 2, (o.top + o.bottom) / 2 end
@@ -1216,10 +1358,36 @@ local function pointOf(code)
     if q then return q.x, q.front - 18 end
     local t = tables[tonumber(code:match("^t(%d+)$") or "")]
     if t then return t.def.x, t.def.y end
+    q = queueDef(tonumber(code:match("^q(%d+)b$") or ""))
+    if q then return q.x, q.front + q.step end
 end
+
+-- A click the level cannot carry out: a short sound and the reason beside the pointer (or beside
+-- the place, for a waiter task refused when its turn came).
+local lastClick = {at = -10}
+local refusalShots = {}
+local function refuse(reason, x, y)
+    play("refuse")
+    talk:note(T("refuse." .. reason), x, y)
+    core.log("level: click refused, " .. reason)
+    if not refusalShots[reason] then
+        refusalShots[reason] = true
+        after(0.2, function() screenshot("refused_" .. reason) end)
+    end
+end
+on(client.EVENT_TYPE_LEVEL_CLICK_REFUSED, function(code, reason)
+    local x, y = lastClick.x, lastClick.y
+    if lastClick.code ~= code or now - lastClick.at > 1 then x, y = pointOf(code) end
+    refuse(reason, x or width / 2, y or 400)
+end)
 if teaching then
     tutor = require("tutorial").new({
         config = config, tables = tables, point = pointOf, arrow = itemSprite({"arrow"}, 0.7), arrowZ = Z_BAR + 5,
+        -- The first group has walked in and stands at the front of its queue.
+        arrived = function(queue)
+            local g = groups[client.getQueueCustomer(queue, 1)]
+            return g ~= nil and g.visible and leader(g).route == nil
+        end,
         seatable = function(id)
             return tableLit(id, client.TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY, highlight.a, 0) == true and
                    highlight.option == client.TABLE_OPTION_HIGHLIGHT_MIN_CAPACITY
@@ -1241,19 +1409,25 @@ local function clickAt(x, y)
     end
     for _, slot in ipairs(spellBar) do
         if inside(x, y, slot.x - 28, slot.y - 28, slot.x + 28, slot.y + 28) then
-            castSpell(slot.name)
+            if not castSpell(slot.name) and client.getSpellState(slot.name) ~= client.SPELL_WAITING then
+                refuse("spell", x, y)
+            end
             return
         end
     end
     local code = placeAt(x, y)
     if tutor then tutor:click(code) end
+    lastClick = {x = x, y = y, code = code, at = now}
     if code then
         client.addClick(code)
     elseif client.getSpellState("murga") ~= client.SPELL_ACTIVE then
-        -- A click on the floor lets a spell that waits for its target go (it fails).
+        -- A click on the floor lets a spell that waits for its target go (it fails), and lets go
+        -- of the selected group.
+        local used = client.getSelectedQueue() ~= -1
         for _, slot in ipairs(spellBar) do
-            if client.getSpellState(slot.name) == client.SPELL_WAITING then client.addClick("fr") end
+            used = used or client.getSpellState(slot.name) == client.SPELL_WAITING
         end
+        if used then client.addClick("fr") else refuse("nothing", x, y) end
     end
 end
 
@@ -1313,6 +1487,11 @@ gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function(_, time, delta)
         gui.setTextCaption(murgaClock, tostring(math.ceil(progress * MURGA_TIMEOUT / SCALE)))
     end
     updateHud()
+    talk:update(now)
+    if not ended then
+        watchForHints()
+        board:update(now)
+    end
     if tutor and not ended then tutor:update(now) end
     if player and not ended then player:step(now) end
 end)

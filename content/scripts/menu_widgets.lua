@@ -164,6 +164,14 @@ function widgets.dialog(titleKey, textKey, width, height)
     return box
 end
 
+-- Escape does what the screen's way back does (a layer has one key handler, so a layer that reads
+-- other keys handles Escape itself).
+function widgets.onEscape(action)
+    gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
+        if key == 27 then action() end
+    end)
+end
+
 -- A dialog that asks: Yes ends it with (1, "yes") after running yes (if given), No and Escape
 -- with (0, "no").
 function widgets.confirm(titleKey, textKey, width, height, yes)
@@ -176,9 +184,7 @@ function widgets.confirm(titleKey, textKey, width, height, yes)
     widgets.button(widgets.text("dialog.no"), width / 2 + 12, height - 88, buttonWidth, 56, function()
         gui.endDialog(0, "no")
     end, box)
-    gui.attachHandler(-1, gui.EVENT_TYPE_KEY_PRESS, function(_, character, key)
-        if key == 27 then gui.endDialog(0, "no") end
-    end)
+    widgets.onEscape(function() gui.endDialog(0, "no") end)
     return box
 end
 

@@ -18,6 +18,8 @@ gui.setTextColor(hint, 0xFFFFD0A0)
 
 local entry = typing.new(require("progress").MAX_NAME, function(text)
     gui.setTextCaption(shown, text .. "_")
+    -- "Type a name first" is stale once there is one.
+    if hint and text:match("%S") then gui.setTextCaption(hint, "") end
 end)
 
 local function confirm()
@@ -28,10 +30,9 @@ local function confirm()
     end
     gui.endDialog(1, "name " .. slot .. " " .. name)
 end
-entry:listen(confirm)
+local function cancel() gui.endDialog(0, "") end
+entry:listen(confirm, cancel)
 
 local buttonWidth = 200
 widgets.button(T("dialog.ok"), boxWidth / 2 - buttonWidth - 12, boxHeight - 88, buttonWidth, 56, confirm, box)
-widgets.button(T("dialog.cancel"), boxWidth / 2 + 12, boxHeight - 88, buttonWidth, 56, function()
-    gui.endDialog(0, "")
-end, box)
+widgets.button(T("dialog.cancel"), boxWidth / 2 + 12, boxHeight - 88, buttonWidth, 56, cancel, box)

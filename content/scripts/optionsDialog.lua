@@ -134,6 +134,6 @@ for index, code in ipairs(languages) do
     extras.caption(SCREEN, button.caption, name)
 end
 
-widgets.button(T("dialog.close"), (boxWidth - 260) / 2, boxHeight - 90, 260, 60, function()
-    gui.endDialog(0, "")
-end, box)
+local function close() gui.endDialog(0, "") end
+widgets.button(T("dialog.close"), (boxWidth - 260) / 2, boxHeight - 90, 260, 60, close, box)
+widgets.onEscape(close)

@@ -1,10 +1,11 @@
--- The shop between levels: every item with its rank, the price of the next rank and one line
+-- The shop between levels: every item with its icon, its rank, the price of the next rank and one line
 -- about it, bought with the cash of the current save slot. Closing the shop saves the slot.
 local widgets = require("menu_widgets")
 local extras = require("menu_extras")
 local progress = require("progress")
 local catalogue = require("shop_catalogue")
 local sounds = require("menu_sounds")
+local shopItems = require("shop_items")
 local T = widgets.text
 local SCREEN = "shop"
 
@@ -50,13 +51,14 @@ end
 for index, item in ipairs(catalogue) do
     local y = rowTop + (index - 1) * rowHeight
     local row = {item = item}
-    row.name = widgets.label("", "Gui/Text", 60, y + 4, 380, 28, -1, -1)
-    row.about = widgets.label("", "Gui/Small", 60, y + 36, 560, 24, -1, -1)
+    row.icon = shopItems.iconPanel(item.name, 52, y + 6, 60)
+    row.name = widgets.label("", "Gui/Text", 126, y + 4, 380, 28, -1, -1)
+    row.about = widgets.label("", "Gui/Small", 126, y + 36, 500, 24, -1, -1)
     gui.setTextColor(row.about, 0xFFE8DCC8)
     row.rank = widgets.label("", "Gui/Small", 640, y + 22, 150, 24, -1, -1)
     row.buy = widgets.button("", 790, y + 6, 190, 56, function() buy(item) end)
     extras.caption(SCREEN, row.name, T("shop." .. item.name))
-    extras.caption(SCREEN, row.about, gui.formatText(row.about, T("shop." .. item.name .. ".about"), 560))
+    extras.caption(SCREEN, row.about, gui.formatText(row.about, T("shop." .. item.name .. ".about"), 500))
     rows[index] = row
 end
 
@@ -71,7 +73,7 @@ refresh = function()
     end
 end
 
-widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, function()
+local function close()
     -- What was bought here stays when a level is tried again (the level restores this copy).
     client.saveGameState()
     if progress.saveCurrent() then
@@ -80,7 +82,9 @@ widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, functi
         core.log("shop: closed without a save slot to write")
     end
     gui.loadLayer(extras.take("shopReturn") or "startScreen", 0, 0)
-end)
+end
+widgets.button(T("shop.close"), (width - 320) / 2, height - 100, 320, 64, close)
+widgets.onEscape(close)
 widgets.trackMouse()
 
 -- The shop always works on a slot: the one chosen, else the one played last time.

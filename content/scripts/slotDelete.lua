@@ -12,6 +12,6 @@ local buttonWidth = 200
 widgets.button(T("dialog.yes"), boxWidth / 2 - buttonWidth - 12, boxHeight - 88, buttonWidth, 56, function()
     gui.endDialog(1, "delete " .. slot)
 end, box)
-widgets.button(T("dialog.no"), boxWidth / 2 + 12, boxHeight - 88, buttonWidth, 56, function()
-    gui.endDialog(0, "")
-end, box)
+local function no() gui.endDialog(0, "") end
+widgets.button(T("dialog.no"), boxWidth / 2 + 12, boxHeight - 88, buttonWidth, 56, no, box)
+widgets.onEscape(no)

@@ -109,7 +109,9 @@ bottomButton(2, "slots.shop", function()
         say(T("slots.choosefirst"))
     end
 end)
-bottomButton(3, "dialog.back", function() gui.loadLayer("startScreen", 0, 0) end)
+local function back() gui.loadLayer("startScreen", 0, 0) end
+bottomButton(3, "dialog.back", back)
+widgets.onEscape(back)
 widgets.trackMouse()
 
 widgets.onDialogEnd(function(result, text)

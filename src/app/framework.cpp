@@ -64,16 +64,15 @@ std::string crashFolder() {
     return documents + "/" + appState().sanitisedCompany + "/" + appState().sanitisedTitle + "/crashes";
 }
 
-// On the faulting thread. Any other thread than the main one writes the report only; the main
-// thread takes over between frames (crashTakeOver), since the scripts, screens and game are its own.
+// The orderly part of the crash path, on the main thread after the report is written (the
+// platform's watchdog ends the process when this hangs, as it does when the fault happened inside
+// the allocator with its lock held).
 void crashHandler(const Platform::CrashInfo& info) {
     enterCrashLogging();
-    const std::string comment = recentLogLines();
-    const std::string report = Platform::writeCrashReport(info, appState().buildNumber, comment);
-    logFormat("Crash: %s; report %s", info.what, report.empty() ? "not written" : report.c_str());
-    if (!info.onGuardedThread) return;
-    const std::string message = severeErrorMessage(comment);
+    const std::string message = severeErrorMessage(recentLogLines());
+    logFormat("Crash: %s; report %s", info.what, *info.report ? info.report : "not written");
     if (Framework* framework = Framework::current()) framework->shutdown();
+    Platform::crashMessageShowing();
     Platform::showErrorBox(appState().title, message);
 }
 
@@ -81,8 +80,10 @@ void crashHandler(const Platform::CrashInfo& info) {
 // managers' teardown would wait for (the music thread holds the music mutex while it decodes):
 // only the preferences are saved, then the process ends.
 void crashTakeOver(const Platform::CrashInfo& info) {
-    logFormat("Crash on another thread (%s): saving the preferences from the main thread", info.what);
+    enterCrashLogging();
     const std::string message = severeErrorMessage(recentLogLines());
+    logFormat("Crash on another thread (%s): saving the preferences from the main thread; report %s", info.what,
+              *info.report ? info.report : "not written");
     savePreferencesFile();
     Platform::crashMessageShowing();
     Platform::showErrorBox(appState().title, message);
@@ -163,6 +164,7 @@ bool Framework::start(const FrameworkOptions& options) {
     // 1. Names.
     setApplicationNames(options.title, options.company);
     Platform::setCrashReportFolder(crashFolder());
+    Platform::setCrashReportSources(&app.buildNumber, crashLogLines);
     readAutomationOptions();
 
     // 2. Log, trace channels, engine root.

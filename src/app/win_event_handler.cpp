@@ -372,6 +372,7 @@ void setupWindow() {
 
 bool checkDriver(const std::string& rendererName) {
     if (!isSoftwareRenderer(rendererName)) return true;
+    logFormat("Driver warning: the renderer is %s", rendererName.c_str());
     char text[1024];
     std::snprintf(text, sizeof text,
                   "There seems to be no or an outdated graphics driver installed!\n(%s)\nPlease install a current "

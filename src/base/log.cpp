@@ -264,6 +264,11 @@ std::string recentLogLines() {
     return std::string(text, strnlen(text, kRecentCapacity));
 }
 
+const char* crashLogLines() {
+    LogState& s = state();
+    return s.published[s.current.load(std::memory_order_acquire)];
+}
+
 void clearRecentLogLines() {
     const auto lock = lockState();
     if (!lock.owns_lock()) return;

@@ -31,6 +31,9 @@ void addTracingList(const std::string& channels);
 // The newest log lines, oldest first, each ending in a line feed; 1024 characters at most.
 // While crashing, without the lock when it cannot be had (a copy kept for that).
 std::string recentLogLines();
+// The same lines without the lock and without allocating, for the crash report (which may be
+// written with the allocator's lock held): a buffer that stays valid, zero-terminated.
+const char* crashLogLines();
 void clearRecentLogLines();
 void addRecentLogLine(const std::string& line);
 

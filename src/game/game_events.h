@@ -21,6 +21,7 @@ enum GameEventId : int32_t {
     EVENT_TYPE_LEVEL_ENDED = 205,
     EVENT_TYPE_LEVEL_TIMER_FINISHED = 206,
     EVENT_TYPE_LEVEL_GAME_CLICK = 207,
+    EVENT_TYPE_LEVEL_CLICK_REFUSED = 208,
     EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE = 300,
     EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE = 301,
     EVENT_TYPE_LEVEL_TABLE_STATE_CHANGE = 302,
@@ -61,7 +62,7 @@ struct GameEventSignature {
     int32_t id;
     const char* signature;
 };
-constexpr int GAME_EVENT_FILTER_COUNT = 43;
+constexpr int GAME_EVENT_FILTER_COUNT = 44;
 extern const GameEventSignature gameEventSignatures[GAME_EVENT_FILTER_COUNT];
 
 struct IntRecord {

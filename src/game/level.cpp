@@ -317,6 +317,8 @@ bool Level::canSwapTables(int32_t a, int32_t b) {
     Table* first = findTable(a);
     Table* second = findTable(b);
     if (!first || !second) return false;
+    // A cleaning under way finishes at its own table (the scripts answer with that table's id).
+    if (first->render == TABLE_RENDER_BEING_CLEANED || second->render == TABLE_RENDER_BEING_CLEANED) return false;
     const auto fits = [this](const Table& from, const Table& to) {
         const Customer* guest = findCustomer(from.customer);
         if (!guest) return true;

@@ -102,6 +102,11 @@ void LevelEvents::rolloJump(int32_t table, int32_t lightningRod) {
     sendInt2(EVENT_TYPE_LEVEL_ROLLO_JUMP, table, lightningRod);
 }
 
+void LevelEvents::clickRefused(const std::string& code, const char* reason) {
+    Text2Record record{code, reason};
+    send(EVENT_TYPE_LEVEL_CLICK_REFUSED, &record);
+}
+
 void LevelEvents::rolloGrab(const std::string& victimText, const std::string& attackerText) {
     Text2Record record{victimText, attackerText};
     send(EVENT_TYPE_LEVEL_ROLLO_GRAB, &record);

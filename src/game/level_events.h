@@ -36,6 +36,8 @@ public:
 
     // The waiter and the kitchen.
     void gameClick();
+    // A click or waiter task that cannot be carried out: its place code and why (see LevelService).
+    void clickRefused(const std::string& code, const char* reason);
     void waiterTaskStateChange(const std::string& code);
     void kitchenStateChange();
     void orderWheelChange(int32_t busy);

@@ -25,6 +25,10 @@ bool inQueue(const Queue& queue, int32_t customer) {
 
 bool leavingOrFighting(const Customer& c) { return c.state == CUSTOMER_LEAVING || c.state == CUSTOMER_FIGHTING; }
 
+// A guest on its way out (thrown out by Rollo too) or already in a fight can neither start one nor
+// be drawn into one: nobody could stop that fight, and it would cost its lives twice.
+bool canFight(const Customer& c) { return !leavingOrFighting(c) && c.state != CUSTOMER_GONE; }
+
 // The type without the word "angry", when the type ends with it.
 std::string baseType(const std::string& type) {
     static const std::string angry = "angry";
@@ -517,7 +521,7 @@ bool LevelRules::findSomeoneToFight(Customer& c) {
     level_.neighbourDislikeSum(c, &disliked);
     for (int32_t victimId : disliked) {
         const Customer* victim = level_.findCustomer(victimId);
-        if (!victim || victim->type == "mrdour" || victim->state == CUSTOMER_FIGHTING) continue;
+        if (!victim || victim->type == "mrdour" || !canFight(*victim)) continue;
         const int32_t attackerId = c.id;
         const int32_t attackerTable = c.table;
         const int32_t victimTable = victim->table;
@@ -535,6 +539,10 @@ void LevelRules::startFight(int32_t attackerId, int32_t victimId) {
     Customer* attacker = level_.findCustomer(attackerId);
     Customer* victim = level_.findCustomer(victimId);
     if (!attacker || !victim || attackerId == victimId) return;
+    if (!canFight(*attacker) || !canFight(*victim)) {
+        logFormat("Fight of %d with %d refused: one of them is leaving or fighting already", attackerId, victimId);
+        return;
+    }
     const float t = now();
     attacker->state = CUSTOMER_FIGHTING;
     attacker->render = RENDER_NONE;
@@ -635,6 +643,11 @@ void LevelRules::customerLeft(int32_t customerId) {
 void LevelRules::tableCleaned(int32_t tableId) {
     Table* table = level_.findTable(tableId);
     if (!table) return;
+    // Only the cleaning that was started ends here; anything else at that id keeps its state.
+    if (table->render != TABLE_RENDER_BEING_CLEANED) {
+        logFormat("Table %d cleaned, but it was not being cleaned: ignored", tableId);
+        return;
+    }
     table->seatedCount = 0;
     setTableRender(tableId, TABLE_RENDER_EMPTY);
     const bool tables = tablesFinishedTest();

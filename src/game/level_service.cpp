@@ -60,9 +60,16 @@ void LevelService::handleClick(int32_t location) {
 
     if (location == TASK_LOCATION_KITCHEN_ORDER || location == TASK_LOCATION_KITCHEN_FOOD) {
         level_.waiterTasks_.push_back(location);
+    } else if (location == TASK_LOCATION_FR) {
+        // A click on the floor lets go of the selected group.
+        if (level_.selectedQueue_ != -1) selectQueue(-1);
     } else if (isQueueFront(location)) {
-        selectQueue(queueOfLocation(location));
+        const int32_t queue = queueOfLocation(location);
+        const Customer* c = level_.findCustomer(level_.queueCustomer(queue, 0));
+        if (!c || c->state == CUSTOMER_LEAVING) refuse(location, "nothing");
+        selectQueue(queue);
     } else if (isQueueBack(location)) {
+        if (level_.selectedQueue_ == -1) refuse(location, "nothing");
         if (level_.selectedQueue_ != -1) {
             const int32_t first = level_.queueCustomer(level_.selectedQueue_, 0);
             const Customer* c = level_.findCustomer(first);
@@ -75,7 +82,10 @@ void LevelService::handleClick(int32_t location) {
         if (!table) return;
         const Customer* guest = level_.findCustomer(table->customer);
         if (guest && guest->state == CUSTOMER_FIGHTING && guest->fightPartner != -1) {
-            if (level_.rolloState_ != ROLLO_STATE_SLEEPING) return;
+            if (level_.rolloState_ != ROLLO_STATE_SLEEPING) {
+                refuse(location, "rollo");
+                return;
+            }
             level_.rolloState_ = ROLLO_STATE_IN_AIR;
             level_.rolloTarget_ = tableId;
             selectQueue(-1);
@@ -84,12 +94,17 @@ void LevelService::handleClick(int32_t location) {
             const int32_t queue = level_.selectedQueue_;
             const int32_t first = level_.queueCustomer(queue, 0);
             const Customer* c = level_.findCustomer(first);
-            if (c && table->customer == -1 && table->seatedCount == 0 && table->capacity >= c->groupSize &&
-                table->render == TABLE_RENDER_EMPTY && c->state != CUSTOMER_LEAVING) {
+            if (!c || c->state == CUSTOMER_LEAVING) {
+                selectQueue(-1);
+            } else if (table->customer != -1 || table->seatedCount != 0 || table->render != TABLE_RENDER_EMPTY) {
+                refuse(location, "busy");  // the group stays selected for another table
+            } else if (table->capacity < c->groupSize) {
+                refuse(location, "small");
+            } else {
                 level_.removeQueueCustomer(queue, first);
                 level_.seatCustomer(first, tableId);
+                selectQueue(-1);
             }
-            selectQueue(-1);
         } else {
             level_.waiterTasks_.push_back(location);
         }
@@ -213,9 +228,17 @@ void LevelService::dropOrders(int32_t customerId) {
 
 void LevelService::dispatchWaiterTask() {
     Waiter& waiter = level_.waiter_;
-    if (waiter.busy || level_.waiterTasks_.empty()) return;
-    const int32_t task = level_.waiterTasks_.front();
-    level_.waiterTasks_.pop_front();
+    int32_t task = TASK_LOCATION_NONE;
+    // Tasks are judged when the waiter would set off, after the ones before them have changed his hands.
+    while (!waiter.busy && !level_.waiterTasks_.empty()) {
+        task = level_.waiterTasks_.front();
+        level_.waiterTasks_.pop_front();
+        const char* reason = taskRefusal(task);
+        if (!reason) break;
+        refuse(task, reason);
+        task = TASK_LOCATION_NONE;
+    }
+    if (task == TASK_LOCATION_NONE) return;
     if (task == waiter.location) {
         arriveAt(task);
         return;
@@ -224,6 +247,50 @@ void LevelService::dispatchWaiterTask() {
     waiter.location = task;
     waiter.busy = 1;
     level_.events().waiterTaskStateChange(taskLocationCode(task));
+}
+
+void LevelService::refuse(int32_t location, const char* reason) {
+    level_.events().clickRefused(taskLocationCode(location), reason);
+}
+
+const char* LevelService::taskRefusal(int32_t location) const {
+    const Waiter& waiter = level_.waiter_;
+    const auto holds = [&](int32_t value) { return waiter.firstHand == value || waiter.secondHand == value; };
+    const auto anyOrder = [&](int32_t state) {
+        return std::any_of(level_.orders_.begin(), level_.orders_.end(),
+                           [&](const Order& o) { return o.state == state; });
+    };
+    if (location == TASK_LOCATION_KITCHEN_ORDER) return holds(WAITER_HAND_RENDER_ORDER) ? nullptr : "nothing";
+    if (location == TASK_LOCATION_KITCHEN_FOOD) {
+        if (handsFull(waiter)) return "hands";
+        // Food still cooking may be ready when he gets there.
+        return anyOrder(ORDER_READY) || anyOrder(ORDER_COOKING) ? nullptr : "nothing";
+    }
+    if (const int32_t table = tableOfLocation(location); table > 0) return tableTaskRefusal(table);
+    return "nothing";
+}
+
+// Mirrors arriveAtTable.
+const char* LevelService::tableTaskRefusal(int32_t tableId) const {
+    const Table* table = level_.findTable(tableId);
+    if (!table) return "nothing";
+    const Customer* c = level_.findCustomer(table->customer);
+    const bool calm = c && c->state != CUSTOMER_FIGHTING;
+    switch (table->render) {
+    case TABLE_RENDER_MENUS:
+        if (!calm) return "nothing";
+        return handsFull(level_.waiter_) ? "hands" : nullptr;
+    case TABLE_RENDER_EMPTY_PLATES: return !c || calm ? nullptr : "nothing";
+    case TABLE_RENDER_DIRTY: return nullptr;
+    case TABLE_RENDER_TABLE_NUMBER: {
+        if (!c) return "nothing";
+        const bool carried = std::any_of(level_.orders_.begin(), level_.orders_.end(), [&](const Order& o) {
+            return o.state == ORDER_CARRIED && o.size == table->seatedCount;
+        });
+        return carried ? nullptr : "nothing";
+    }
+    default: return "nothing";
+    }
 }
 
 void LevelService::arriveAt(int32_t location) {

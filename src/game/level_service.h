@@ -41,6 +41,10 @@ public:
 private:
     float now() const;
     void handleClick(int32_t location);
+    void refuse(int32_t location, const char* reason);
+    // Why the waiter would achieve nothing at a place as things stand, or nullptr when he would.
+    const char* taskRefusal(int32_t location) const;
+    const char* tableTaskRefusal(int32_t tableId) const;
     void arriveAt(int32_t location);
     void arriveAtKitchenOrder();
     void arriveAtKitchenFood();

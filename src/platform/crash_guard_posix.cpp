@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,35 +16,39 @@
 #include <exception>
 #include <vector>
 
-#include "platform/file_system.h"
-
 namespace Zem::Platform {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 1 << 20;  // the crash path runs the whole shutdown on it
-// How long a faulting thread other than the guarded one waits for the guarded thread to take over
-// (it does at its next frame), and then for the take-over to save what it can.
-constexpr int kTakeOverWaitMs = 3000;
-constexpr int kTakeOverRunMs = 10000;
+constexpr size_t kPathSize = 4096;
 
 // Stages of handing a fault on another thread over to the guarded thread.
-enum HandOver : int { kNoHandOver, kWaiting, kTakenOver, kShowingMessage };
+enum HandOver : int { kNoHandOver, kWaiting, kTakenOver };
 
+// Everything the crash path uses is here, made before any fault.
 struct GuardState {
     sigjmp_buf jump;
     CrashHandler handler = nullptr;
     pthread_t thread{};
     bool armed = false;
-    volatile sig_atomic_t crashing = 0;
+    std::atomic<int> crashing{0};
     struct sigaction previous[5];
+    struct sigaction previousAlarm;
     std::terminate_handler previousTerminate = nullptr;
     char what[512] = {};
-    std::string folder;
     CrashHandler takeOver = nullptr;
     std::atomic<int> handOver{kNoHandOver};
     CrashInfo pending;
     char pendingWhat[512] = {};
+    // The report: its folder, the sources it quotes, and the buffers it is built in.
+    char folder[kPathSize] = {};
+    long utcOffset = 0;  // seconds east of UTC when the folder was set: no time-zone lookup later
+    const uint32_t* buildNumber = nullptr;
+    const char* (*comment)() = nullptr;
+    char scratch[kPathSize] = {};
+    char reportPath[kPathSize + 64] = {};
+    char reportText[4096] = {};
 };
 
 GuardState& guard() {
@@ -74,76 +77,94 @@ const char* signalName(int sig) {
     }
 }
 
+// --- The watchdog: alarm() and a SIGALRM handler that only writes and ends, both safe in a signal
+// handler. The alarm signal goes to the process, so it ends a hang on any thread; the crashing
+// thread unblocks it, so at least one thread takes it (threads of libraries often block it).
+
+void onWatchdog(int) {
+    char buffer[160];
+    CrashText text(buffer, sizeof buffer);
+    if (guard().handOver.load() == kWaiting)
+        text.add("Fatal: the main thread did not take over the crash; ending with the report only\n");
+    else
+        text.add("Fatal: the crash path did not finish within ").number(kCrashWatchdogSeconds).add(" s; ending\n");
+    writeAll(STDERR_FILENO, text.text(), text.size());
+    _exit(kCrashExitStatus);
+}
+
+void startWatchdog() {
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    alarm(kCrashWatchdogSeconds);
+}
+
+void stopWatchdog() { alarm(0); }
+
 void disarm() {
     GuardState& g = guard();
     if (!g.armed) return;
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &g.previous[i], nullptr);
+    sigaction(SIGALRM, &g.previousAlarm, nullptr);
     std::set_terminate(g.previousTerminate);
     g.armed = false;
 }
 
-void sleepMs(int ms) {
-    timespec pause{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-}
+void copyText(char* to, size_t size, const char* from) { CrashText(to, size).add(from); }
 
 // The faulting thread is not the guarded one: park it until the guarded thread has taken over and
-// ended the process, or end it here when that does not happen in time. Never returns.
+// ended the process, or the watchdog ends it. Never returns.
 [[noreturn]] void handOverToGuardedThread(const CrashInfo& info) {
     GuardState& g = guard();
     g.pending = info;
-    std::snprintf(g.pendingWhat, sizeof g.pendingWhat, "%s", info.what ? info.what : "");
+    copyText(g.pendingWhat, sizeof g.pendingWhat, info.what);
     g.pending.what = g.pendingWhat;
     g.handOver.store(kWaiting);
-    int waited = 0;
-    for (;;) {
-        sleepMs(10);
-        const int stage = g.handOver.load();
-        if (stage == kShowingMessage) continue;
-        waited += 10;
-        if (stage == kWaiting && waited >= kTakeOverWaitMs) {
-            writeText(STDERR_FILENO,
-                      "Fatal: the main thread did not take over the crash; ending with the report only\n");
-            _exit(255);
-        }
-        if (waited >= kTakeOverWaitMs + kTakeOverRunMs) {
-            writeText(STDERR_FILENO, "Fatal: the main thread did not finish the crash shutdown in time\n");
-            _exit(255);
-        }
-    }
+    for (;;) pause();
 }
 
 [[noreturn]] void crash(int sig, const char* what, void* address) {
+    startWatchdog();
     GuardState& g = guard();
-    if (g.crashing) {
+    if (g.crashing.exchange(1) != 0) {
         // A second fault while handling the first: nothing more can be trusted.
         writeText(STDERR_FILENO, "Fatal: a fault happened while handling a crash\n");
-        _exit(255);
+        _exit(kCrashExitStatus);
     }
-    g.crashing = 1;
     CrashInfo info;
     info.signal = sig;
     info.what = what;
     info.address = address;
     info.onGuardedThread = pthread_equal(pthread_self(), g.thread) != 0;
-    if (g.handler) g.handler(info);
+    info.report = writeCrashReport(info, g.buildNumber ? *g.buildNumber : 0, g.comment ? g.comment() : "");
+    char line[kPathSize + 640];
+    CrashText text(line, sizeof line);
+    text.add("Crash: ").add(what).add("; report ").add(*info.report ? info.report : "not written").add("\n");
+    writeAll(STDERR_FILENO, text.text(), text.size());
     // The jump target lives on the guarded thread's stack; any other thread hands over.
     if (!info.onGuardedThread) handOverToGuardedThread(info);
+    if (g.handler) g.handler(info);
+    stopWatchdog();
     disarm();
     siglongjmp(g.jump, 1);
 }
 
-void onSignal(int sig, siginfo_t* info, void*) { crash(sig, signalName(sig), info ? info->si_addr : nullptr); }
+// The faulting address only for a fault the kernel reports (si_code > 0); a signal sent by
+// kill() or raise() carries the sender's process id there.
+void onSignal(int sig, siginfo_t* info, void*) {
+    crash(sig, signalName(sig), info && info->si_code > 0 ? info->si_addr : nullptr);
+}
 
 void onTerminate() {
+    startWatchdog();
     GuardState& g = guard();
-    std::snprintf(g.what, sizeof g.what, "uncaught exception");
+    copyText(g.what, sizeof g.what, "uncaught exception");
     if (std::exception_ptr current = std::current_exception()) {
         try {
             std::rethrow_exception(current);
         } catch (const std::exception& e) {
-            std::snprintf(g.what, sizeof g.what, "uncaught exception: %s", e.what());
+            CrashText(g.what, sizeof g.what).add("uncaught exception: ").add(e.what());
         } catch (...) {
         }
     }
@@ -172,8 +193,26 @@ void arm(CrashHandler handler) {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &action, &g.previous[i]);
+    struct sigaction watchdog {};
+    watchdog.sa_handler = onWatchdog;
+    sigemptyset(&watchdog.sa_mask);
+    sigaction(SIGALRM, &watchdog, &g.previousAlarm);
     g.previousTerminate = std::set_terminate(onTerminate);
     g.armed = true;
+}
+
+// mkdir of every folder on the way; what fails shows when the report's file cannot be opened.
+void createFolders(const char* path) {
+    GuardState& g = guard();
+    CrashText copy(g.scratch, sizeof g.scratch);
+    copy.add(path);
+    for (char* p = g.scratch + 1; *p; ++p) {
+        if (*p != '/') continue;
+        *p = '\0';
+        ::mkdir(g.scratch, 0755);
+        *p = '/';
+    }
+    ::mkdir(g.scratch, 0755);
 }
 
 }  // namespace
@@ -215,42 +254,57 @@ void takeOverPendingCrash() {
     int expected = kWaiting;
     if (!g.handOver.compare_exchange_strong(expected, kTakenOver)) return;
     if (g.takeOver) g.takeOver(g.pending);
-    _exit(255);
+    _exit(kCrashExitStatus);
 }
 
-void crashMessageShowing() {
-    int expected = kTakenOver;
-    guard().handOver.compare_exchange_strong(expected, kShowingMessage);
-}
+void crashMessageShowing() { stopWatchdog(); }
 
-void setCrashReportFolder(const std::string& folder) { guard().folder = folder; }
-
-std::string writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const std::string& comment) {
-    const std::string& folder = guard().folder;
-    if (folder.empty() || !createFolders(folder)) return {};
+void setCrashReportFolder(const std::string& folder) {
+    GuardState& g = guard();
+    // A folder too long for the buffer is no folder: a cut path would put reports elsewhere.
+    copyText(g.folder, sizeof g.folder, folder.size() < sizeof g.folder ? folder.c_str() : "");
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
-    char name[64];
-    std::snprintf(name, sizeof name, "/crash-%04d%02d%02d-%02d%02d%02d-%d.txt", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(getpid()));
-    const std::string path = folder + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {};
-    char text[1024];
-    std::snprintf(text, sizeof text,
-                  "Crash report\nTime: %04d-%02d-%02d %02d:%02d:%02d\nSignal: %d %s\nWhat: %s\nAddress: %p\n"
-                  "Build number: %u\n\nComment (recent log lines):\n",
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  info.signal, signalName(info.signal), info.what ? info.what : "", info.address, buildNumber);
-    writeText(fd, text);
-    writeAll(fd, comment.data(), comment.size());
+    g.utcOffset = localtime_r(&now, &local) ? local.tm_gmtoff : 0;
+}
+
+void setCrashReportSources(const uint32_t* buildNumber, const char* (*comment)()) {
+    guard().buildNumber = buildNumber;
+    guard().comment = comment;
+}
+
+const char* writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const char* comment) {
+    GuardState& g = guard();
+    g.reportPath[0] = '\0';
+    if (!g.folder[0]) return g.reportPath;
+    createFolders(g.folder);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    CrashReportHead head;
+    head.time = crashTimeOf(static_cast<int64_t>(now.tv_sec) + g.utcOffset);
+    head.signal = info.signal;
+    head.signalName = signalName(info.signal);
+    head.what = info.what ? info.what : "";
+    head.address = info.address;
+    head.buildNumber = buildNumber;
+    head.comment = comment ? comment : "";
+    CrashText path(g.reportPath, sizeof g.reportPath);
+    path.add(g.folder).add("/");
+    crashFileName(path, head.time, getpid());
+    const int fd = ::open(g.reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        g.reportPath[0] = '\0';
+        return g.reportPath;
+    }
+    CrashText text(g.reportText, sizeof g.reportText);
+    crashReportHead(text, head);
+    writeAll(fd, text.text(), text.size());
     writeText(fd, "\nBacktrace:\n");
     void* frames[64];
     const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, fd);
     ::close(fd);
-    return path;
+    return g.reportPath;
 }
 
 }  // namespace Zem::Platform

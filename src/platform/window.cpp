@@ -29,6 +29,7 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
         error = SDL_GetError();
         return nullptr;
     }
+    watchDisplayLoss();
     auto impl = std::make_unique<Impl>();
     // No SDL_WINDOW_OPENGL: the engine creates its own GL context on the native window.
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

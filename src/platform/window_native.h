@@ -10,6 +10,9 @@ namespace Zem::Platform {
 
 struct WindowEvent;
 
+// Before the first window: a lost connection to the display server ends the process at once.
+void watchDisplayLoss();
+
 std::string nativeWindowHandle(SDL_Window* window);
 bool engineDrawsInChildWindow();
 // The size the window system really gave the window.

@@ -2,6 +2,7 @@
 #include <SDL2/SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <unistd.h>
 #endif
 
 #include "platform/key_map.h"
@@ -9,6 +10,24 @@
 #include "platform/window_native.h"
 
 namespace Zem::Platform {
+namespace {
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The display server went away (on any connection: ours, the engine's, a message box's). Xlib would
+// call exit(), whose handlers destroy the window over the dead connection, where SDL waits for an
+// event that never comes, at full CPU, for ever. Nothing can be shown or saved any more: end now.
+int onDisplayLost(Display*) {
+    static const char text[] = "Fatal: the connection to the display was lost\n";
+    (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+    _exit(1);
+}
+#endif
+}  // namespace
+
+void watchDisplayLoss() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetIOErrorHandler(onDisplayLost);
+#endif
+}
 
 std::string nativeWindowHandle(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -19,6 +19,9 @@ HWND windowHandle(SDL_Window* window) {
 
 }  // namespace
 
+// A window whose desktop goes away gets WM_QUIT or WM_ENDSESSION: nothing to watch here.
+void watchDisplayLoss() {}
+
 std::string nativeWindowHandle(SDL_Window* window) {
     const HWND handle = windowHandle(window);
     return handle ? std::to_string(reinterpret_cast<uintptr_t>(handle)) : std::string();

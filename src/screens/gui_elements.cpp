@@ -55,6 +55,13 @@ public:
     }
 };
 
+// The space widths scripts chose (setTextSpaceWidth), by text id, in the element's units; 0 or
+// none: the font's own space.
+std::map<int, float>& chosenSpaceWidths() {
+    static std::map<int, float> widths;
+    return widths;
+}
+
 std::string elementName(int id) { return kElementPrefix + std::to_string(id); }
 std::string overlayName(int n) { return "panel_" + std::to_string(n); }
 std::string rootName(int n) { return "panelbg_" + std::to_string(n); }
@@ -180,6 +187,7 @@ void destroyElement(int id, const char* kind) {
     detach(found);
     overlays().destroyOverlayElement(found);
     for (auto& entry : elementsOf()) entry.second.erase(id);
+    chosenSpaceWidths().erase(id);
 }
 
 void setRect(Ogre::OverlayElement* target, float left, float top, float width, float height, bool pixels) {
@@ -206,10 +214,34 @@ void setFill(Ogre::OverlayElement* target, const std::string& material) {
     target->setMaterialName(material);
 }
 
-void setFont(Ogre::TextAreaOverlayElement* target, const std::string& font, float height) {
+// A font's space as a width per character height. The engine's TrueType fonts never hold a glyph
+// for it (FreeType renders no bitmap for a space, and the engine leaves such code points out, with
+// "did not find charcode 32"); the engine then draws a space as wide as the digit 0, so that is
+// the font's own space.
+float spaceAspect(const Ogre::FontPtr& font) {
+    if (!font) return 1.0f;
+    const Ogre::Font::UVRect& glyph = font->getGlyphTexCoords(' ');
+    const bool hasSpace = glyph.width() != 0 || glyph.height() != 0;
+    return font->getGlyphAspectRatio(hasSpace ? ' ' : '0');
+}
+
+// The engine draws a space with the element's space width, which it derives itself only when it
+// was never set (a width set to 0 draws spaces as nothing): always give it the width formatText
+// measures, the script's choice or else the font's own space at this height.
+void applySpaceWidth(int id, Ogre::TextAreaOverlayElement* target) {
+    const auto chosen = chosenSpaceWidths().find(id);
+    if (chosen != chosenSpaceWidths().end() && chosen->second != 0) {
+        target->setSpaceWidth(chosen->second);
+        return;
+    }
+    target->setSpaceWidth(spaceAspect(target->getFont()) * target->getCharHeight());
+}
+
+void setFont(int id, Ogre::TextAreaOverlayElement* target, const std::string& font, float height) {
     ensureFont(font);
     target->setFontName(font);
     target->setCharHeight(height);
+    applySpaceWidth(id, target);
 }
 
 float fontSize(Ogre::TextAreaOverlayElement* target) {
@@ -259,6 +291,7 @@ void destroyLayerOverlay(int n) {
         // Newest first: children were made after their parents.
         for (auto id = owned->second.rbegin(); id != owned->second.rend(); ++id) {
             const std::string name = elementName(*id);
+            chosenSpaceWidths().erase(*id);
             if (!overlays().hasOverlayElement(name)) continue;
             Ogre::OverlayElement* leftover = overlays().getOverlayElement(name);
             detach(leftover);
@@ -335,6 +368,7 @@ int createText(int n, const std::string& font, int parent) {
     created->setColour(Ogre::ColourValue::White);
     created->setFontName(font);
     created->setCharHeight(fontResource->getTrueTypeSize());
+    applySpaceWidth(id, created);
     return id;
 }
 
@@ -352,17 +386,16 @@ void setTextRect(int id, float left, float top, float width, float height, bool 
     Ogre::TextAreaOverlayElement* target = text(id);
     const int windowHeight = viewMetrics().windowHeight;
     const float unit = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
-    // Setting the metrics mode makes the engine recompute its pixel space width from the relative
-    // one, which is only brought up to date when the element is drawn: a space width set since then
-    // would be lost. Keep it, in the units of the new mode.
+    // A space width the script chose is kept, in the units of the new mode.
     const bool wasPixels = target->getMetricsMode() != Ogre::GMM_RELATIVE;
-    float space = target->getSpaceWidth();
-    if (wasPixels && !pixels) space /= unit;
-    if (!wasPixels && pixels) space *= unit;
+    if (auto chosen = chosenSpaceWidths().find(id); chosen != chosenSpaceWidths().end()) {
+        if (wasPixels && !pixels) chosen->second /= unit;
+        if (!wasPixels && pixels) chosen->second *= unit;
+    }
     setRect(target, left, top, width, height, pixels);
-    target->setSpaceWidth(space);
     const float size = fontSize(target);
     target->setCharHeight(pixels ? size : size / unit);
+    applySpaceWidth(id, target);
 }
 
 void setPanelRectAlignment(int id, int h, int v) { setRectAlignment(panel(id), h, v); }
@@ -442,12 +475,16 @@ void setTextCaption(int id, const std::string& utf8) {
     }
     target->setCaption(decodeUtf8(utf8));
 }
-void setTextFont(int id, const std::string& font, float height) { setFont(text(id), font, height); }
+void setTextFont(int id, const std::string& font, float height) { setFont(id, text(id), font, height); }
 TextFont getTextFont(int id) {
     Ogre::TextAreaOverlayElement* target = text(id);
     return {fontNameOf(target), target->getCharHeight()};
 }
-void setTextSpaceWidth(int id, float width) { text(id)->setSpaceWidth(width); }
+void setTextSpaceWidth(int id, float width) {
+    Ogre::TextAreaOverlayElement* target = text(id);
+    chosenSpaceWidths()[id] = width;
+    applySpaceWidth(id, target);
+}
 
 CaptionSizeHint getTextCaptionSizeHint(int id) {
     Ogre::TextAreaOverlayElement* target = text(id);
@@ -480,6 +517,7 @@ std::string formatText(int id, const std::string& utf8, float maxWidth) {
 
     const Ogre::FontPtr font = target->getFont();
     const float charHeight = target->getCharHeight();
+    // What the element draws a space with (see applySpaceWidth), in pixels as the engine keeps it.
     const float spaceWidth = target->getSpaceWidth();
     auto measure = [&](const Ogre::UTFString::utf32string& part) {
         float width = 0;

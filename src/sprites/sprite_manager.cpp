@@ -1,6 +1,9 @@
 #include "sprites/sprite_manager.h"
 
 #include <OGRE/OgreCamera.h>
+#include <OGRE/OgreGpuProgramParams.h>
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreManualObject.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
@@ -81,6 +84,78 @@ void dropUnusedMipFilter(Ogre::Pass& pass) {
     }
 }
 
+const char* const kSpriteVertexProgram = "Zem/SpriteVertex";
+const char* const kSpriteFragmentProgram = "Zem/SpriteFragment";
+
+// The sprites' shader programs, made once per engine; false where the render system runs none.
+bool spritePrograms() {
+    Ogre::HighLevelGpuProgramManager& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+    if (programs.resourceExists(kSpriteVertexProgram, Ogre::RGN_INTERNAL)) {
+        return programs.getByName(kSpriteVertexProgram, Ogre::RGN_INTERNAL)->isSupported();
+    }
+    if (!programs.isLanguageSupported("glsl")) return false;
+    try {
+        Ogre::HighLevelGpuProgramPtr vertex =
+            programs.createProgram(kSpriteVertexProgram, Ogre::RGN_INTERNAL, "glsl", Ogre::GPT_VERTEX_PROGRAM);
+        vertex->setSource(
+            "#version 120\n"
+            "void main() {\n"
+            "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+            "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+            "}\n");
+        Ogre::HighLevelGpuProgramPtr fragment =
+            programs.createProgram(kSpriteFragmentProgram, Ogre::RGN_INTERNAL, "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        // The fixed-function result of a texture modulated by the current colour, which is white
+        // with lighting off.
+        fragment->setSource(
+            "#version 120\n"
+            "uniform sampler2D picture;\n"
+            "void main() { gl_FragColor = texture2D(picture, gl_TexCoord[0].st); }\n");
+        vertex->load();
+        fragment->load();
+        if (vertex->isSupported() && fragment->isSupported()) {
+            logMessage("Sprites are drawn with shader programs");
+            return true;
+        }
+    } catch (const Ogre::Exception& e) {
+        logFormat("Warning: Sprites are drawn without shader programs: %s", e.getDescription().c_str());
+    }
+    return false;
+}
+
+bool hasSpritePrograms(const Ogre::Pass& pass) {
+    return pass.hasVertexProgram() && pass.getVertexProgramName() == kSpriteVertexProgram;
+}
+
+// A pass the sprite programs draw exactly as the fixed-function pipeline would: one 2D texture,
+// modulated by the current colour, no effects and no programs of its own.
+bool drawsAsPlainTexture(const Ogre::Pass& pass) {
+    if (pass.getNumTextureUnitStates() != 1) return false;
+    if (!hasSpritePrograms(pass) && (pass.hasVertexProgram() || pass.hasFragmentProgram())) return false;
+    const Ogre::TextureUnitState* unit = pass.getTextureUnitState(0);
+    const auto plain = [](const Ogre::LayerBlendModeEx& mode) {
+        return mode.operation == Ogre::LBX_MODULATE && mode.source1 == Ogre::LBS_TEXTURE &&
+               mode.source2 == Ogre::LBS_CURRENT;
+    };
+    return plain(unit->getColourBlendMode()) && plain(unit->getAlphaBlendMode()) && unit->getTextureCoordSet() == 0 &&
+           unit->getEffects().empty() && unit->getTextureType() == Ogre::TEX_TYPE_2D;
+}
+
+// Puts the pass on the sprite programs or back on the fixed-function pipeline. Materials are
+// shared, so a manager that draws without the programs takes them off again.
+void chooseSpritePrograms(Ogre::Pass& pass, bool wanted) {
+    const bool use = wanted && drawsAsPlainTexture(pass) && spritePrograms();
+    if (use == hasSpritePrograms(pass)) return;
+    if (use) {
+        pass.setVertexProgram(kSpriteVertexProgram);
+        pass.setFragmentProgram(kSpriteFragmentProgram);
+        pass.getFragmentProgramParameters()->setNamedConstant("picture", 0);
+    } else {
+        pass.setVertexProgram("");
+        pass.setFragmentProgram("");
+    }
+}
+
 // Ascending order of the float, as unsigned bits.
 uint32_t orderedBits(float value) {
     uint32_t bits;
@@ -150,7 +225,7 @@ SpriteManager::SpriteManager(Renderer renderer) : renderer_(renderer), timeSourc
     if (scene_) {
         camera_ = scene_->getCamera("MainCamera");
         rootNode_ = scene_->getRootSceneNode()->createChildSceneNode();
-        if (renderer_ == Renderer::Batched) batch_ = std::make_unique<SpriteBatch>(rootNode_);
+        if (renderer_ != Renderer::PerSprite) batch_ = std::make_unique<SpriteBatch>(rootNode_);
     }
     addEventHandler(EVENT_TYPE_SPRITE_UPDATE, this);
     addEventHandler(EVENT_TYPE_SPRITE_EVENTS, this);
@@ -311,6 +386,7 @@ SpriteManager::MaterialSlot* SpriteManager::resolve(int index) {
             pass->setTransparentSortingEnabled(true);
             pass->setSceneBlending(Ogre::SBF_SOURCE_ALPHA, Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
             dropUnusedMipFilter(*pass);
+            chooseSpritePrograms(*pass, renderer_ == Renderer::Batched);
         }
         slot.material = material;
         slot.drawn = material;

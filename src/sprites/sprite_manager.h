@@ -3,9 +3,12 @@
 // sprites in the scene of "MainCamera"; at frame end (EVENT_TYPE_SPRITE_EVENTS) it sends the queued cycle events.
 //
 // Drawing: the batched renderer (the default) draws the visible sprites back to front by depth,
-// consecutive sprites of one material as one draw call from one dynamic vertex buffer. The
-// per-sprite renderer gives every sprite its own manual object and scene node; it draws the same
-// pixels and is kept as the reference the batched one is checked against.
+// consecutive sprites of one material as one draw call from one dynamic vertex buffer, with a small
+// shader program where the render system runs GLSL and the material is a plain texture (the
+// fixed-function pipeline otherwise; software rasterizers spend most of a sprite frame in their
+// emulation of it). The per-sprite renderer gives every sprite its own manual object and scene
+// node on the fixed-function pipeline; it draws the same pixels and is kept as the reference the
+// batched ones are checked against.
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -32,7 +35,7 @@ class SpriteBatch;
 
 class SpriteManager : public IEventHandler, public _Singleton<SpriteManager> {
 public:
-    enum class Renderer { Batched, PerSprite };
+    enum class Renderer { Batched, BatchedFixedFunction, PerSprite };
 
     // Draws into the scene manager that holds the camera "MainCamera"; without one it only animates.
     explicit SpriteManager(Renderer renderer = Renderer::Batched);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "audio/audio_lib.h"
@@ -39,7 +40,7 @@ TEST(BundledMedia, ButtonSoundsAreShortMonoPcm) {
 TEST(BundledMedia, LevelSoundsAreShortAudibleUnclippedAndDistinct) {
     std::set<std::vector<uint8_t>> seen;
     for (const char* name : {"seat", "order", "serve", "pay", "clean", "walkout", "fight", "spell", "murga", "win",
-                             "lose", "bell", "coin", "leap"}) {
+                             "lose", "refuse", "bell", "coin", "leap"}) {
         SCOPED_TRACE(name);
         WavSound sound;
         ASSERT_TRUE(readWAVFile(kMedia + "/level/level_" + name + ".wav", sound));
@@ -58,32 +59,62 @@ TEST(BundledMedia, LevelSoundsAreShortAudibleUnclippedAndDistinct) {
     }
 }
 
-// The restaurants' loops: stereo, some seconds long, not silent, and of other lengths (tempo and
-// bars) than each other and the menu's.
-TEST(BundledMedia, RestaurantMusicIsItsOwnLoop) {
+// The whole file as 16-bit samples, the channels interleaved.
+std::vector<int16_t> decodeOgg(const std::string& path, double& seconds) {
+    std::vector<int16_t> samples;
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return samples;
+    seconds = ov_time_total(&file, -1);
+    char buffer[4096];
+    int section = 0;
+    for (long got; (got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0;) {
+        const size_t at = samples.size();
+        samples.resize(at + static_cast<size_t>(got) / 2);
+        std::memcpy(samples.data() + at, buffer, static_cast<size_t>(got) / 2 * 2);
+    }
+    ov_clear(&file);
+    return samples;
+}
+
+// The menu's loop and the restaurants' pieces: stereo, not silent, of other lengths than each
+// other. The menu loops after some seconds; a restaurant's piece plays for a minute or more
+// before it comes round, and no quarter of it repeats another (a short loop copied four times
+// would).
+TEST(BundledMedia, RestaurantMusicPlaysAMinuteBeforeItRepeats) {
+    struct Piece {
+        const char* name;
+        double minSeconds, maxSeconds;
+    };
     std::vector<double> lengths;
-    for (const char* name : {"menu_loop", "restaurant_1", "restaurant_2"}) {
-        SCOPED_TRACE(name);
+    for (const Piece& piece :
+         {Piece{"menu_loop", 8, 30}, Piece{"restaurant_1", 60, 120}, Piece{"restaurant_2", 60, 120}}) {
+        SCOPED_TRACE(piece.name);
+        double seconds = 0;
+        const std::vector<int16_t> samples = decodeOgg(kMedia + "/music/" + piece.name + ".ogg", seconds);
+        ASSERT_FALSE(samples.empty());
         OggVorbis_File file;
-        ASSERT_EQ(ov_fopen((kMedia + "/music/" + name + ".ogg").c_str(), &file), 0);
+        ASSERT_EQ(ov_fopen((kMedia + "/music/" + piece.name + ".ogg").c_str(), &file), 0);
         EXPECT_EQ(ov_info(&file, -1)->channels, 2);
-        lengths.push_back(ov_time_total(&file, -1));
-        EXPECT_GT(lengths.back(), 8.0);
-        EXPECT_LT(lengths.back(), 30.0);
-        char buffer[4096];
-        int section = 0, peak = 0;
-        for (long total = 0; total < 44100 * 4 * 2;) {  // the first two seconds
-            const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
-            ASSERT_GT(got, 0);
-            for (long i = 0; i + 1 < got; i += 2) {
-                int16_t sample;
-                std::memcpy(&sample, buffer + i, 2);
-                peak = std::max(peak, std::abs(int(sample)));
-            }
-            total += got;
-        }
-        EXPECT_GT(peak, 6000);
         ov_clear(&file);
+        lengths.push_back(seconds);
+        EXPECT_GT(seconds, piece.minSeconds);
+        EXPECT_LT(seconds, piece.maxSeconds);
+        int peak = 0;
+        for (size_t i = 0; i < std::min<size_t>(samples.size(), 44100 * 2 * 2); ++i)  // the first two seconds
+            peak = std::max(peak, std::abs(int(samples[i])));
+        EXPECT_GT(peak, 6000);
+        if (piece.minSeconds < 60) continue;
+        const size_t quarter = samples.size() / 4;
+        for (size_t a = 0; a < 4; ++a)
+            for (size_t b = a + 1; b < 4; ++b) {
+                double difference = 0, level = 0;
+                for (size_t i = 0; i < quarter; ++i) {
+                    const double x = samples[a * quarter + i], y = samples[b * quarter + i];
+                    difference += (x - y) * (x - y);
+                    level += x * x;
+                }
+                EXPECT_GT(difference, 0.2 * level) << "quarters " << a << " and " << b << " are alike";
+            }
     }
     EXPECT_GT(std::abs(lengths[1] - lengths[0]), 1.0);
     EXPECT_GT(std::abs(lengths[2] - lengths[0]), 1.0);

@@ -122,12 +122,12 @@ TEST_F(ClientTest, HoldsItsNinetyOneFunctionsAndEveryConstant) {
     EXPECT_EQ(call("(function() local n = 0 for _, v in pairs(client) do if type(v) == 'function' then n = n + 1 end "
                    "end return n end)()"),
               "91");
-    // 43 event ids, 10 highlight options, 9 + 4 customer renders and emotions, 10 + 3 table renders
+    // 44 event ids, 10 highlight options, 9 + 4 customer renders and emotions, 10 + 3 table renders
     // and icons, 11 places, 4 + 4 waiter renders and hands, 6 + 5 points, 5 Murga and 4 Rollo states,
     // 5 end codes, 11 game events, 5 + 4 spell states and actions.
     EXPECT_EQ(call("(function() local n = 0 for _, v in pairs(client) do if type(v) == 'number' then n = n + 1 end "
                    "end return n end)()"),
-              "143");
+              "144");
 
     struct Case {
         const char* name;

@@ -250,7 +250,7 @@ TEST_F(GameTest, InitGameReplacesTheLevelAndPausesTheGame) {
 }
 
 TEST_F(GameTest, FiltersExistWhileTheGameLives) {
-    ASSERT_EQ(sizeof(gameEventSignatures) / sizeof(gameEventSignatures[0]), 43u);
+    ASSERT_EQ(sizeof(gameEventSignatures) / sizeof(gameEventSignatures[0]), 44u);
     for (const GameEventSignature& row : gameEventSignatures) {
         auto* filter = dynamic_cast<SimpleLuaEventFilter*>(findFilter(row.id));
         ASSERT_NE(filter, nullptr) << row.id;

@@ -30,6 +30,9 @@ const char* const knownMessages[] = {
     "ERROR: Invalid queue id ",
     "ERROR: Invalid from queue id ",
     "*** [C++] Level::onLevelEnded. DEFAULT CASE.",
+    // Odd answers refused: a cleaning nobody started, a fight with a guest who cannot fight.
+    "Table ",
+    "Fight of ",
     // Shop items and spells.
     "Error: Item ",
     "Error: Unknown setting item rank ",

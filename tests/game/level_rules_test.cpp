@@ -324,6 +324,29 @@ TEST_F(FightTest, AStopSentAgainFromTheLeavingHandlerChargesThePairOnce) {
     EXPECT_TRUE(level->fights().empty());
 }
 
+// Guests on their way out (walked out, or thrown out by Rollo, which leaves them at their table
+// until they have left) are no one's victims, and a fight a script starts with them is refused.
+TEST_F(FightTest, GuestsLeavingNeitherStartNorJoinFights) {
+    for (const int32_t leaving : {CUSTOMER_LEAVING, CUSTOMER_GONE}) {
+        SCOPED_TRACE(leaving);
+        setUpNeighbours({{3, "victim"}});
+        level->findCustomer(3)->state = leaving;
+        clearEvents();
+        runOutOfPatience();
+        EXPECT_EQ(state(1), CUSTOMER_LEAVING);
+        EXPECT_EQ(countOf(803), 0u);
+        EXPECT_TRUE(level->fights().empty());
+        // Customer 1 is leaving now: neither order starts a fight.
+        seatAt(4, 4, "victim");
+        frame();
+        sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {1, 4, 5});
+        sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {4, 1, 2});
+        EXPECT_TRUE(level->fights().empty());
+        EXPECT_EQ(state(4), CUSTOMER_READING);
+        EXPECT_TRUE(log.contains("Fight of 1 with 4 refused: one of them is leaving or fighting already"));
+    }
+}
+
 TEST_F(FightTest, ALifeLostFromTheLowestCountLeavesNone) {
     game->setGameMode(1);
     setUpNeighbours({{3, "victim"}});

@@ -54,6 +54,7 @@ TEST_F(LevelServiceTest, ClickCodesAreCheckedAndQueued) {
     EXPECT_TRUE(log.contains("ERROR: Invalid click target zz"));
     EXPECT_TRUE(log.contains("ERROR: Invalid click target "));
     EXPECT_TRUE(events().empty());
+    level->waiter().firstHand = WAITER_HAND_RENDER_ORDER;  // something to hand in
     level->addClick("ko");
     level->addClick("fr");  // valid, then dropped when handled
     EXPECT_EQ(events(), (std::vector<std::string>{"207:", "207:"}));
@@ -67,14 +68,14 @@ TEST_F(LevelServiceTest, SeatingFromQueueTwoToTableFourNeedsAFreeCleanBigEnoughT
     struct Case {
         const char* name;
         std::function<void(Table&)> prepare;
-        bool seated;
+        const char* refusal;  // nullptr when seated
     };
     const Case cases[] = {
-        {"free", [](Table&) {}, true},
-        {"occupied", [](Table& t) { t.customer = 77; }, false},
-        {"seated count", [](Table& t) { t.seatedCount = 1; }, false},
-        {"dirty", [](Table& t) { t.render = TABLE_RENDER_DIRTY; }, false},
-        {"too small", [](Table& t) { t.capacity = 2; }, false},
+        {"free", [](Table&) {}, nullptr},
+        {"occupied", [](Table& t) { t.customer = 77; }, "busy"},
+        {"seated count", [](Table& t) { t.seatedCount = 1; }, "busy"},
+        {"dirty", [](Table& t) { t.render = TABLE_RENDER_DIRTY; }, "busy"},
+        {"too small", [](Table& t) { t.capacity = 2; }, "small"},
     };
     int32_t id = 1;
     for (const Case& c : cases) {
@@ -91,11 +92,18 @@ TEST_F(LevelServiceTest, SeatingFromQueueTwoToTableFourNeedsAFreeCleanBigEnoughT
         clearEvents();
         level->addClick("t4");
         frame();
-        EXPECT_EQ(level->selectedQueue(), -1);
+        const bool seated = c.refusal == nullptr;
+        // A refused seat says why and keeps the group selected for another table.
+        EXPECT_EQ(level->selectedQueue(), seated ? -1 : 2);
+        EXPECT_EQ(events(208),
+                  seated ? std::vector<std::string>{} : std::vector<std::string>{std::string("208:t4,") + c.refusal});
         EXPECT_TRUE(level->waiterTasks().empty());
-        EXPECT_EQ(level->findTable(4)->customer == id, c.seated);
-        EXPECT_EQ(level->queueCount(2), c.seated ? 0 : 1);
-        if (c.seated) {
+        EXPECT_EQ(level->findTable(4)->customer == id, seated);
+        EXPECT_EQ(level->queueCount(2), seated ? 0 : 1);
+        if (!seated) level->addClick("fr");  // the floor lets go of the group
+        frame();
+        EXPECT_EQ(level->selectedQueue(), -1);
+        if (seated) {
             EXPECT_LT(indexOf("401:" + std::to_string(id) + ",2"), indexOf("402:" + std::to_string(id) + ",4"));
             EXPECT_EQ(level->findCustomer(id)->state, CUSTOMER_READING);
         }
@@ -152,6 +160,70 @@ TEST_F(LevelServiceTest, TableClickedTwiceIsVisitedTwiceAndTheSecondVisitActsAtO
     EXPECT_EQ(countOf(500), 0u);
     EXPECT_EQ(events(603), (std::vector<std::string>{"603:4"}));
     EXPECT_EQ(level->findTable(4)->render, TABLE_RENDER_BEING_CLEANED);
+}
+
+// The waiter sets off only where he can do something, judged when the task's turn comes.
+TEST_F(LevelServiceTest, TasksWithNothingToDoAreRefusedWithoutAWalk) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* task;
+        const char* reason;
+    };
+    const auto fullHands = [this] {
+        level->waiter().firstHand = WAITER_HAND_RENDER_ORDER;
+        level->waiter().secondHand = WAITER_HAND_RENDER_ORDER;
+    };
+    const Case cases[] = {
+        {"order window, no order in hand", [] {}, "ko", "nothing"},
+        {"pick-up counter, nothing cooked", [] {}, "kf", "nothing"},
+        {"pick-up counter, hands full", fullHands, "kf", "hands"},
+        {"menus, hands full",
+         [&] {
+             readyToOrder(1, 1, 2);
+             fullHands();
+         },
+         "t1", "hands"},
+        {"guests eating",
+         [&] {
+             readyToOrder(1, 1, 2);
+             level->setTableRender(1, TABLE_RENDER_FULL_PLATES);
+         },
+         "t1", "nothing"},
+        {"waiting for food not carried",
+         [&] {
+             readyToOrder(1, 1, 2);
+             level->setTableRender(1, TABLE_RENDER_TABLE_NUMBER);
+         },
+         "t1", "nothing"},
+        {"empty table", [this] { level->createDinerTable(1, 2, 0, "", 1.0f, 0); }, "t1", "nothing"},
+        {"no such table", [] {}, "t5", "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();  // a fresh level for each case
+        SetUp();
+        c.prepare();
+        clearEvents();
+        tasks({c.task});
+        frame();
+        EXPECT_EQ(events(208), (std::vector<std::string>{std::string("208:") + c.task + "," + c.reason}));
+        EXPECT_EQ(countOf(500), 0u);
+        EXPECT_FALSE(level->waiter().busy);
+        EXPECT_TRUE(level->waiterTasks().empty());
+        EXPECT_EQ(countOf(700), 0u);
+    }
+}
+
+TEST_F(LevelServiceTest, ClickOnAnEmptyQueueOrItsBackWithoutASelectionIsRefused) {
+    level->createQueue(1);
+    frame();
+    clearEvents();
+    level->addClick("q1f");
+    level->addClick("q1b");
+    frame();
+    EXPECT_EQ(events(208), (std::vector<std::string>{"208:q1f,nothing", "208:q1b,nothing"}));
+    EXPECT_EQ(level->selectedQueue(), -1);
 }
 
 TEST_F(LevelServiceTest, BothHandsFullAtATableShowingMenusDoesNothing) {
@@ -276,17 +348,19 @@ TEST_F(LevelServiceTest, KitchenCooksForTheCookTimeAndReportsTheWheel) {
 }
 
 TEST_F(LevelServiceTest, WalkingSendsThePlaceAndWaitsForTheArrival) {
-    tasks({"t5", "xx", "ko"});
+    for (int32_t id : {5, 2}) {
+        level->createDinerTable(id, 2, 0, "", 1.0f, 0);
+        level->setTableRender(id, TABLE_RENDER_DIRTY);
+    }
+    tasks({"t5", "t2"});
     frame();
     EXPECT_EQ(events(500).back(), "500:t5");
     frame();
-    EXPECT_EQ(countOf(500), 1u);                           // busy until the scripts answer
-    sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "t5");  // no table 5: nothing happens there
+    EXPECT_EQ(countOf(500), 1u);  // busy until the scripts answer
+    sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "t5");
+    EXPECT_EQ(events(603), (std::vector<std::string>{"603:5"}));
     frame();
-    EXPECT_EQ(events(500).back(), "500:xx");
-    sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "xx");
-    frame();
-    EXPECT_EQ(events(500).back(), "500:ko");
+    EXPECT_EQ(events(500).back(), "500:t2");
 }
 
 TEST_F(LevelServiceTest, ArrivalAnsweredInsideTheWalkEventLeavesTheWaiterFree) {
@@ -320,13 +394,14 @@ protected:
 };
 
 TEST_F(RolloTest, BreaksUpAFightWithoutPenalties) {
-    level->addClick("t1");  // the attacker's table: an ordinary waiter task
+    level->addClick("t1");  // the attacker's table: a waiter task, with nothing to do there while it fights
     level->addClick("t3");
-    level->addClick("t3");  // Rollo is already on his way: ignored
+    level->addClick("t3");  // Rollo is already on his way
     frame();
     EXPECT_EQ(events(807), (std::vector<std::string>{"807:3,0"}));
     EXPECT_EQ(level->rolloState(), ROLLO_STATE_IN_AIR);
-    EXPECT_EQ(level->waiter().location, 2);  // walking to t1; t3 was never queued
+    EXPECT_EQ(events(208), (std::vector<std::string>{"208:t3,rollo", "208:t1,nothing"}));
+    EXPECT_EQ(countOf(500), 0u);  // no walk; t3 was never queued
     EXPECT_TRUE(level->waiterTasks().empty());
 
     sendInts(EVENT_TYPE_LEVEL_ROLLO_LANDED, {});

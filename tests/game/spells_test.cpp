@@ -71,6 +71,7 @@ TEST_F(SpellTest, SpeedRunsItsTimeThenCoolsDownAtTheShoesSpeed) {
     EXPECT_EQ(events(801), (Events{"801:speed,1,-1,-1,0"}));
     EXPECT_EQ(events(500), (Events{"500:"}));
     // Speed leaves the clicks to the level: the kitchen click becomes a waiter walk.
+    level->waiter().firstHand = WAITER_HAND_RENDER_ORDER;
     click("ko");
     EXPECT_EQ(events(500).back(), "500:ko");
 
@@ -450,6 +451,33 @@ TEST_F(SpellTest, TableswapFailures) {
         sendInts(EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE, {10});
         EXPECT_EQ(countOf(801), 0u);
     }
+}
+
+// The scripts answer a cleaning with the id of the table they clean: a swap must not move that
+// cleaning to another table, nor the answer reset the guests now sitting at that id. In a lives
+// evening the table left "being cleaned" would keep the evening from ever ending.
+TEST_F(SpellTest, ATableBeingCleanedIsNotSwappedAndItsCleaningEndsThere) {
+    seatAt(1, 10);
+    level->createDinerTable(3, 4, 0, "", 1.0f, 0);
+    frames(12);
+    ASSERT_EQ(table(1).render, TABLE_RENDER_MENUS);
+    level->setTableRender(3, TABLE_RENDER_BEING_CLEANED);
+    EXPECT_FALSE(level->canSwapTables(1, 3));
+    EXPECT_FALSE(level->canSwapTables(3, 1));
+    cast("tableswap");
+    click("t1");
+    clearEvents();
+    click("t3");
+    EXPECT_EQ(events(801), (Events{"801:tableswap,0,-1,-1,0"}));
+    sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {3});
+    EXPECT_EQ(table(3).render, TABLE_RENDER_EMPTY);
+    EXPECT_EQ(table(1).customer, 10);
+    EXPECT_EQ(table(1).render, TABLE_RENDER_MENUS);
+    // An answer for a table that is not being cleaned changes nothing.
+    sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {1});
+    EXPECT_EQ(table(1).render, TABLE_RENDER_MENUS);
+    EXPECT_EQ(table(1).seatedCount, 2);
+    EXPECT_TRUE(log.contains("Table 1 cleaned, but it was not being cleaned: ignored"));
 }
 
 TEST_F(SpellTest, TableswapIsCancelledWhenTheFirstGuestLeavesOrFights) {

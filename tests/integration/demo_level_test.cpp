@@ -2,8 +2,8 @@
 // the level choice (the save slot played last goes on) and its first button the level; mouse clicks seat the first group, send the
 // waiter to take its order, hand the order to the kitchen, fetch the food and serve it. Escape
 // pauses the level (its clock stands still) and resumes it; leaving it asks first, and the start
-// screen's quit dialog ends the game. The level's story is read back from the log. A second test
-// looks at the level's picture.
+// screen's quit dialog ends the game. The level's story is read back from the log. Other tests
+// look at refused clicks, the one-time hints and the level's picture.
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
 #include <OGRE/OgreRoot.h>
@@ -92,7 +92,9 @@ constexpr int kOptionsClose[] = {512, 624};
 constexpr int kLeaveYes[] = {400, 484};
 constexpr int kQuitYes[] = {410, 474};
 constexpr int kQueue1Front[] = {82, 250};
+constexpr int kQueue2Front[] = {202, 250};
 constexpr int kTable1[] = {430, 320};
+constexpr int kTable3[] = {430, 570};
 constexpr int kOrderWindow[] = {650, 130};
 constexpr int kPickUp[] = {890, 130};
 
@@ -180,6 +182,57 @@ TEST_F(DemoLevel, PlayOpensTheLevelClicksServeTheFirstGroupAndEscapePauses) {
         EXPECT_EQ(line.find("Error"), std::string::npos) << line;
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
         EXPECT_EQ(line.find("stack traceback"), std::string::npos) << line;
+    }
+}
+
+// A click the level cannot carry out is answered with its reason beside the pointer, and a group
+// whose seat was refused stays selected: the next table clicked seats it.
+TEST_F(DemoLevel, RefusedClicksSayWhyAndTheGroupStaysSelected) {
+    game.start({"--level=1-1", "--frames=1000000", "--trace=speech"});
+    ASSERT_TRUE(logged("level: 1-1 open with"));
+    window = windowOf("Gravelight Supper");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(click(kTable1[0], kTable1[1]));  // empty, and nobody selected
+    ASSERT_TRUE(logged("speech: note at 430 320: Nothing to do here."));
+    ASSERT_TRUE(logged("level: group 2 arrives in queue 2"));
+    ASSERT_TRUE(click(kQueue1Front[0], kQueue1Front[1]));
+    ASSERT_TRUE(click(kTable1[0], kTable1[1]));
+    ASSERT_TRUE(logged("level: group 1 seated at table 1"));
+    ASSERT_TRUE(click(kQueue2Front[0], kQueue2Front[1]));
+    ASSERT_TRUE(click(kTable1[0], kTable1[1]));
+    ASSERT_TRUE(logged("speech: note at 430 320: This table is not free yet."));
+    ASSERT_TRUE(click(kTable3[0], kTable3[1]));
+    ASSERT_TRUE(logged("level: group 2 seated at table 3"));
+    EXPECT_EQ(occurrences(game.logText(), "level: click refused, "), 2) << game.logText();
+}
+
+// A one-time hint is kept with the save slot as soon as it is shown, and that slot never shows it
+// again: here the new spell of the second evening.
+TEST(DemoLevelHints, ANewSpellIsExplainedOncePerSlot) {
+    GameRunner game;
+    std::filesystem::copy(std::string(ZEM_BINARY_DIR) + "/game", game.contentDir(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string init = ZemTest::readFile(game.contentDir() + "/scripts/init.lua");
+    const std::string start = "startScreen = \"startScreen\"";
+    ASSERT_NE(init.find(start), std::string::npos);
+    init.replace(init.find(start), start.size(), "startScreen = \"openSlot\"");
+    game.writeContent("scripts/init.lua", init);
+    game.writeContent("scripts/openSlot.lua",
+                      "local progress = require('progress')\n"
+                      "progress.apply(progress.read(1), 1)\n"
+                      "gui.loadLayer('level', 0, 0)\n");
+    std::filesystem::create_directories(game.userFolder());
+    ZemTest::writeFile(game.userFolder() + "/slot1.sav",
+                       ZemTest::saveFile("name Ada\nrestaurant 1\nlevel 2\ntutorial 1\n"));
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first evening with the spell" : "the same evening again");
+        const GameResult result = game.run({"--frames=120", "--trace=hints"});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const std::string log = game.logText();
+        ASSERT_NE(log.find("level: 1-2 open with"), std::string::npos) << log;
+        EXPECT_EQ(log.find("hints: shown spell_patience") != std::string::npos, first) << log;
+        const std::string save = game.userFile("slot1.sav");
+        EXPECT_NE(save.find("\nhints spell_patience\n"), std::string::npos) << save;
     }
 }
 

@@ -90,4 +90,35 @@ TEST(FaultInjection, AbortWhileALogLineIsWrittenStillSavesThePreferences) {
     EXPECT_NE(game.userFile("prefs.txt").find("p(\"player.name\",\"Ada\")"), std::string::npos);
 }
 
+// The C library aborts inside malloc, with the heap's lock held, when it finds the heap corrupted:
+// every later allocation waits for ever. The report must still be written (it allocates nothing),
+// and the watchdog ends the process when the orderly part hangs on that lock, whichever thread
+// faulted (another thread's fault leaves the main thread waiting at its next allocation).
+TEST(FaultInjection, AbortInsideTheAllocatorWritesTheReportAndEndsInTime) {
+    for (const char* thread : {"main", "other"}) {
+        SCOPED_TRACE(thread);
+        GameRunner game;
+        game.writeContent("scripts/init.lua", kPreferences);
+        game.writeContent("scripts/startScreen.lua",
+                          "local frames = 0\n"
+                          "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
+                          "    frames = frames + 1\n"
+                          "    core.log('frame ' .. frames)\n"
+                          "end)\n");
+        // Start-up makes about 40 000 allocations on the main thread, each frame some 30 more.
+        game.setEnv("ZEM_ABORT_AT_MALLOC", "45000");
+        game.setEnv("ZEM_ABORT_MALLOC_THREAD", thread);
+        const Crashed crashed = runWithFault(game, ZEM_PRELOAD_MALLOC_LOCK_ABORT);
+        EXPECT_NE(crashed.report.find("Signal: 6 SIGABRT"), std::string::npos) << crashed.report;
+        EXPECT_NE(crashed.report.find("\nframe "), std::string::npos) << crashed.report;
+        EXPECT_NE(crashed.report.find("\nBacktrace:\n"), std::string::npos) << crashed.report;
+        EXPECT_NE(crashed.result.err.find("Crash: SIGABRT (abort); report /"), std::string::npos) << crashed.result.err;
+        EXPECT_NE(crashed.result.err.find(std::string(thread) == "main"
+                                              ? "Fatal: the crash path did not finish within 5 s"
+                                              : "Fatal: the main thread did not take over the crash"),
+                  std::string::npos)
+            << crashed.result.err;
+    }
+}
+
 }  // namespace

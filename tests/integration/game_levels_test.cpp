@@ -6,6 +6,7 @@
 // Murga's visit. The runs write screenshots (--shots) into the build tree, in test-shots/<level>/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -185,6 +186,38 @@ TEST(GameLevels, ACarelessPlayerLoses) {
     EXPECT_NE(p.log.find("picks a fight"), std::string::npos);
     EXPECT_EQ(p.log.find("autoplay: Rollo to"), std::string::npos);
     EXPECT_NE(p.log.find(" lost, 0 stars"), std::string::npos);
+}
+
+// A player who bought a speed cool-down item of 7 s: the spell bar counts the cool-down down from
+// the item's 7 s, the spell's real cool-down, not from the level's default of 25 s. The bundled
+// game with a start of the test's own: it gives the item and opens the finale.
+TEST(GameLevels, TheSpellBarCountsDownTheCooldownOfABoughtItem) {
+    ZemTest::TempDir content;
+    const std::string game = std::string(ZEM_BINARY_DIR) + "/game";
+    std::filesystem::create_directory_symlink(game + "/media", content.file("media"));
+    std::filesystem::create_directory_symlink(game + "/scriptLib", content.file("scriptLib"));
+    std::filesystem::copy(game + "/scripts", content.file("scripts"));
+    ZemTest::writeFile(content.file("scripts/startScreen.lua"),
+                       "client.setItemRank('speed', 1, 7)\n"
+                       "local levels = require('levels')\n"
+                       "levels.choose(levels.index(2, 4))\n"
+                       "gui.loadLayer('level', 0, 0)\n");
+    GameRunner runner(content.path());
+    ZemTest::writeFile(runner.userFolder() + "/prefs.txt",
+                       "local p=preferences.writePref\np(\"graphics.frameRate\",1000000)\n");
+    const GameResult result = runner.run(
+        {"--autoplay=1", std::string("--fixed-delta=") + kFrameDelta, "--trace=captions", "--frames=200000"}, 900);
+    ASSERT_FALSE(result.timedOut);
+    const std::string log = runner.logText();
+    // "spell bar: speed 3 7": the speed spell's caption in the cool-down state (3).
+    static const std::regex line(R"(spell bar: speed 3 (\d+))");
+    std::vector<int> counts;
+    for (auto m = std::sregex_iterator(log.begin(), log.end(), line); m != std::sregex_iterator(); ++m)
+        counts.push_back(std::stoi((*m)[1]));
+    ASSERT_FALSE(counts.empty()) << "speed never cooled down\n" << log;
+    EXPECT_EQ(counts.front(), 7);
+    EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 7);
+    EXPECT_TRUE(endingOf(log).found) << log;
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(Progress, WhatWasBoughtIsThereAfterARestart) {
     ASSERT_TRUE(logged("progress: slot 1 loaded"));
     ASSERT_TRUE(logged("map: Ada: 500 coins"));
     ASSERT_TRUE(click(kMapShop));
-    ASSERT_TRUE(logged("shop: Cash: 500"));
+    ASSERT_TRUE(logged("shop: Coins: 500"));
     ASSERT_TRUE(click(kBuyShoes));
     ASSERT_TRUE(logged("progress: bought shoes rank 1 for 150, cash 350"));
     ASSERT_TRUE(click(kCloseShop));
@@ -126,7 +126,7 @@ TEST_F(Progress, ShopShowsTheRankAfterARestart) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::string log = game.logText();
     EXPECT_NE(log.find("progress: slot 2 resumed: ok"), std::string::npos) << log;
-    EXPECT_NE(log.find("shop: Cash: 75"), std::string::npos) << log;
+    EXPECT_NE(log.find("shop: Coins: 75"), std::string::npos) << log;
     EXPECT_NE(log.find("shop: Rank 1 of 3"), std::string::npos) << log;  // the shoes
     EXPECT_NE(log.find("shop: Rank 1 of 1"), std::string::npos) << log;  // the rod
     EXPECT_NE(log.find("shop: Top rank"), std::string::npos) << log;
@@ -199,7 +199,7 @@ TEST_F(Progress, DamagedSaveStartsFreshAndKeepsTheGoodBackup) {
         ASSERT_TRUE(logged("progress: slot 1 is damaged; fresh game"));
         ASSERT_TRUE(logged("slots: The save in slot 1 is damaged"));
         ASSERT_TRUE(click(kShopButton));
-        ASSERT_TRUE(logged("shop: Cash: 0"));
+        ASSERT_TRUE(logged("shop: Coins: 0"));
         ASSERT_TRUE(click(kCloseShop));
         ASSERT_TRUE(logged("progress: shop closed, slot 1 saved"));
         quit();
@@ -228,9 +228,9 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
         {"openName", {"nameEntry: Ein neues Spiel / Gib deinen Namen ein"}},
         {"openDelete", {"slotDelete: Spielstand löschen? / Das Spiel auf diesem Platz"}},
         {"levelChoice",
-         {"map: Wähle einen Abend", "map: Das Laternen-Diner", "map: 1. Eröffnungsabend", "map: 4. Das große Finale",
+         {"map: Wähle einen Abend", "map: Zum Laternenlicht", "map: 1. Eröffnungsabend", "map: 4. Das große Finale",
           "map: Gewinne einen Abend"}},
-        {"openTutorial", {"tutorial: Überspringen", "tutorial: Gäste warten: Klicke auf die vorderste Gruppe"}},
+        {"openTutorial", {"tutorial: Überspringen", "tutorial: Deine ersten Gäste kommen herein"}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.layer);
@@ -250,7 +250,7 @@ TEST_F(Progress, ScreensSpeakGermanWithLangDe) {
             EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         for (const char* english : {"Slot ", "Rank ", "Buy: ", "The shop", "Swift shoes", "Save slots", "Options",
                                     "Master volume", "Full screen", "Off", "A new game", "Delete this save?",
-                                    "Choose an evening", "The Lamplight Diner", "Skip", "Guests are waiting"})
+                                    "Choose an evening", "The Lamplight Diner", "Skip", "Your first guests"})
             EXPECT_EQ(log.find(std::string(": ") + english), std::string::npos) << english;
     }
 }
@@ -333,12 +333,12 @@ TEST_F(Progress, HighScoresSurviveARestart) {
     result = game.run({"--frames=30", "--trace=captions", "--lang=de"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::string log = game.logText();
-    const char* shown[] = {"scores: Bestenliste",     "scores: Das Laternen-Diner",
+    const char* shown[] = {"scores: Bestenliste",     "scores: Zum Laternenlicht",
                            "scores: 1. Zo\xC3\xAB",   "scores: 2500",
                            "scores: 2. Ada",          "scores: 3. Bo",
                            "scores: Der Steinkeller", "scores: 940"};
     for (const char* text : shown) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
-    EXPECT_LT(log.find("scores: Das Laternen-Diner"), log.find("scores: 1. Zo\xC3\xAB"));
+    EXPECT_LT(log.find("scores: Zum Laternenlicht"), log.find("scores: 1. Zo\xC3\xAB"));
     EXPECT_LT(log.find("scores: 1. Zo\xC3\xAB"), log.find("scores: 2. Ada"));
     for (const char* gone : {"scores: 100", "scores: 1400", "scores: 1500"})
         EXPECT_EQ(log.find(gone), std::string::npos) << gone;

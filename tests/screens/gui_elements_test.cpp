@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <OGRE/OgreColourValue.h>
+#include <OGRE/OgreRenderTarget.h>
+#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
@@ -273,12 +275,15 @@ TEST_F(GuiElementsTest, FormatTextWrapsByMeasuredWidth) {
     EXPECT_FALSE(log.containsText("***** strings mismatch"));
 }
 
-TEST_F(GuiElementsTest, SpacesAreMeasuredWithTheFontGlyphWhenTheSpaceWidthIsZero) {
+// The test font has no glyph for the space (no TrueType font of the engine has): its own space is
+// as wide as a 0, as the engine draws it.
+TEST_F(GuiElementsTest, SpacesAreMeasuredWithTheFontsOwnSpaceWhenTheSpaceWidthIsZero) {
     Zem::Layer* layer = load("spaces", "t = gui.createText('TestFont')\ngui.setTextSpaceWidth(t, 0)\n");
     Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName("TestFont");
     const float a = font->getGlyphAspectRatio('a') * 20;
-    const float space = font->getGlyphAspectRatio(' ') * 20;
+    const float space = static_cast<float>(static_cast<int>(font->getGlyphAspectRatio('0') * 20));  // whole pixels
     ASSERT_GT(space, 0.0f);
+    ASSERT_LT(space, 20.0f);
     // "a a" fits exactly when maxWidth exceeds a + space + a.
     const std::string fits = std::to_string(2 * a + space + 0.01f);
     const std::string tooNarrow = std::to_string(2 * a + space - 0.01f);
@@ -305,6 +310,78 @@ TEST_F(GuiElementsTest, SettingTheRectKeepsTheSpaceWidth) {
     EXPECT_NEAR(label->getSpaceWidth(), 7.0f / kViewHeight, 1e-4f);
     ASSERT_EQ(run(layer, "gui.setTextRect(t, 10, 10, 200, 30)"), "");
     EXPECT_NEAR(label->getSpaceWidth(), 7.0f, 0.01f);
+}
+
+// The bundled menus' font, from its definition in content/media (the TrueType file is found in the
+// system's font folder, as the build copies it from there).
+Ogre::FontPtr bundledFont(const std::string& name) {
+    Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
+    if (!fonts.getByName(name)) {
+        Ogre::DataStreamPtr definition = Ogre::Root::openFileStream(ZEM_SOURCE_DIR "/content/media/gui/gui.fontdef");
+        fonts.parseScript(definition, Ogre::RGN_DEFAULT);
+    }
+    Ogre::FontPtr font = fonts.getByName(name);
+    if (font) font->load();
+    return font;
+}
+
+// Where each glyph's ink starts along a row band of the window, left to right: the first lit
+// column of each run of lit columns.
+std::vector<int> inkStarts(int top, int bottom) {
+    Ogre::RenderTarget* window = Ogre::Root::getSingleton().getRenderTarget("screens test");
+    std::vector<uint8_t> bytes(static_cast<size_t>(ZemTest::kViewWidth) * ZemTest::kViewHeight * 4);
+    window->copyContentsToMemory(
+        Ogre::Box(0, 0, ZemTest::kViewWidth, ZemTest::kViewHeight),
+        Ogre::PixelBox(ZemTest::kViewWidth, ZemTest::kViewHeight, 1, Ogre::PF_BYTE_RGBA, bytes.data()));
+    std::vector<int> starts;
+    bool inInk = false;
+    for (int x = 0; x < ZemTest::kViewWidth; ++x) {
+        bool lit = false;
+        for (int y = top; y < bottom && !lit; ++y)
+            lit = bytes[(static_cast<size_t>(y) * ZemTest::kViewWidth + x) * 4] > 96;
+        if (lit && !inInk) starts.push_back(x);
+        inInk = lit;
+    }
+    return starts;
+}
+
+// Spaces drawn as wide as formatText measures them: the font has its own space glyph, and setting
+// the rectangle (done every frame by moving labels) keeps it, instead of drawing spaces as nothing.
+TEST_F(GuiElementsTest, SpacesAreDrawnAsWideAsFormatTextMeasuresThem) {
+    const Ogre::FontPtr font = bundledFont("Gui/Text");
+    ASSERT_TRUE(font);
+    const float size = font->getTrueTypeSize();
+    const float zero = font->getGlyphAspectRatio('0') * size;
+    // The font's own space (it has no glyph for it: the engine draws a space as wide as a 0), not
+    // nothing and not the whole character height formatText took for a missing glyph.
+    const float space = zero;
+    Zem::Layer* layer = load("drawnspaces",
+                             "t = gui.createText('Gui/Text')\n"
+                             "gui.setTextCaption(t, '0 0 0 0 0 0')\n");
+    struct Case {
+        const char* what;
+        const char* code;
+        float space;  // expected width of a drawn space
+    };
+    for (const Case& c :
+         {Case{"rect set", "gui.setTextRect(t, 40, 100, 700, 40)", space},
+          Case{"rect set again", "gui.setTextRect(t, 40, 100, 700, 40)", space},
+          Case{"chosen width", "gui.setTextSpaceWidth(t, 12) gui.setTextRect(t, 40, 100, 700, 40)", 12},
+          Case{"width 0 again", "gui.setTextSpaceWidth(t, 0) gui.setTextRect(t, 40, 100, 700, 40)", space}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(run(layer, c.code), "");
+        renderFrame();
+        const std::vector<int> starts = inkStarts(100, 140);
+        ASSERT_EQ(starts.size(), 6u);
+        // From the first zero's ink to the last one's: five zeros and five spaces.
+        const float drawn = static_cast<float>(starts.back() - starts.front());
+        EXPECT_NEAR(drawn, 5 * (zero + c.space), 2.0f);
+        // formatText wraps exactly where the drawn text ends.
+        const std::string wide = std::to_string(drawn + zero + 2.0f);
+        const std::string narrow = std::to_string(drawn + zero - 2.0f);
+        EXPECT_EQ(eval(layer, "gui.formatText(t, '0 0 0 0 0 0', " + wide + ")"), "0 0 0 0 0 0");
+        EXPECT_EQ(eval(layer, "gui.formatText(t, '0 0 0 0 0 0', " + narrow + ")"), "0 0 0 0 0\n0");
+    }
 }
 
 TEST_F(GuiElementsTest, TheNameSortingLastIsInFrontInTheHitTest) {

@@ -44,6 +44,7 @@ private:
 TEST_F(ProgressStore, SaveTextReadsBackUnchanged) {
     ASSERT_EQ(run(R"(
         state = {name = "Ren\195\169e 100% \n Z", restaurant = 2, level = 3, cash = 1250, tutorialDone = true,
+                 hints = "fight,streak",
                  items = {shoes = {rank = 2, value = 1.45}, lightning_rod = {rank = 1, value = 1}},
                  scores = {{world = 1, level = 1, values = {980, 3, 0.5, 0, -7, 12}},
                            {world = 2, level = 4, values = {1, 2, 3, 4, 5, 6}}}}
@@ -54,12 +55,13 @@ TEST_F(ProgressStore, SaveTextReadsBackUnchanged) {
     EXPECT_EQ(eval("back.name == state.name"), "true");
     EXPECT_EQ(eval("back.restaurant .. ' ' .. back.level .. ' ' .. back.cash"), "2 3 1250");
     EXPECT_EQ(eval("back.tutorialDone"), "true");
+    EXPECT_EQ(eval("back.hints"), "fight,streak");
     EXPECT_EQ(eval("back.items.shoes.rank .. ' ' .. back.items.shoes.value"), "2 1.45");
     EXPECT_EQ(eval("back.items.lightning_rod.rank"), "1");
     EXPECT_EQ(eval("#back.scores .. ' ' .. table.concat(back.scores[1].values, ',')"), "2 980,3,0.5,0,-7,12");
     EXPECT_EQ(eval("back.scores[2].world .. ' ' .. back.scores[2].level"), "2 4");
     // The name's bytes never reach the file as they are: one line per field.
-    EXPECT_EQ(eval("select(2, progress.encode(state):gsub('\\n', ''))"), "11");  // 6 fields, 2 items, 2 scores, the end
+    EXPECT_EQ(eval("select(2, progress.encode(state):gsub('\\n', ''))"), "12");  // 7 fields, 2 items, 2 scores, the end
 }
 
 TEST_F(ProgressStore, RefusesDamagedAndForeignText) {
@@ -80,6 +82,7 @@ TEST_F(ProgressStore, RefusesDamagedAndForeignText) {
         // Sealed correctly, but values no game can have.
         {"progress.encode({cash = -5, items = {}, scores = {}})", "damaged"},
         {"progress.encode({items = {shoes = {rank = -1, value = 1}}, scores = {}})", "damaged"},
+        {"progress.encode({hints = 'a;b', items = {}, scores = {}})", "damaged"},
         {"(function() local t = {} math.randomseed(7) for i = 1, 300 do t[i] = string.char(math.random(1, 255)) end "
          "return table.concat(t) end)()",
          "damaged"},

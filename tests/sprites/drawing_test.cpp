@@ -1,6 +1,10 @@
 // What the sprites put on the view: placement with y downwards, pivot and scale, clockwise
 // rotation, flips, depth order, the batched renderer against the per-sprite one, what frozen,
 // hidden and undrawable sprites show, and stageCoords.
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreTechnique.h>
+
 #include <cmath>
 
 #include "sprite_fixture.h"
@@ -135,9 +139,15 @@ TEST_P(Drawing, FrozenSpritesKeepTheirPictureHiddenOnesVanishUnknownMaterialsKee
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Drawing,
-                         ::testing::Values(SpriteManager::Renderer::Batched, SpriteManager::Renderer::PerSprite),
+                         ::testing::Values(SpriteManager::Renderer::Batched,
+                                           SpriteManager::Renderer::BatchedFixedFunction,
+                                           SpriteManager::Renderer::PerSprite),
                          [](const auto& info) {
-                             return info.param == SpriteManager::Renderer::Batched ? "Batched" : "PerSprite";
+                             switch (info.param) {
+                             case SpriteManager::Renderer::Batched: return "Batched";
+                             case SpriteManager::Renderer::BatchedFixedFunction: return "BatchedFixedFunction";
+                             default: return "PerSprite";
+                             }
                          });
 
 // One scene: overlapping sprites of three materials, depths interleaved with creation order and
@@ -172,20 +182,33 @@ Picture drawScene(SpriteTest& test, Zem::SpriteManager& manager) {
     return Picture({});
 }
 
+// Both batched renderers, with the shader programs and on the fixed-function pipeline, against
+// the reference; the shared materials go back to the fixed-function pipeline for the reference.
 TEST_F(SpriteTest, BatchedDrawingGivesTheSamePixelsAsOneObjectPerSprite) {
     makeManager(SpriteManager::Renderer::PerSprite);
     drawScene(*this, *sprites);
     const Picture reference = draw();
-    makeManager(SpriteManager::Renderer::Batched);
+    for (const auto renderer : {SpriteManager::Renderer::Batched, SpriteManager::Renderer::BatchedFixedFunction}) {
+        SCOPED_TRACE(renderer == SpriteManager::Renderer::Batched ? "shader programs" : "fixed function");
+        makeManager(renderer);
+        drawScene(*this, *sprites);
+        const Picture batched = draw();
+        EXPECT_GT(batched.count(kRed), 1000u);
+        EXPECT_GT(batched.count(kBlue), 1000u);
+        EXPECT_GT(batched.count(kWhite), 500u);
+        EXPECT_TRUE(batched == reference);
+        // Depth order: quadrants(-2) red(-1.5) quadrants(-1) red(1) quadrants(2) blue(3) red(5)
+        // blue(6) quadrants(7) red(8): every neighbour differs except none, so ten runs.
+        EXPECT_EQ(sprites->batchCount(), 10u);
+        // llvmpipe runs GLSL: the plain materials are drawn by the programs only when asked.
+        const Ogre::MaterialPtr red =
+            Ogre::MaterialManager::getSingleton().getByName(ZemTest::solidMaterial("Red32", 32, 32, kRed));
+        ASSERT_TRUE(red);
+        EXPECT_EQ(red->getTechnique(0)->getPass(0)->hasVertexProgram(), renderer == SpriteManager::Renderer::Batched);
+    }
+    makeManager(SpriteManager::Renderer::PerSprite);
     drawScene(*this, *sprites);
-    const Picture batched = draw();
-    EXPECT_GT(batched.count(kRed), 1000u);
-    EXPECT_GT(batched.count(kBlue), 1000u);
-    EXPECT_GT(batched.count(kWhite), 500u);
-    EXPECT_TRUE(batched == reference);
-    // Depth order: quadrants(-2) red(-1.5) quadrants(-1) red(1) quadrants(2) blue(3) red(5)
-    // blue(6) quadrants(7) red(8): every neighbour differs except none, so ten runs.
-    EXPECT_EQ(sprites->batchCount(), 10u);
+    EXPECT_TRUE(draw() == reference);
 }
 
 TEST_F(SpriteTest, ConsecutiveSpritesOfOneMaterialAreOneDrawCall) {

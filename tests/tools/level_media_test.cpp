@@ -50,7 +50,8 @@ struct Sheet {
 
 // The cells the level scripts draw from (sheets of gen_level_art keep their older cells as well).
 const Sheet kSheets[] = {
-    {"gen_level_art", "level/level_people.png", 32, 48, 3, 8},
+    {"gen_level_art", "level/level_people.png", 32, 48, 3, 9},
+    {"gen_level_art", "level/level_shop.png", 64, 64, 4, 1},
     {"gen_level_sheets", "level/level_spells.png", 64, 64, 5, 2},
     {"gen_level_sheets", "level/level_effects.png", 64, 64, 8, 2},
     {"gen_level_sheets", "level/level_murga.png", 96, 96, 4, 2},
