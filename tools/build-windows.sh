@@ -1,0 +1,189 @@
+#!/bin/bash
+# Builds the game for 64-bit Windows on this Debian machine and packs it as a zip a player unpacks
+# and double-clicks: gravelight-<version>-windows-x64.zip (or <name>-<version>-windows-x64.zip).
+#
+#   tools/build-windows.sh [--content=DIR] [--name=NAME] [--version=V] [--icon=PNG] [--out=DIR]
+#                          [--deps-only] [--with-tests]
+#
+#   --content=DIR  the game's content folder (scripts/, scriptLib/, media/); default the bundled
+#                  game as the native build stages it (build/game/, built here when missing)
+#   --name=NAME    the launcher's and the zip's name (default gravelight)
+#   --version=V    the version in the zip's name (default the project's version)
+#   --icon=PNG     a square PNG for the launcher's icon (default the executable's own)
+#   --out=DIR      where the zip goes (default build-windows/)
+#   --deps-only    stop after the dependencies
+#   --with-tests   also cross-build the unit tests (build-windows/tests/, run under Wine by
+#                  tests/windows/run.sh)
+#
+# Every dependency is built from Debian's own source package (apt-get source; tools/setup.sh adds
+# the deb-src entries) with the MinGW-w64 POSIX-thread toolchain, into a cache outside the clone:
+# ${ZEM_WINDOWS_CACHE:-~/.cache/gravelight-windows}/<key>, the key made of the source versions,
+# the toolchain's version and RECIPE below (raise it whenever a recipe changes). A warm cache
+# makes this take seconds plus the project's own build. ZEM_JOBS caps the parallel jobs.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+
+CONTENT= NAME=gravelight VERSION= ICON= OUT=$ROOT/build-windows DEPS_ONLY= WITH_TESTS=
+for arg in "$@"; do
+    case $arg in
+        --content=*) CONTENT=$(realpath "${arg#*=}") ;;
+        --name=*) NAME=${arg#*=} ;;
+        --version=*) VERSION=${arg#*=} ;;
+        --icon=*) ICON=$(realpath "${arg#*=}") ;;
+        --out=*) OUT=$(realpath -m "${arg#*=}") ;;
+        --deps-only) DEPS_ONLY=1 ;;
+        --with-tests) WITH_TESTS=1 ;;
+        -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+        *) echo "build-windows: unknown option $arg" >&2; exit 2 ;;
+    esac
+done
+[[ $NAME =~ ^[A-Za-z0-9._-]+$ ]] || { echo "build-windows: --name may hold letters, digits, . _ - only" >&2; exit 2; }
+[ -z "$ICON" ] || [ -f "$ICON" ] || { echo "build-windows: no icon $ICON" >&2; exit 2; }
+
+bash tools/setup.sh
+
+TRIPLE=x86_64-w64-mingw32
+JOBS=${ZEM_JOBS:-$(nproc)}
+RECIPE=1
+DEPS=(zlib libogg libvorbis freetype libsdl2 openal-soft lua5.1 googletest ogre-1.12)
+
+# OpenAL Soft comes from the next Debian release's source package (1.24): the files of bookworm's
+# (1.19.1) are missing from the archive mirror our machines reach, and the newer one builds with the
+# same toolchain. Its source list is a private apt configuration in the cache; the machine's stays as
+# it is.
+NEXT_SUITE=trixie
+NEXT_PKGS=" openal-soft "
+CACHE=${ZEM_WINDOWS_CACHE:-$HOME/.cache/gravelight-windows}
+NEXT_APT=$CACHE/apt-$NEXT_SUITE
+NEXT_OPTS=(-o Dir::Etc::SourceList="$NEXT_APT/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+    -o Dir::State::Lists="$NEXT_APT/lists" -o Dir::Cache="$NEXT_APT/cache")
+if [ ! -f "$NEXT_APT/ready" ]; then
+    uri=$(grep -hsE '^URIs:.*/debian/?$' /etc/apt/sources.list.d/*.sources | awk '{ print $2; exit }')
+    [ -n "$uri" ] || uri=$(grep -hsE '^deb .*/debian/? ' /etc/apt/sources.list | awk '{ print $2; exit }')
+    mkdir -p "$NEXT_APT/lists/partial" "$NEXT_APT/cache/archives/partial"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uri:-http://deb.debian.org/debian} $NEXT_SUITE main" \
+        >"$NEXT_APT/sources.list"
+    apt-get "${NEXT_OPTS[@]}" update -q >/dev/null && touch "$NEXT_APT/ready"
+fi
+apt_for() { if [[ $NEXT_PKGS == *" $1 "* ]]; then echo "${NEXT_OPTS[@]}"; fi; }
+
+declare -A VER
+key_text="recipe $RECIPE; $($TRIPLE-g++-posix --version | head -1); $(dpkg-query -W -f='${Version}' mingw-w64-common)"
+for p in "${DEPS[@]}"; do
+    VER[$p]=$(apt-cache $(apt_for "$p") showsrc "$p" | awk '/^Version:/ { print $2; exit }')
+    [ -n "${VER[$p]}" ] || { echo "build-windows: no source package $p (deb-src entries missing?)" >&2; exit 1; }
+    key_text+="; $p ${VER[$p]}"
+done
+KEY=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
+DIR=$CACHE/$KEY
+export ZEM_WINDOWS_PREFIX=$DIR/prefix
+mkdir -p "$DIR/stamps" "$DIR/logs" "$DIR/work" "$CACHE/sources" "$ZEM_WINDOWS_PREFIX"
+printf '%s\n' "$key_text" | tr ';' '\n' | sed 's/^ //' > "$DIR/key.txt"
+
+TOOLCHAIN=$ROOT/cmake/mingw-w64.cmake
+cmake_dep() {  # source-dir build-dir cmake-args...
+    local src=$1 bld=$2; shift 2
+    cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$ZEM_WINDOWS_PREFIX" -DCMAKE_PREFIX_PATH="$ZEM_WINDOWS_PREFIX" "$@" &&
+        cmake --build "$bld" -j "$JOBS" && cmake --install "$bld"
+}
+# (The recipes run where errexit does not hold, so each chains its steps with &&.)
+
+# The source tree of a package, unpacked (Debian's patches applied) once per version.
+source_of() {
+    local d=$CACHE/sources/$1_${VER[$1]//:/_}
+    if [ ! -f "$d/.unpacked" ]; then
+        rm -rf "$d" && mkdir -p "$d"
+        (cd "$d" && apt-get $(apt_for "$1") source -q "$1=${VER[$1]}" >fetch.log 2>&1) ||
+            { cat "$d/fetch.log" >&2; echo "build-windows: apt-get source $1 failed" >&2; return 1; }
+        touch "$d/.unpacked"
+    fi
+    find "$d" -mindepth 1 -maxdepth 1 -type d | head -1
+}
+
+# One recipe per package; each runs in its own work folder with its source at $S.
+# Debian's zlib source drops win32/ and with it the DLL's resource file that MinGW builds want.
+build_zlib() { sed -i 's/^if(MINGW)$/if(FALSE) # no win32\/zlib1.rc in this source/' "$S/CMakeLists.txt" && cmake_dep "$S" b; }
+build_libogg() { cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF; }
+# Its module-definition files carry a bare LIBRARY line that GNU ld rejects.
+build_libvorbis() { sed -i '/^LIBRARY[[:space:]]*$/d' "$S"/win32/*.def && cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF; }
+build_freetype() {
+    cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+}
+build_libsdl2() { cmake_dep "$S" b -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON; }
+build_openal-soft() {
+    cmake_dep "$S" b -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_NO_CONFIG_UTIL=ON \
+        -DALSOFT_BACKEND_WAVE=ON -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF \
+        -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF
+}
+build_googletest() { cmake_dep "$S" b -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON; }
+# Lua 5.1 has no build system for this; compiled as C++ like Debian's liblua5.1-c++ so that
+# lua_error unwinds C++ frames (destructors run), with the same pkg-config name the project asks for.
+build_lua5.1() {
+    local lib=(lapi lcode ldebug ldo ldump lfunc lgc llex lmem lobject lopcodes lparser lstate lstring ltable
+        ltm lundump lvm lzio lauxlib lbaselib ldblib liolib lmathlib loslib ltablib lstrlib loadlib linit)
+    local P=$ZEM_WINDOWS_PREFIX
+    mkdir -p o "$P/lib/pkgconfig" "$P/include/lua5.1" &&
+        printf '%s\n' "${lib[@]}" | xargs -P "$JOBS" -I{} $TRIPLE-g++-posix -x c++ -O2 -Wall -c "$S/src/{}.c" -o o/{}.o &&
+        $TRIPLE-ar rcs liblua5.1-c++.a o/*.o && cp liblua5.1-c++.a "$P/lib/" &&
+        cp "$S"/src/{lua.h,luaconf.h,lualib.h,lauxlib.h} "$P/include/lua5.1/" &&
+        cat >"$P/lib/pkgconfig/lua5.1-c++.pc" <<EOF
+prefix=$P
+Name: Lua
+Description: Lua 5.1 compiled as C++ (static)
+Version: 5.1.5
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -llua5.1-c++
+EOF
+}
+# The engine: the components the game uses, against the FreeType built above. Debian's source
+# drops the samples (and their CMake file), so they stay off, as do the engine's own copies of
+# its dependencies.
+build_ogre-1.12() {
+    local off=()
+    for o in SAMPLES TOOLS TESTS COMPONENT_BITES COMPONENT_PAGING COMPONENT_TERRAIN COMPONENT_VOLUME \
+        COMPONENT_PROPERTY COMPONENT_RTSHADERSYSTEM COMPONENT_MESHLODGENERATOR COMPONENT_PYTHON \
+        COMPONENT_JAVA COMPONENT_CSHARP RENDERSYSTEM_D3D9 RENDERSYSTEM_D3D11 RENDERSYSTEM_GL3PLUS \
+        RENDERSYSTEM_GLES2 RENDERSYSTEM_TINY PLUGIN_BSP PLUGIN_PCZ PLUGIN_PFX PLUGIN_DOT_SCENE PLUGIN_ASSIMP \
+        PLUGIN_FREEIMAGE PLUGIN_EXRCODEC PLUGIN_CG PLUGIN_GLSLANG DEPENDENCIES; do
+        off+=(-DOGRE_BUILD_$o=OFF)
+    done
+    cmake_dep "$S" b "${off[@]}" -DOGRE_BUILD_COMPONENT_OVERLAY=ON -DOGRE_BUILD_RENDERSYSTEM_GL=ON \
+        -DOGRE_BUILD_PLUGIN_OCTREE=ON -DOGRE_BUILD_PLUGIN_STBI=ON -DOGRE_CONFIG_ENABLE_ZIP=OFF \
+        -DOGRE_INSTALL_SAMPLES=OFF -DOGRE_INSTALL_DOCS=OFF -DOGRE_INSTALL_PDB=OFF \
+        -DOGRE_DEPENDENCIES_DIR="$ZEM_WINDOWS_PREFIX" -DFREETYPE_HOME="$ZEM_WINDOWS_PREFIX"
+}
+
+build_dep() {  # name: runs its recipe once, logging to logs/<name>.log
+    local p=$1 stamp=$DIR/stamps/$1
+    [ -f "$stamp" ] && return 0
+    local w=$DIR/work/$p log=$DIR/logs/$p.log
+    rm -rf "$w" && mkdir -p "$w"
+    local start=$SECONDS
+    if (S=$(source_of "$p") && cd "$w" && set -x && "build_$p") >"$log" 2>&1; then
+        touch "$stamp"
+        echo "build-windows: $p ${VER[$p]} built in $((SECONDS - start)) s"
+    else
+        echo "build-windows: $p failed; the end of $log:" >&2
+        tail -n 30 "$log" >&2
+        return 1
+    fi
+}
+
+if [ ! -f "$DIR/stamps/all" ]; then
+    echo "build-windows: building the dependencies into $DIR (logs in $DIR/logs)"
+    for p in "${DEPS[@]}"; do source_of "$p" >/dev/null; done  # fetch one at a time
+    # Independent packages in parallel; libvorbis after libogg, the engine after FreeType and zlib.
+    pids=()
+    (build_dep libogg && build_dep libvorbis) & pids+=($!)
+    (build_dep zlib && build_dep freetype && build_dep ogre-1.12) & pids+=($!)
+    for p in libsdl2 openal-soft lua5.1 googletest; do build_dep "$p" & pids+=($!); done
+    failed=0
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    [ $failed -eq 0 ] || { echo "build-windows: a dependency failed to build" >&2; exit 1; }
+    touch "$DIR/stamps/all"
+fi
+echo "build-windows: dependencies ready in $ZEM_WINDOWS_PREFIX"
+[ -z "$DEPS_ONLY" ] || exit 0
