@@ -13,6 +13,9 @@ set(CMAKE_RC_COMPILER ${ZEM_MINGW_TRIPLE}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${ZEM_MINGW_TRIPLE})
 if(DEFINED ENV{ZEM_WINDOWS_PREFIX})
   list(PREPEND CMAKE_FIND_ROOT_PATH $ENV{ZEM_WINDOWS_PREFIX})
+  # pkg-config sees the cross-built packages only, never the build machine's.
+  set(ENV{PKG_CONFIG_LIBDIR} $ENV{ZEM_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
 endif()
 # Programs run on the build machine; libraries, headers and packages come only from the roots.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

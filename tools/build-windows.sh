@@ -150,7 +150,7 @@ build_ogre-1.12() {
         PLUGIN_FREEIMAGE PLUGIN_EXRCODEC PLUGIN_CG PLUGIN_GLSLANG DEPENDENCIES; do
         off+=(-DOGRE_BUILD_$o=OFF)
     done
-    cmake_dep "$S" b "${off[@]}" -DOGRE_BUILD_COMPONENT_OVERLAY=ON -DOGRE_BUILD_RENDERSYSTEM_GL=ON \
+    cmake_dep "$S" b "${off[@]}" -DOGRE_BUILD_COMPONENT_OVERLAY=ON -DOGRE_BUILD_COMPONENT_OVERLAY_IMGUI=OFF -DOGRE_BUILD_RENDERSYSTEM_GL=ON \
         -DOGRE_BUILD_PLUGIN_OCTREE=ON -DOGRE_BUILD_PLUGIN_STBI=ON -DOGRE_CONFIG_ENABLE_ZIP=OFF \
         -DOGRE_INSTALL_SAMPLES=OFF -DOGRE_INSTALL_DOCS=OFF -DOGRE_INSTALL_PDB=OFF \
         -DOGRE_DEPENDENCIES_DIR="$ZEM_WINDOWS_PREFIX" -DFREETYPE_HOME="$ZEM_WINDOWS_PREFIX"
@@ -187,3 +187,83 @@ if [ ! -f "$DIR/stamps/all" ]; then
 fi
 echo "build-windows: dependencies ready in $ZEM_WINDOWS_PREFIX"
 [ -z "$DEPS_ONLY" ] || exit 0
+
+# The content. The media generators are programs of the build machine, so the bundled game's
+# content is the folder the native build stages (its generators built and run natively); the
+# Windows build itself compiles only the game and its tests.
+if [ -z "$CONTENT" ]; then
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON >/dev/null
+    fi
+    cmake --build build -j "$JOBS" --target content
+    CONTENT=$ROOT/build/game
+fi
+for d in scripts media; do
+    [ -d "$CONTENT/$d" ] || { echo "build-windows: $CONTENT has no $d/ folder" >&2; exit 1; }
+done
+[ -n "$VERSION" ] || VERSION=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+B=$ROOT/build-windows
+cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
+    -DZEM_BUILD_BENCH=OFF -DZEM_BUILD_TESTS=$([ -n "$WITH_TESTS" ] && echo ON || echo OFF))
+cmake -S . -B "$B" -G Ninja "${cmake_args[@]}" >/dev/null
+cmake --build "$B" -j "$JOBS"
+
+# The package: one folder holding the launcher, every DLL it loads that Windows does not ship,
+# the engine's plug-ins, the content, the licences and a read-me.
+PKG=$NAME-$VERSION-windows-x64
+STAGE=$B/package/$PKG
+rm -rf "$B/package" && mkdir -p "$STAGE/licences"
+$TRIPLE-objcopy --strip-debug "$B/src/gravelight.exe" "$STAGE/$NAME.exe"
+
+# A DLL is shipped when found among the cross-built libraries or the toolchain's runtime; one that
+# is not must be a system DLL (Wine's set of them stands for Windows'), or the package would not run.
+DLL_DIRS=("$ZEM_WINDOWS_PREFIX/bin" "$ZEM_WINDOWS_PREFIX/lib" "$(dirname "$($TRIPLE-g++-posix -print-libgcc-file-name)")"
+    "/usr/$TRIPLE/lib")
+WINE_SYSTEM=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+declare -A SEEN
+ship_with_deps() {  # file in the stage
+    local dll found d
+    for dll in $($TRIPLE-objdump -p "$1" | awk '/DLL Name:/ { print $3 }'); do
+        local lower=${dll,,}
+        [ -z "${SEEN[$lower]:-}" ] || continue
+        SEEN[$lower]=1
+        found=
+        for d in "${DLL_DIRS[@]}"; do
+            [ -f "$d/$dll" ] && { found=$d/$dll; break; }
+        done
+        if [ -n "$found" ]; then
+            cp "$found" "$STAGE/" && ship_with_deps "$STAGE/$dll"
+        elif [ ! -f "$WINE_SYSTEM/$lower" ] && [[ $lower != api-ms-win-* ]]; then
+            echo "build-windows: $1 needs $dll, found neither among the built libraries nor the system's" >&2
+            exit 1
+        fi
+    done
+}
+ship_with_deps "$STAGE/$NAME.exe"
+# The plug-ins are loaded by name at start-up, so no import table lists them.
+for plugin in RenderSystem_GL Plugin_OctreeSceneManager Codec_STBI; do
+    f=$(find "$ZEM_WINDOWS_PREFIX" -name "$plugin.dll" | head -1)
+    [ -n "$f" ] || { echo "build-windows: no $plugin.dll in $ZEM_WINDOWS_PREFIX" >&2; exit 1; }
+    cp "$f" "$STAGE/" && ship_with_deps "$STAGE/$plugin.dll"
+done
+
+cp -r "$CONTENT/scripts" "$CONTENT/media" "$STAGE/"
+[ ! -d "$CONTENT/scriptLib" ] || cp -r "$CONTENT/scriptLib" "$STAGE/"
+
+for p in "${DEPS[@]}"; do
+    [ "$p" = googletest ] && continue  # only in the tests
+    cp "$(source_of "$p")/debian/copyright" "$STAGE/licences/$p.txt"
+done
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$STAGE/licences/gcc-runtime.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$STAGE/licences/mingw-w64-runtime.txt"
+if find "$STAGE/media" -name 'DejaVu*' | grep -q .; then
+    cp /usr/share/doc/fonts-dejavu-core/copyright "$STAGE/licences/fonts-dejavu.txt"
+fi
+sed -e "s/@NAME@/$NAME/g" -e "s/@VERSION@/$VERSION/g" tools/windows/readme.txt | sed 's/$/\r/' >"$STAGE/README.txt"
+
+mkdir -p "$OUT"
+ZIP=$OUT/$PKG.zip
+rm -f "$ZIP"
+(cd "$B/package" && zip -q -r -9 "$ZIP" "$PKG")
+echo "build-windows: $ZIP ($(du -h "$ZIP" | cut -f1))"
