@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/user_files.h"
 #include "platform/file_system.h"
+#include "platform/system.h"
 #include "screens/error_overlay.h"
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
@@ -187,7 +188,7 @@ bool readAuthorOptions(std::string& error) {
     t.replayNext = 0;
     t.replayActive = false;
     if (!t.replayPath.empty()) {
-        std::ifstream in(t.replayPath);
+        std::ifstream in(Platform::nativePath(t.replayPath));
         if (!in) {
             error = "--replay=" + t.replayPath + ": the file cannot be read";
             return false;
@@ -203,7 +204,7 @@ bool readAuthorOptions(std::string& error) {
     t.recordPath = getCommandLineOption("record");
     t.recorder.reset();
     if (!t.recordPath.empty()) {
-        auto out = std::make_unique<std::ofstream>(t.recordPath, std::ios::trunc);
+        auto out = std::make_unique<std::ofstream>(Platform::nativePath(t.recordPath), std::ios::trunc);
         if (!*out) {
             error = "--record=" + t.recordPath + ": the file cannot be written";
             return false;
@@ -315,8 +316,7 @@ bool escapeTakenByTools(bool escapeDown) {
 
 std::string screenshotPath(const std::string& folder, long long secondsSinceEpoch) {
     const std::time_t when = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = Platform::localTime(when);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = folder + "/screenshot-" + stamp;

@@ -131,8 +131,7 @@ void dispatch(const Platform::WindowEvent& event) {
     case WindowEvent::KeyUp:
     case WindowEvent::TextInput:
     case WindowEvent::MouseLeave:
-        // The window system here never reports a click activation, so the flag stays clear
-        // unless that changes; the rule is kept for it.
+        // A click activation (Windows only) takes effect when the button is let go.
         if (event.type == WindowEvent::ButtonUp && event.button == 1 && w.pendingClickActivation) {
             activate();
             w.pendingClickActivation = false;
@@ -141,8 +140,28 @@ void dispatch(const Platform::WindowEvent& event) {
         break;
     case WindowEvent::MouseEnter: break;  // the first move inside does the entering
     case WindowEvent::FocusGained:
+        if (event.clickActivation) {
+            logFormat("WM_ACTIVATE CLICKACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
+            w.pendingClickActivation = true;
+            break;
+        }
         logFormat("WM_ACTIVATE ACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
         activate();
+        break;
+    case WindowEvent::MoveSizeEnded:
+        if (w.pendingClickActivation) {
+            activate();
+            w.pendingClickActivation = false;
+        }
+        break;
+    case WindowEvent::SessionChange:
+        if (event.sessionCode == 7) {
+            logMessage("***** LOCKING WINDOW");
+        } else if (event.sessionCode == 8) {
+            logMessage("***** UNLOCKING WINDOW");
+        } else {
+            logFormat("***** SESSION LOCK %d", event.sessionCode);
+        }
         break;
     case WindowEvent::FocusLost:
         logFormat("WM_ACTIVATE INACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
@@ -216,7 +235,7 @@ bool WINEventHandler::startInput() {
     Platform::Window* window = display().window;
     if (!window) return false;
     fullScreen_ = window->isFullScreen() ? 1 : 0;
-    buttonsSwapped_ = 0;  // the platform never reports swapped buttons
+    buttonsSwapped_ = Platform::mouseButtonsSwapped() ? 1 : 0;
     systemCursorHidden_ = 0;
     buttons_ = 0;
     if (fullScreen_) {
@@ -335,10 +354,10 @@ void setupWindow() {
         const std::vector<uint8_t> icon = windowIcon(kIconSize);
         display().window->setIcon(icon.data(), kIconSize, kIconSize);
     }
-    // Window events reach the framework through pumpWindowMessages. Logon-session notifications
-    // do not exist here.
-    windowState().sessionNotification = false;
-    logMessage("*** LOCK HANDLER FAILED");
+    // Window events reach the framework through pumpWindowMessages; logon-session notifications
+    // exist on Windows only.
+    windowState().sessionNotification = display().window && display().window->watchSession();
+    logMessage(windowState().sessionNotification ? "*** LOCK HANDLER INSTALLED" : "*** LOCK HANDLER FAILED");
 }
 
 bool checkDriver(const std::string& rendererName) {

@@ -4,17 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <ctime>
 
-#include "platform/file_system.h"
+#include "platform/atomic_file_names.h"
 
 namespace Zem::Platform {
 namespace {
-
-constexpr size_t kMaxTargetChars = 200;
-constexpr size_t kSuffixChars = 6;  // mkstemp's XXXXXX
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -39,7 +34,7 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
 
     // A leading dot keeps the temporary file out of folder listings and out of the way of user
     // files; the name is shortened so that a long target name still leaves room for the suffix.
-    std::string temporary = folder + "." + name.substr(0, kMaxTargetChars) + ".XXXXXX";
+    std::string temporary = folder + "." + name.substr(0, kMaxTemporaryTargetChars) + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     // mkstemp creates the file private (0600); a replaced file keeps its mode, a new one gets 0644.
@@ -51,30 +46,6 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
     if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) unlink(temporary.c_str());
     return ok;
-}
-
-bool isTemporaryFileName(const std::string& name) {
-    // "." + at least one character + "." + suffix.
-    if (name.size() < 3 + kSuffixChars || name.size() > 2 + kMaxTargetChars + kSuffixChars) return false;
-    if (name[0] != '.' || name[name.size() - kSuffixChars - 1] != '.') return false;
-    for (size_t i = name.size() - kSuffixChars; i < name.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    }
-    return true;
-}
-
-std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder, int minAgeSeconds) {
-    std::vector<std::string> removed;
-    const std::time_t now = std::time(nullptr);
-    enumerateFolder(folder, [&](const FolderEntry& entry) {
-        if (entry.isFolder || !isTemporaryFileName(entry.name)) return;
-        const std::string path = folder + "/" + entry.name;
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-        if (now - info.st_mtime < minAgeSeconds) return;
-        if (unlink(path.c_str()) == 0) removed.push_back(entry.name);
-    });
-    return removed;
 }
 
 }  // namespace Zem::Platform
