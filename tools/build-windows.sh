@@ -105,9 +105,11 @@ source_of() {
 # One recipe per package; each runs in its own work folder with its source at $S.
 # Debian's zlib source drops win32/ and with it the DLL's resource file that MinGW builds want.
 build_zlib() { sed -i 's/^if(MINGW)$/if(FALSE) # no win32\/zlib1.rc in this source/' "$S/CMakeLists.txt" && cmake_dep "$S" b; }
-build_libogg() { cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF; }
-# Its module-definition files carry a bare LIBRARY line that GNU ld rejects.
-build_libvorbis() { sed -i '/^LIBRARY[[:space:]]*$/d' "$S"/win32/*.def && cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF; }
+# The module-definition files of libogg and libvorbis name their DLLs "ogg.dll" and so on (MSVC's
+# names) or carry a bare LIBRARY line that GNU ld rejects; without that line the DLLs are known by
+# the names MinGW builds give them (libogg.dll).
+build_libogg() { sed -i '/^LIBRARY/d' "$S"/win32/*.def && cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF; }
+build_libvorbis() { sed -i '/^LIBRARY/d' "$S"/win32/*.def && cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF; }
 build_freetype() {
     cmake_dep "$S" b -DBUILD_SHARED_LIBS=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
@@ -138,19 +140,22 @@ Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -llua5.1-c++
 EOF
 }
-# The engine: the components the game uses, against the FreeType built above. Debian's source
-# drops the samples (and their CMake file), so they stay off, as do the engine's own copies of
-# its dependencies.
+# The engine: the components the game uses (Bites wants the shader generator), against the
+# FreeType built above. Debian's source drops the samples (and their CMake file), so they stay
+# off, as do the engine's own copies of its dependencies.
+# Debian's patch for its system ImGui links the Bites component to ImGui even with the ImGui
+# overlay off; that link goes.
 build_ogre-1.12() {
+    sed -i 's/ PkgConfig::IMGUI PkgConfig::STB)/)/' "$S/Components/Bites/CMakeLists.txt" || return 1
     local off=()
-    for o in SAMPLES TOOLS TESTS COMPONENT_BITES COMPONENT_PAGING COMPONENT_TERRAIN COMPONENT_VOLUME \
-        COMPONENT_PROPERTY COMPONENT_RTSHADERSYSTEM COMPONENT_MESHLODGENERATOR COMPONENT_PYTHON \
+    for o in SAMPLES TOOLS TESTS COMPONENT_PAGING COMPONENT_TERRAIN COMPONENT_VOLUME \
+        COMPONENT_PROPERTY COMPONENT_MESHLODGENERATOR COMPONENT_PYTHON \
         COMPONENT_JAVA COMPONENT_CSHARP RENDERSYSTEM_D3D9 RENDERSYSTEM_D3D11 RENDERSYSTEM_GL3PLUS \
         RENDERSYSTEM_GLES2 RENDERSYSTEM_TINY PLUGIN_BSP PLUGIN_PCZ PLUGIN_PFX PLUGIN_DOT_SCENE PLUGIN_ASSIMP \
         PLUGIN_FREEIMAGE PLUGIN_EXRCODEC PLUGIN_CG PLUGIN_GLSLANG DEPENDENCIES; do
         off+=(-DOGRE_BUILD_$o=OFF)
     done
-    cmake_dep "$S" b "${off[@]}" -DOGRE_BUILD_COMPONENT_OVERLAY=ON -DOGRE_BUILD_COMPONENT_OVERLAY_IMGUI=OFF -DOGRE_BUILD_RENDERSYSTEM_GL=ON \
+    cmake_dep "$S" b "${off[@]}" -DOGRE_BUILD_COMPONENT_OVERLAY=ON -DOGRE_BUILD_COMPONENT_OVERLAY_IMGUI=OFF -DOGRE_BUILD_COMPONENT_BITES=ON -DOGRE_BUILD_RENDERSYSTEM_GL=ON \
         -DOGRE_BUILD_PLUGIN_OCTREE=ON -DOGRE_BUILD_PLUGIN_STBI=ON -DOGRE_CONFIG_ENABLE_ZIP=OFF \
         -DOGRE_INSTALL_SAMPLES=OFF -DOGRE_INSTALL_DOCS=OFF -DOGRE_INSTALL_PDB=OFF \
         -DOGRE_DEPENDENCIES_DIR="$ZEM_WINDOWS_PREFIX" -DFREETYPE_HOME="$ZEM_WINDOWS_PREFIX"
@@ -207,7 +212,8 @@ B=$ROOT/build-windows
 cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
     -DZEM_BUILD_BENCH=OFF -DZEM_BUILD_TESTS=$([ -n "$WITH_TESTS" ] && echo ON || echo OFF))
 cmake -S . -B "$B" -G Ninja "${cmake_args[@]}" >/dev/null
-cmake --build "$B" -j "$JOBS"
+cmake --build "$B" -j "$JOBS" --target gravelight
+[ -z "$WITH_TESTS" ] || cmake --build "$B" -j "$JOBS"
 
 # The package: one folder holding the launcher, every DLL it loads that Windows does not ship,
 # the engine's plug-ins, the content, the licences and a read-me.
