@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build git
+  g++-mingw-w64-x86-64-posix  # the Windows build and its platform tests
   libogre-1.12-dev
   liblua5.1-0-dev
   libsdl2-dev libx11-dev

@@ -64,8 +64,19 @@ void deactivate() {
     if (winEventHandler()) winEventHandler()->stopInput();
 }
 
+// The engine's window follows the window's new size: its child window is sized to match, or, where
+// it draws into the window itself, it reads the new size.
+void fitRenderWindow(int width, int height) {
+    Display& d = display();
+    if (d.window->engineWindowIsChild()) {
+        d.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    } else {
+        d.renderWindow->windowMovedOrResized();
+    }
+}
+
 // Waits briefly until the window has taken the size (the window system resizes asynchronously),
-// then sizes the engine's child window to match. False when the window has not taken it after
+// then has the engine's window follow. False when the window has not taken it after
 // about a third of a second (nobody carried the request out).
 bool settleWindowSize(int width, int height) {
     Display& d = display();
@@ -75,7 +86,7 @@ bool settleWindowSize(int width, int height) {
         int w = 0, h = 0;
         d.window->actualSize(w, h);
         if (w == width && h == height) {
-            d.renderWindow->resize(static_cast<unsigned>(w), static_cast<unsigned>(h));
+            fitRenderWindow(w, h);
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -168,12 +179,11 @@ void dispatch(const Platform::WindowEvent& event) {
         deactivate();
         break;
     case WindowEvent::Resized:
-        // The engine draws into a child of the window, which follows it here.
+        // The engine's window follows the window here.
         if (d.renderWindow && d.window) {
             int width = 0, height = 0;
             d.window->actualSize(width, height);
-            if (width > 0 && height > 0)
-                d.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+            if (width > 0 && height > 0) fitRenderWindow(width, height);
             if (ogreEventListener()) ogreEventListener()->windowResized(d.renderWindow);
         }
         break;

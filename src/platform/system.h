@@ -3,8 +3,13 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace Zem::Platform {
+
+// The program's arguments in UTF-8: argv here; on Windows the wide command line, since argv is in
+// the system's code page there.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 // The local time of day and date of a moment.
 std::tm localTime(std::time_t when);

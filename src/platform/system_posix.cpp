@@ -6,6 +6,8 @@
 
 namespace Zem::Platform {
 
+std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
 std::tm localTime(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);

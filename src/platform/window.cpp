@@ -42,7 +42,10 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
 }
 
 std::string Window::nativeHandle() const { return nativeWindowHandle(impl_->window); }
-const char* Window::engineHandleParameter() const { return engineWindowParameter(); }
+const char* Window::engineHandleParameter() const {
+    return engineDrawsInChildWindow() ? "parentWindowHandle" : "externalWindowHandle";
+}
+bool Window::engineWindowIsChild() const { return engineDrawsInChildWindow(); }
 
 void Window::setIcon(const uint8_t* rgba, int width, int height) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,

@@ -54,6 +54,9 @@ public:
     // ("externalWindowHandle", Windows, whose child windows would take the mouse messages).
     std::string nativeHandle() const;
     const char* engineHandleParameter() const;
+    // True when the engine draws into a child window, which must be sized with this one; false
+    // when it draws into this window and only needs to be told of a new size.
+    bool engineWindowIsChild() const;
     unsigned id() const;
 
     // Full screen at width x height (the desktop mode when that mode cannot be set), or windowed at

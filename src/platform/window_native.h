@@ -11,7 +11,7 @@ namespace Zem::Platform {
 struct WindowEvent;
 
 std::string nativeWindowHandle(SDL_Window* window);
-const char* engineWindowParameter();
+bool engineDrawsInChildWindow();
 // The size the window system really gave the window.
 void nativeWindowSize(SDL_Window* window, int& width, int& height);
 

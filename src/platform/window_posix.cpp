@@ -21,7 +21,7 @@ std::string nativeWindowHandle(SDL_Window* window) {
 }
 
 // The engine draws into a child window, which the mouse and key events pass through.
-const char* engineWindowParameter() { return "parentWindowHandle"; }
+bool engineDrawsInChildWindow() { return true; }
 
 void nativeWindowSize(SDL_Window* window, int& width, int& height) {
     SDL_GetWindowSize(window, &width, &height);
