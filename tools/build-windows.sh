@@ -272,4 +272,5 @@ mkdir -p "$OUT"
 ZIP=$OUT/$PKG.zip
 rm -f "$ZIP"
 (cd "$B/package" && zip -q -r -9 "$ZIP" "$PKG")
+echo "$ZIP" >"$B/last-package"  # for the test command
 echo "build-windows: $ZIP ($(du -h "$ZIP" | cut -f1))"

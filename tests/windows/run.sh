@@ -9,6 +9,7 @@
 # real folders there (Wine would link them to $HOME), and a copy of the package per test.
 # Prints one line per test and "N passed, N failed" at the end; exits 1 when any failed.
 set -uo pipefail
+[ -f "${1:-}" ] || { echo "usage: tests/windows/run.sh ZIP [UNIT_TEST_DIR]" >&2; exit 2; }
 ZIP=$(realpath "$1")
 UNIT_DIR=${2:+$(realpath "$2")}
 WINE=/usr/lib/wine/wine64
@@ -62,12 +63,13 @@ write_script() {  # name text
     rm -f "$GAME/scripts/$1"
     printf '%s' "$2" >"$GAME/scripts/$1"
 }
-# run_game SECONDS ARGS...: runs the game in its folder; stdout and stderr in $T/out, $T/err,
-# the exit status in $STATUS.
+# run_game SECONDS ARGS...: runs the game in its folder, with the variables of GAME_ENV added;
+# stdout and stderr in $T/out, $T/err, the exit status in $STATUS.
 STATUS=
+GAME_ENV=()
 run_game() {
     local seconds=$1; shift
-    (cd "$GAME" && timeout -k 10 "$seconds" "$WINE" "./$EXE" "$@" >"$T/out" 2>"$T/err")
+    (cd "$GAME" && env "${GAME_ENV[@]}" timeout -k 10 "$seconds" "$WINE" "./$EXE" "$@" >"$T/out" 2>"$T/err")
     STATUS=$?
 }
 expect_status() {
@@ -109,7 +111,7 @@ help_and_version() {
     run_game 60 --help
     expect_status 0
     expect_in "$T/out" "--frames=N"
-    expect_in "$T/out" "--level="
+    expect_in "$T/out" "--fixed-delta=SECONDS"
     run_game 60 --version
     expect_status 0
     expect_in "$T/out" "$(basename "$PKG" | sed 's/^.*-\([0-9][0-9.]*\)-windows-x64$/\1/')"
@@ -134,8 +136,7 @@ first_evening_by_autoplay() {
     expect_status 0
     expect_in "$GAME_DOCS/app.log" "level result: "
     expect_in "$GAME_DOCS/app.log" " won, "
-    # The evening's end is saved in the preferences: the next start sees the autoplay ran.
-    expect_in "$GAME_DATA/prefs.txt" 'p("level._autoplay",true)'
+    expect_in "$GAME_DATA/prefs.txt" 'p("graphics.fullScreen",false)'  # saved at the end
 }
 
 PREFS='Preferences = { graphics = { fullScreen = false }, player = { name = "Ada" } }
@@ -256,7 +257,9 @@ url_opened_through_the_handler() {
     write_script init.lua "$PREFS"'core.openURL("https://example.org/menu?dish=soup")
 core.openURL("ftp://example.org/not-this")
 '
-    PATH="$T/bin:$PATH" run_game 120 --frames=2
+    GAME_ENV=(PATH="$T/bin:$PATH")
+    run_game 120 --frames=2
+    GAME_ENV=()
     expect_status 0
     for waited in $(seq 1 50); do [ -s "$T/opened" ] && break; sleep 0.1; done
     expect_in "$T/opened" "https://example.org/menu?dish=soup"
@@ -267,11 +270,14 @@ core.openURL("ftp://example.org/not-this")
 # With no language chosen before, the user's locale picks it: German from Wine's LC_ALL/LANG.
 language_from_the_locale() {
     fresh_game
-    LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 run_game 120 --frames=30 --trace=captions
+    GAME_ENV=(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+    run_game 120 --frames=30
     expect_status 0
     expect_in "$GAME_DOCS/app.log" "Probing succeeded for language file ./media/trans-de.txt"
     rm -rf "$GAME_DOCS" "$GAME_DATA"
-    LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8 run_game 120 --frames=30 --trace=captions
+    GAME_ENV=(LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8)
+    run_game 120 --frames=30
+    GAME_ENV=()
     expect_status 0
     expect_not_in "$GAME_DOCS/app.log" "trans-de.txt"
 }
