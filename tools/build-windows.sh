@@ -9,7 +9,8 @@
 #                  game as the native build stages it (build/game/, built here when missing)
 #   --name=NAME    the launcher's and the zip's name (default gravelight)
 #   --version=V    the version in the zip's name (default the project's version)
-#   --icon=PNG     a square PNG for the launcher's icon (default the executable's own)
+#   --icon=PNG     the launcher's icon: a square PNG of at most 256 pixels (default none: Windows
+#                  shows its standard program icon)
 #   --out=DIR      where the zip goes (default build-windows/)
 #   --deps-only    stop after the dependencies
 #   --with-tests   also cross-build the unit tests (build-windows/tests/, run under Wine by
@@ -45,7 +46,7 @@ bash tools/setup.sh
 
 TRIPLE=x86_64-w64-mingw32
 JOBS=${ZEM_JOBS:-$(nproc)}
-RECIPE=1
+RECIPE=2
 DEPS=(zlib libogg libvorbis freetype libsdl2 openal-soft lua5.1 googletest ogre-1.12)
 
 # OpenAL Soft comes from the next Debian release's source package (1.24): the files of bookworm's
@@ -71,7 +72,11 @@ apt_for() { if [[ $NEXT_PKGS == *" $1 "* ]]; then echo "${NEXT_OPTS[@]}"; fi; }
 declare -A VER
 key_text="recipe $RECIPE; $($TRIPLE-g++-posix --version | head -1); $(dpkg-query -W -f='${Version}' mingw-w64-common)"
 for p in "${DEPS[@]}"; do
-    VER[$p]=$(apt-cache $(apt_for "$p") showsrc "$p" | awk '/^Version:/ { print $2; exit }')
+    # The newest of the versions the lists name (a security update beside the release's).
+    VER[$p]=
+    for v in $(apt-cache $(apt_for "$p") showsrc "$p" | awk '/^Version:/ { print $2 }'); do
+        if [ -z "${VER[$p]}" ] || dpkg --compare-versions "$v" gt "${VER[$p]}"; then VER[$p]=$v; fi
+    done
     [ -n "${VER[$p]}" ] || { echo "build-windows: no source package $p (deb-src entries missing?)" >&2; exit 1; }
     key_text+="; $p ${VER[$p]}"
 done
@@ -209,7 +214,26 @@ done
 [ -n "$VERSION" ] || VERSION=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 B=$ROOT/build-windows
-cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
+mkdir -p "$B"
+# The icon goes into the executable's resources as an .ico holding the PNG as it is (Windows
+# Vista and later read those).
+ICO=
+if [ -n "$ICON" ]; then
+    [ "$(head -c 8 "$ICON" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        { echo "build-windows: $ICON is not a PNG" >&2; exit 2; }
+    w=$((16#$(od -An -tx1 -j16 -N4 "$ICON" | tr -d ' \n'))) h=$((16#$(od -An -tx1 -j20 -N4 "$ICON" | tr -d ' \n')))
+    [ "$w" = "$h" ] && [ "$w" -le 256 ] || { echo "build-windows: $ICON is ${w}x$h; the icon must be square, 256 pixels at most" >&2; exit 2; }
+    hex() { printf '\\x%02x' $(($1 & 255)); }  # one byte as a printf escape
+    le32() { hex "$1"; hex $(($1 >> 8)); hex $(($1 >> 16)); hex $(($1 >> 24)); }
+    ICO=$B/icon.ico
+    {
+        # One image: its width and height (256 is written as 0), no palette, 1 plane, 32 bits, the
+        # PNG's size and where it starts (after this 22-byte header).
+        printf "\x00\x00\x01\x00\x01\x00$(hex "$w")$(hex "$h")\x00\x00\x01\x00\x20\x00$(le32 "$(stat -c %s "$ICON")")$(le32 22)"
+        cat "$ICON"
+    } >"$ICO.new" && mv "$ICO.new" "$ICO"
+fi
+cmake_args=(-DZEM_WINDOWS_ICON="$ICO" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
     -DZEM_BUILD_BENCH=OFF -DZEM_BUILD_TESTS=$([ -n "$WITH_TESTS" ] && echo ON || echo OFF))
 cmake -S . -B "$B" -G Ninja "${cmake_args[@]}" >/dev/null
 cmake --build "$B" -j "$JOBS" --target gravelight

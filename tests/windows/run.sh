@@ -282,6 +282,22 @@ language_from_the_locale() {
     expect_not_in "$GAME_DOCS/app.log" "trans-de.txt"
 }
 
+# The bundled start screen's music through OpenAL Soft's wave back-end, which on Windows reads its
+# settings from alsoft.ini beside the executable.
+music_reaches_the_wave_back_end() {
+    fresh_game
+    printf '[general]\r\ndrivers=wave\r\nchannels=stereo\r\nsample-type=int16\r\nfrequency=44100\r\n[wave]\r\nfile=out.wav\r\n' \
+        >"$GAME/alsoft.ini"
+    GAME_ENV=(ALSOFT_DRIVERS=wave)
+    run_game 180 --frames=240
+    GAME_ENV=()
+    expect_status 0
+    [ -s "$GAME/out.wav" ] || { fail "the wave back-end wrote no out.wav"; return; }
+    local peak
+    peak=$(od -An -v -td2 -j44 "$GAME/out.wav" | tr -s ' ' '\n' | awk '$1 < 0 { $1 = -$1 } $1 > m { m = $1 } END { print m + 0 }')
+    [ "$peak" -gt 1000 ] || fail "out.wav is silent (peak $peak)"
+}
+
 [ -z "$UNIT_DIR" ] || run_test "unit tests (cross-built)" unit_tests
 run_test "--help and --version" help_and_version
 run_test "start-up to the first frames, log in the documents folder" startup_to_the_first_frames
@@ -291,6 +307,7 @@ run_test "core.nuke: crash report, minidump, preferences saved" nuke_takes_the_c
 run_test "a save killed leaves the old file whole" save_killed_leaves_the_old_file_whole
 run_test "a URL opened through the shell's handler" url_opened_through_the_handler
 run_test "the language from the user's locale" language_from_the_locale
+run_test "music through OpenAL Soft's wave back-end" music_reaches_the_wave_back_end
 
 echo "windows: $passed passed, $failed failed"
 for f in "${failures[@]}"; do echo "   failed: $f"; done
