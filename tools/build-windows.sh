@@ -70,20 +70,45 @@ fi
 apt_for() { if [[ $NEXT_PKGS == *" $1 "* ]]; then echo "${NEXT_OPTS[@]}"; fi; }
 
 declare -A VER
+CACHE_SOURCES=$CACHE/sources
+mkdir -p "$CACHE_SOURCES"
+# The source tree of a package's version in VER, unpacked (Debian's patches applied) once.
+source_of() {
+    local d=$CACHE_SOURCES/$1_${VER[$1]//:/_}
+    if [ ! -f "$d/.unpacked" ]; then
+        rm -rf "$d" && mkdir -p "$d"
+        (cd "$d" && apt-get $(apt_for "$1") source -q "$1=${VER[$1]}" >fetch.log 2>&1) || return 1
+        touch "$d/.unpacked"
+    fi
+    find "$d" -mindepth 1 -maxdepth 1 -type d | head -1
+}
+# The newest version of a package whose source the archive serves: the lists may name a security
+# update whose files the mirror lacks, and then the release's version is built.
+pick_source() {
+    local p=$1 v best left
+    left=$(apt-cache $(apt_for "$p") showsrc "$p" | awk '/^Version:/ { print $2 }' | sort -u)
+    while [ -n "$left" ]; do
+        best=
+        for v in $left; do
+            if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+        done
+        VER[$p]=$best
+        source_of "$p" >/dev/null && return 0
+        echo "build-windows: the source of $p $best is not served (see $CACHE_SOURCES/${p}_${best//:/_}/fetch.log); trying an older version" >&2
+        left=$(printf '%s\n' $left | grep -vxF -- "$best" || true)
+    done
+    echo "build-windows: no source package $p could be fetched (deb-src entries missing?)" >&2
+    return 1
+}
 key_text="recipe $RECIPE; $($TRIPLE-g++-posix --version | head -1); $(dpkg-query -W -f='${Version}' mingw-w64-common)"
 for p in "${DEPS[@]}"; do
-    # The newest of the versions the lists name (a security update beside the release's).
-    VER[$p]=
-    for v in $(apt-cache $(apt_for "$p") showsrc "$p" | awk '/^Version:/ { print $2 }'); do
-        if [ -z "${VER[$p]}" ] || dpkg --compare-versions "$v" gt "${VER[$p]}"; then VER[$p]=$v; fi
-    done
-    [ -n "${VER[$p]}" ] || { echo "build-windows: no source package $p (deb-src entries missing?)" >&2; exit 1; }
+    pick_source "$p"
     key_text+="; $p ${VER[$p]}"
 done
 KEY=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 DIR=$CACHE/$KEY
 export ZEM_WINDOWS_PREFIX=$DIR/prefix
-mkdir -p "$DIR/stamps" "$DIR/logs" "$DIR/work" "$CACHE/sources" "$ZEM_WINDOWS_PREFIX"
+mkdir -p "$DIR/stamps" "$DIR/logs" "$DIR/work" "$ZEM_WINDOWS_PREFIX"
 printf '%s\n' "$key_text" | tr ';' '\n' | sed 's/^ //' > "$DIR/key.txt"
 
 TOOLCHAIN=$ROOT/cmake/mingw-w64.cmake
@@ -94,18 +119,6 @@ cmake_dep() {  # source-dir build-dir cmake-args...
         cmake --build "$bld" -j "$JOBS" && cmake --install "$bld"
 }
 # (The recipes run where errexit does not hold, so each chains its steps with &&.)
-
-# The source tree of a package, unpacked (Debian's patches applied) once per version.
-source_of() {
-    local d=$CACHE/sources/$1_${VER[$1]//:/_}
-    if [ ! -f "$d/.unpacked" ]; then
-        rm -rf "$d" && mkdir -p "$d"
-        (cd "$d" && apt-get $(apt_for "$1") source -q "$1=${VER[$1]}" >fetch.log 2>&1) ||
-            { cat "$d/fetch.log" >&2; echo "build-windows: apt-get source $1 failed" >&2; return 1; }
-        touch "$d/.unpacked"
-    fi
-    find "$d" -mindepth 1 -maxdepth 1 -type d | head -1
-}
 
 # One recipe per package; each runs in its own work folder with its source at $S.
 # Debian's zlib source drops win32/ and with it the DLL's resource file that MinGW builds want.
@@ -184,7 +197,6 @@ build_dep() {  # name: runs its recipe once, logging to logs/<name>.log
 
 if [ ! -f "$DIR/stamps/all" ]; then
     echo "build-windows: building the dependencies into $DIR (logs in $DIR/logs)"
-    for p in "${DEPS[@]}"; do source_of "$p" >/dev/null; done  # fetch one at a time
     # Independent packages in parallel; libvorbis after libogg, the engine after FreeType and zlib.
     pids=()
     (build_dep libogg && build_dep libvorbis) & pids+=($!)
