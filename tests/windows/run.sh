@@ -8,6 +8,7 @@
 # Xvfb). Every file goes into one temporary folder: the Wine prefix, whose user folders are made
 # real folders there (Wine would link them to $HOME), and a copy of the package per test.
 # Prints one line per test and "N passed, N failed" at the end; exits 1 when any failed.
+# ZEM_WINDOWS_TESTS=PATTERN runs only the tests whose function names match (grep -E).
 set -uo pipefail
 [ -f "${1:-}" ] || { echo "usage: tests/windows/run.sh ZIP [UNIT_TEST_DIR]" >&2; exit 2; }
 ZIP=$(realpath "$1")
@@ -73,10 +74,15 @@ run_game() {
     STATUS=$?
 }
 expect_status() {
-    [ "$STATUS" = "$1" ] || { fail "exit status $STATUS, expected $1; standard error:"; sed 's/^/      /' "$T/err" | tail -20; }
+    [ "$STATUS" = "$1" ] && return
+    fail "exit status $STATUS, expected $1; standard error:"
+    sed 's/^/      /' "$T/err" | tail -20
+    echo "    the end of app.log:"
+    tail -15 "$GAME_DOCS/app.log" 2>&1 | sed 's/^/      /'
 }
 
 run_test() {  # name function
+    [ -z "${ZEM_WINDOWS_TESTS:-}" ] || grep -qE -- "$ZEM_WINDOWS_TESTS" <<<"$2" || return 0
     FAIL=
     local start=$SECONDS
     echo "-- $1"
