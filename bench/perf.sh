@@ -2,7 +2,7 @@
 # Every performance figure in one run: builds the release binary (build-release/) and the build
 # tools/run.sh makes (build/, with the microbenchmarks), then prints, with the ratio to the peer
 # program where there is one (ours / peer's; below 1 means ours is better):
-#   - the microbenchmarks (bench_events, bench_frame_updates);
+#   - the microbenchmarks (bench_events, bench_frame_updates, bench_gui_build);
 #   - the frame cap on the start screen: achieved frames per second and CPU seconds per second at
 #     the default cap (60) and at graphics.frameRate 30;
 #   - start-up to the first frame (whole process, --frames=1) on a minimal content of one layer
@@ -33,7 +33,7 @@ if [ -z "$SKIP_BUILD" ]; then
       -DZEM_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build "$root/build-release" -j 4 --target gravelight content >/dev/null
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-  cmake --build "$root/build" -j 4 --target gravelight content bench_events bench_frame_updates >/dev/null
+  cmake --build "$root/build" -j 4 --target gravelight content bench_events bench_frame_updates bench_gui_build >/dev/null
 fi
 
 W=$(mktemp -d)
@@ -60,6 +60,9 @@ if [[ " $sections " == *" micro "* ]]; then
   ns() { echo "$out" | awk -v n="$1_median" '$1 == n { v = $2; u = $3; if (u == "us") v *= 1000; if (u == "ms") v *= 1e6; print v }'; }
   echo "lua_handler layer_dispatch_ns=$(ns LuaHandler_LayerDispatch) bare_pcall_ns=$(ns LuaHandler_BarePcall) ratio=$(ratio "$(ns LuaHandler_LayerDispatch)" "$(ns LuaHandler_BarePcall)") (target <= 1.5)"
   echo "level_update us=$(awk -v v="$(ns LevelUpdate)" 'BEGIN { print v / 1000 }') (target <= 1000)"
+  gui=$("${XVFB[@]}" "$root/build/bench/bench_gui_build" --benchmark_repetitions=$((rounds + 1)) --benchmark_report_aggregates_only=true 2>/dev/null)
+  gms() { echo "$gui" | awk -v n="BuildPanels/$1_median" '$1 == n { v = $2; if ($3 == "us") v /= 1000; print v }'; }
+  echo "gui_build ms 1000=$(gms 1000) 2000=$(gms 2000) 4000=$(gms 4000) ratio_4000_1000=$(ratio "$(gms 4000)" "$(gms 1000)") (target <= 5)"
 fi
 
 if [[ " $sections " == *" cap "* ]]; then

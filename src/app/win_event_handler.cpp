@@ -130,7 +130,9 @@ void restoreWindow() {
     if (WINEventHandler* handler = winEventHandler()) handler->startInput();
 }
 
-void dispatch(const Platform::WindowEvent& event) {
+}  // namespace
+
+void dispatchWindowEvent(const Platform::WindowEvent& event) {
     using Platform::WindowEvent;
     WindowState& w = windowState();
     Display& d = display();
@@ -200,8 +202,6 @@ void dispatch(const Platform::WindowEvent& event) {
     case WindowEvent::Quit: appState().quit = 1; break;
     }
 }
-
-}  // namespace
 
 MousePosition translateMousePosition(int x, int y, bool fullScreen, int screenWidth, int screenHeight, int viewWidth,
                                      int viewHeight) {
@@ -410,7 +410,7 @@ void setFullScreen(bool on) {
 }
 
 void pumpWindowMessages() {
-    if (display().window) display().window->pumpEvents(dispatch);
+    if (display().window) display().window->pumpEvents(dispatchWindowEvent);
 }
 
 void serveWindowRequests() {

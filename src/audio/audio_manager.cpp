@@ -227,6 +227,12 @@ void AudioManager::setSourceGain(ALuint source, float gain) {
 
 ALuint AudioManager::playSound(ALuint buffer, bool loop, bool notify) {
     constexpr const char* step = "Zem::AudioManager::playSound";
+    // Buffer 0 is a sound that failed to load. OpenAL would accept it and "play" silence that
+    // ends at once, so the caller would get a play id and an end-of-sound event for nothing.
+    if (buffer == 0) {
+        logFormat("( %s ) No sound to play: buffer 0 (the sound failed to load)", step);
+        return 0;
+    }
     const ALuint source = createOpenALSource();
     if (source == 0) return 0;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));

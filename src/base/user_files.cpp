@@ -21,11 +21,13 @@ constexpr long maxUserFileSize = 1048576;
 // A save writes its temporary file within moments; one this old belongs to no save in progress.
 constexpr int kStaleSaveSeconds = 60;
 
-// The part after the last "/" or "\"; empty when that part cannot name a file of the folder.
+// The part after the last "/" or "\"; empty when that part cannot name a file of the folder or
+// has the shape of a save's temporary file (which the start-up deletes).
 std::string userFileName(const std::string& name) {
     const size_t separator = name.find_last_of("/\\");
     std::string component = separator == std::string::npos ? name : name.substr(separator + 1);
     if (component == "." || component == ".." || component.find('\0') != std::string::npos) return {};
+    if (Platform::isTemporaryFileName(component)) return {};
     return component;
 }
 

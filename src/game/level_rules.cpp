@@ -14,13 +14,11 @@
 #include "game/level.h"
 #include "game/spell.h"
 #include "game/tuning.h"
+#include "script/event_manager.h"
 
 namespace Zem {
 
 namespace {
-// The level whose own timer event is being delivered (none for one a script sends).
-const Level* timerSender = nullptr;
-
 bool inQueue(const Queue& queue, int32_t customer) {
     return std::find(queue.customers.begin(), queue.customers.end(), customer) != queue.customers.end();
 }
@@ -37,6 +35,9 @@ std::string baseType(const std::string& type) {
     return result;
 }
 }  // namespace
+
+LevelRules::LevelRules(Level& level)
+    : level_(level), sendsBeforeCreation_(eventManager() ? eventManager()->sendsStarted() : 0) {}
 
 // --- The per-frame update ------------------------------------------------------------------------
 
@@ -65,12 +66,7 @@ void LevelRules::update(float delta) {
     if (live()) advanceSpells(delta);
     if (live()) removeFinishedOrders();
     if (live() && level_.gameTimeLeft() <= 0.0f && !level_.modeOne() && level_.totalTime_ > 0.0) {
-        // Marked as this level's own: a level a script creates while it is delivered (a restart
-        // from the level-ended handler) is reached by the same delivery and must not end on it.
-        const Level* outer = timerSender;
-        timerSender = &level_;
         level_.events().timerFinished();
-        timerSender = outer;
     }
 }
 
@@ -478,6 +474,7 @@ void LevelRules::walkOut(int32_t customerId) {
 }
 
 void LevelRules::loseLife() {
+    if (level_.replaced()) return;  // the lives are the new game's by now
     Game& game = level_.game_;
     if (level_.modeOne()) game.setLives(game.lives() > 0 ? game.lives() - 1 : 0);  // scripts may set any count
 }
@@ -665,9 +662,12 @@ void LevelRules::levelEnded(int32_t code) {
 }
 
 void LevelRules::timerFinished() {
-    // A level created inside this very delivery (a script restarting the game from its
-    // level-ended handler) must not end on its predecessor's timer, paused or already running.
-    if (!level_.stopped_ && !level_.clock_.paused() && (!timerSender || timerSender == &level_)) {
+    // A level created while this event was being delivered (a script restarting the evening from
+    // its level-ended handler) is reached by the same delivery and must not end on its
+    // predecessor's timer. A paused level still ends: the event says the time is up.
+    const EventManager* bus = eventManager();
+    if (bus && bus->currentSend() <= sendsBeforeCreation_) return;
+    if (!level_.stopped_) {
         level_.events().levelEnded(LEVEL_END_CODE_TIME_UP);
         stopLevel();
     }

@@ -13,7 +13,7 @@ struct Table;
 
 class LevelRules {
 public:
-    explicit LevelRules(Level& level) : level_(level) {}
+    explicit LevelRules(Level& level);
 
     // The whole per-frame update.
     void update(float delta);
@@ -70,6 +70,8 @@ private:
     void finish();
 
     Level& level_;
+    // The bus's send count when the level was made: deliveries up to it began before the level.
+    const uint64_t sendsBeforeCreation_;
     std::vector<int32_t> queueWalk_;  // reused every frame, so the walk allocates nothing
 };
 

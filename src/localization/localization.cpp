@@ -106,9 +106,16 @@ bool Localization::switchLanguage(const std::string& code) {
         setLanguage(code);  // logs the warning
         return false;
     }
+    // A listed code whose file cannot be opened (a name such as "trans-x.y.txt" lists "x") keeps
+    // the language and texts in use rather than falling back to English behind the caller's back.
+    std::unique_ptr<std::istream> file = probe(code.substr(0, kMaxCodeLength));
+    if (!file) {
+        logFormat("Warning: No language file for %s; keeping %s", code.c_str(), current_.c_str());
+        return false;
+    }
     setLanguage(code);
     dictionary_.clear();
-    loadDictionary();
+    readDictionary(*file);
     return true;
 }
 

@@ -9,11 +9,13 @@
 namespace Zem::Platform {
 
 bool isTemporaryFileName(const std::string& name) {
-    // "." + at least one character + "." + suffix.
-    if (name.size() < 3 + kTemporarySuffixChars || name.size() > 2 + kMaxTemporaryTargetChars + kTemporarySuffixChars)
-        return false;
-    if (name[0] != '.' || name[name.size() - kTemporarySuffixChars - 1] != '.') return false;
-    for (size_t i = name.size() - kTemporarySuffixChars; i < name.size(); ++i) {
+    // "." + at least one character + "." + six letters or digits + the end marker.
+    const size_t fixed = 2 + kTemporaryRandomChars + kTemporaryEndChars;
+    if (name.size() < fixed + 1 || name.size() > fixed + kMaxTemporaryTargetChars) return false;
+    if (name.compare(name.size() - kTemporaryEndChars, kTemporaryEndChars, kTemporaryEnd) != 0) return false;
+    const size_t random = name.size() - kTemporaryEndChars - kTemporaryRandomChars;
+    if (name[0] != '.' || name[random - 1] != '.') return false;
+    for (size_t i = random; i < random + kTemporaryRandomChars; ++i) {
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     }
     return true;

@@ -12,7 +12,7 @@ namespace Zem::Platform {
 bool replaceFile(const std::string& path, const char* data, size_t size);
 
 // True for the names replaceFile gives its temporary files: ".", the target's name (1 to 200
-// characters), ".", then six letters or digits.
+// characters), ".", six letters or digits, then ".unsaved". No user file may have such a name.
 bool isTemporaryFileName(const std::string& name);
 // Deletes the temporary files a replaceFile that never finished (the process was killed) left in
 // the folder. Only files unchanged for minAgeSeconds go: a younger one may be the save of another

@@ -34,8 +34,8 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
 
     // A leading dot keeps the temporary file out of folder listings and out of the way of user
     // files; the name is shortened so that a long target name still leaves room for the suffix.
-    std::string temporary = folder + "." + name.substr(0, kMaxTemporaryTargetChars) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary = folder + "." + name.substr(0, kMaxTemporaryTargetChars) + ".XXXXXX" + kTemporaryEnd;
+    const int fd = mkstemps(temporary.data(), static_cast<int>(kTemporaryEndChars));
     if (fd < 0) return false;
     // mkstemp creates the file private (0600); a replaced file keeps its mode, a new one gets 0644.
     struct stat previous {};

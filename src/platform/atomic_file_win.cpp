@@ -23,7 +23,7 @@ std::string randomSuffix() {
     x ^= x >> 31;
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
-    for (size_t i = 0; i < kTemporarySuffixChars; ++i, x /= 36) suffix += kDigits[x % 36];
+    for (size_t i = 0; i < kTemporaryRandomChars; ++i, x /= 36) suffix += kDigits[x % 36];
     return suffix;
 }
 
@@ -50,7 +50,8 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = widePath(folder + "." + name.substr(0, kMaxTemporaryTargetChars) + "." + randomSuffix());
+        temporary =
+            widePath(folder + "." + name.substr(0, kMaxTemporaryTargetChars) + "." + randomSuffix() + kTemporaryEnd);
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }

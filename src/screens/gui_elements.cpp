@@ -1,6 +1,8 @@
 #include "screens/gui_elements.h"
 
+#include <OGRE/OgreFrameListener.h>
 #include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
@@ -37,6 +39,21 @@ std::map<int, std::set<int>>& elementsOf() {
     static std::map<int, std::set<int>> owners;
     return owners;
 }
+
+// Layers with elements made since their overlay was last numbered (see createElement).
+std::set<int>& unnumberedLayers() {
+    static std::set<int> layers;
+    return layers;
+}
+
+// Numbers the waiting overlays at the start of every frame, before anything is drawn.
+class OverlayNumbering : public Ogre::FrameListener {
+public:
+    bool frameStarted(const Ogre::FrameEvent&) override {
+        numberNewElements();
+        return true;
+    }
+};
 
 std::string elementName(int id) { return kElementPrefix + std::to_string(id); }
 std::string overlayName(int n) { return "panel_" + std::to_string(n); }
@@ -127,6 +144,14 @@ void updateDerivedPositions(Ogre::OverlayElement* element) {
     }
 }
 
+// Takes the element out of its parent and its overlay before it is destroyed. Removed from its
+// parent only, a panel would still name the overlay and count as one of its top-level elements:
+// its destructor would then renumber the whole overlay, once for every element destroyed.
+void detach(Ogre::OverlayElement* element) {
+    if (Ogre::OverlayContainer* parent = element->getParent()) parent->removeChild(element->getName());
+    element->_notifyParent(nullptr, nullptr);
+}
+
 template <typename T>
 T* createElement(int n, const char* type, int parent, int& id) {
     Ogre::OverlayContainer* container = parentFor(n, parent);
@@ -134,8 +159,15 @@ T* createElement(int n, const char* type, int parent, int& id) {
     auto* created = static_cast<T*>(overlays().createOverlayElement(type, elementName(id)));
     container->addChild(created);
     // A new child takes its parent's z-order + 1, the same as its siblings; numbering the overlay
-    // again orders siblings by name for drawing and for the hit test.
-    if (Ogre::Overlay* overlay = layerOverlay(n)) overlay->setZOrder(overlay->getZOrder());
+    // again orders siblings by name for drawing and for the hit test. That walks the whole overlay,
+    // so it waits until the next frame or hit test: a layer that builds many elements at once is
+    // numbered once, not once per element.
+    if (unnumberedLayers().empty()) {
+        static OverlayNumbering numbering;
+        // Adding the same listener again changes nothing, so a new engine root is covered too.
+        if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->addFrameListener(&numbering);
+    }
+    unnumberedLayers().insert(n);
     elementsOf()[n].insert(id);
     return created;
 }
@@ -145,7 +177,7 @@ void destroyElement(int id, const char* kind) {
     if (found->getTypeName() != kind) {
         throw GuiError("GUI element " + std::to_string(id) + " is a " + found->getTypeName() + ", not a " + kind);
     }
-    if (Ogre::OverlayContainer* parent = found->getParent()) parent->removeChild(found->getName());
+    detach(found);
     overlays().destroyOverlayElement(found);
     for (auto& entry : elementsOf()) entry.second.erase(id);
 }
@@ -229,13 +261,21 @@ void destroyLayerOverlay(int n) {
             const std::string name = elementName(*id);
             if (!overlays().hasOverlayElement(name)) continue;
             Ogre::OverlayElement* leftover = overlays().getOverlayElement(name);
-            if (Ogre::OverlayContainer* parent = leftover->getParent()) parent->removeChild(name);
+            detach(leftover);
             overlays().destroyOverlayElement(leftover);
         }
         elementsOf().erase(owned);
     }
     if (overlays().hasOverlayElement(rootName(n))) overlays().destroyOverlayElement(rootName(n));
     if (overlays().getByName(overlayName(n))) overlays().destroy(overlayName(n));
+    unnumberedLayers().erase(n);
+}
+
+void numberNewElements() {
+    for (int n : unnumberedLayers()) {
+        if (Ogre::Overlay* overlay = layerOverlay(n)) overlay->setZOrder(overlay->getZOrder());
+    }
+    unnumberedLayers().clear();
 }
 
 Ogre::Overlay* layerOverlay(int n) { return n == -1 ? nullptr : overlays().getByName(overlayName(n)); }
@@ -243,6 +283,7 @@ Ogre::Overlay* layerOverlay(int n) { return n == -1 ? nullptr : overlays().getBy
 Ogre::OverlayElement* layerElementAt(int n, float x, float y) {
     Ogre::Overlay* overlay = layerOverlay(n);
     if (!overlay) return nullptr;
+    numberNewElements();
     if (Ogre::OverlayContainer* root = overlay->getChild(rootName(n))) updateDerivedPositions(root);
     return overlay->findElementAt(x, y);
 }

@@ -112,8 +112,13 @@ int EventManager::sendEvent(int32_t eventId, void* data) {
     // The outermost send purges removals made during it, also when a handler throws through it.
     struct Purge {
         EventManager* bus;
-        ~Purge() { bus->purgeRemoved(); }
-    } purge{this};
+        uint64_t outerSend;
+        ~Purge() {
+            bus->currentSend_ = outerSend;
+            bus->purgeRemoved();
+        }
+    } purge{this, currentSend_};
+    currentSend_ = ++sendsStarted_;
     if (auto it = lists_.find(eventId); it != lists_.end()) deliver(it->second, eventId, data);
     if (auto it = lists_.find(0); it != lists_.end()) deliver(it->second, eventId, data);
     return 1;

@@ -41,6 +41,12 @@ public:
     // Number of live (not removed) entries for the id; for tests and diagnostics.
     size_t handlerCount(int32_t eventId) const;
 
+    // Every send is numbered from 1 as it starts. A handler can tell a delivery that was already
+    // under way when it subscribed (currentSend() <= the sendsStarted() it saw then) from a later one.
+    uint64_t sendsStarted() const { return sendsStarted_; }
+    // The number of the innermost send being delivered; 0 outside any delivery.
+    uint64_t currentSend() const { return currentSend_; }
+
 private:
     template <typename Match>
     bool removeFirst(int32_t eventId, Match match);
@@ -51,6 +57,8 @@ private:
     std::map<int32_t, HandlerList> lists_;
     int32_t dispatchDepth_ = 0;
     uint8_t purgeNeeded_ = 0;
+    uint64_t sendsStarted_ = 0;
+    uint64_t currentSend_ = 0;
     mutable std::recursive_mutex mutex_;
 };
 

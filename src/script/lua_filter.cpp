@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 
+#include "base/log.h"
 #include "script/event_manager.h"
 #include "script/lua_args.h"
 
@@ -50,6 +51,12 @@ SimpleLuaEventFilter::~SimpleLuaEventFilter() { unregisterFilter(); }
 
 bool SimpleLuaEventFilter::registerFilter() {
     if (registered_) return true;
+    for (const char* letter = signature_; *letter; ++letter) {
+        if (LuaRecordLayout::sizeOf(*letter) != 0) continue;
+        logFormat("Error: Event filter %d refused: '%c' in its signature \"%s\" is not a field type",
+                  static_cast<int>(eventId_), *letter, signature_);
+        return false;
+    }
     auto& table = filterTable();
     if (table.count(eventId_)) return false;
     table[eventId_] = this;
@@ -75,6 +82,7 @@ void SimpleLuaEventFilter::unregisterFilter() {
 
 int SimpleLuaEventFilter::pushArguments(lua_State* L, int32_t, void* data) {
     const char* record = static_cast<const char*>(data);
+    int pushed = 0;
     LuaRecordLayout::forEachField(signature_, [&](char letter, size_t offset, size_t) {
         const char* at = record + offset;
         switch (letter) {
@@ -84,9 +92,10 @@ int SimpleLuaEventFilter::pushArguments(lua_State* L, int32_t, void* data) {
         case 'd': lua_pushnumber(L, readField<double>(at)); break;
         case 's': LuaArgs::pushString(L, *reinterpret_cast<const std::string*>(at)); break;
         }
+        ++pushed;
         return true;
     });
-    return static_cast<int>(std::strlen(signature_));
+    return pushed;
 }
 
 void* SimpleLuaEventFilter::createData(lua_State* L, int32_t) {

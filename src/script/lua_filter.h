@@ -2,7 +2,8 @@
 // Lua event filters: the translators between an event's data record and Lua values, one per event
 // id, kept in one process-wide table. A filter's signature has one letter per record field:
 //   "i" int32_t, "u" uint32_t, "f" float, "d" double, "s" std::string.
-// Other letters take no space and push nothing, but still count in pushArguments' result.
+// Other letters take no space and push nothing; a filter whose signature has one is refused at
+// registration.
 //
 // Record layout: fields in signature order, each at the next offset that suits its type, the size
 // rounded up to the largest such alignment - exactly what the compiler does for a plain struct
@@ -20,8 +21,7 @@ namespace Zem {
 
 class ILuaEventFilter {
 public:
-    // Pushes the record's fields; returns the signature's length (the number of values pushed
-    // when the signature holds only the known letters).
+    // Pushes the record's fields; returns the number of values pushed.
     virtual int pushArguments(lua_State* L, int32_t eventId, void* data) = 0;
     // Builds a record from the arguments of the current call: field k from argument k + 2
     // (argument 1 is the event id). Raises Lua's argument error on a missing or wrong argument.
@@ -99,7 +99,8 @@ public:
     SimpleLuaEventFilter(const SimpleLuaEventFilter&) = delete;
     SimpleLuaEventFilter& operator=(const SimpleLuaEventFilter&) = delete;
 
-    // True when registered already or now; false when another filter holds the id (it stays).
+    // True when registered already or now; false when another filter holds the id (it stays) or
+    // the signature has a letter that is not a field type (logged).
     bool registerFilter();
     // When not yet registered: takes the id and signature, then registers. Once registered it
     // changes nothing and gives true.

@@ -279,34 +279,57 @@ TEST_F(LocalUserFiles, FolderIsCreatedBelowTheDataHomeAndSavesAreLogged) {
     EXPECT_FALSE(log.containsText("Error:"));
 }
 
-// A save killed between creating its temporary file and the rename leaves ".name.XXXXXX"; start-up
-// removes those of both folders once they are old enough to belong to no save in progress.
+// A save killed between creating its temporary file and the rename leaves ".name.XXXXXX.unsaved";
+// start-up removes those of both folders once they are old enough to belong to no save in progress.
+// Files a script saved are never taken, whatever dots their names have.
 TEST_F(LocalUserFiles, StaleTemporaryFilesOfUnfinishedSavesAreRemoved) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-    const std::vector<std::string> stale{".slot.sav.Ab12Cd", ".prefs.txt.ZZ99yy"};
+    const std::vector<std::string> stale{".slot.sav.Ab12Cd.unsaved", ".prefs.txt.ZZ99yy.unsaved"};
     const std::vector<std::string> kept{
-        ".slot.sav.Fresh1",  // young: may be another instance's save in progress
-        ".slot.sav.12345",   // five characters: not mkstemp's
-        ".slot.sav.AB-DEF",  // not letters and digits
-        "..Ab12Cd",          // no target name
-        "slot.sav.Ab12Cd",   // no leading dot
-        ".hidden",          "slot.sav",
+        ".slot.sav.Fresh1.unsaved",  // young: may be another instance's save in progress
+        ".slot.sav.12345.unsaved",   // five characters: not mkstemps'
+        ".slot.sav.AB-DEF.unsaved",  // not letters and digits
+        "..Ab12Cd.unsaved",          // no target name
+        "slot.sav.Ab12Cd.unsaved",   // no leading dot
+        ".slot.sav.Ab12Cd",          // no end marker: the shape of an ordinary user file
+        ".hidden",
+        "slot.sav",
     };
+    // User files whose names once had the shape of a temporary file.
+    const std::vector<std::string> saved{".profile.backup", ".notes.2024v1"};
     for (const std::string& folder : {userFolder(), cloudFolder()}) {
-        fs::create_directories(folder + "/.saves.Ab12Cd");  // a folder is never touched
+        fs::create_directories(folder + "/.saves.Ab12Cd.unsaved");  // a folder is never touched
         for (const std::string& name : stale) ZemTest::writeFile(folder + "/" + name, "partial");
         for (const std::string& name : kept) ZemTest::writeFile(folder + "/" + name, "keep");
         for (const std::string& name : stale) fs::last_write_time(folder + "/" + name, old);
         for (const std::string& name : kept) {
-            if (name != ".slot.sav.Fresh1") fs::last_write_time(folder + "/" + name, old);
+            if (name != ".slot.sav.Fresh1.unsaved") fs::last_write_time(folder + "/" + name, old);
         }
+    }
+    for (const bool cloud : {false, true}) {
+        for (const std::string& name : saved) ASSERT_TRUE(saveUserFile(name, "mine", cloud)) << name;
+    }
+    for (const std::string& folder : {userFolder(), cloudFolder()}) {
+        for (const std::string& name : saved) fs::last_write_time(folder + "/" + name, old);
     }
     removeStaleSaveFiles();
     for (const std::string& folder : {userFolder(), cloudFolder()}) {
         for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder + "/" + name)) << folder << "/" << name;
         for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder + "/" + name)) << folder << "/" << name;
-        EXPECT_TRUE(fs::is_directory(folder + "/.saves.Ab12Cd"));
-        EXPECT_TRUE(log.contains("Removed the temporary file of an unfinished save: " + folder + "/.slot.sav.Ab12Cd"));
+        for (const std::string& name : saved) EXPECT_TRUE(fs::exists(folder + "/" + name)) << folder << "/" << name;
+        EXPECT_TRUE(fs::is_directory(folder + "/.saves.Ab12Cd.unsaved"));
+        EXPECT_TRUE(
+            log.contains("Removed the temporary file of an unfinished save: " + folder + "/.slot.sav.Ab12Cd.unsaved"));
+    }
+}
+
+// A script cannot save or read a file under a temporary file's name, in either folder.
+TEST_F(LocalUserFiles, TemporaryFileNamesAreRefusedAsUserFiles) {
+    for (const bool cloud : {false, true}) {
+        EXPECT_FALSE(saveUserFile(".slot.sav.Ab12Cd.unsaved", "x", cloud));
+        EXPECT_FALSE(fs::exists((cloud ? cloudFolder() : userFolder()) + "/.slot.sav.Ab12Cd.unsaved"));
+        std::string content;
+        EXPECT_FALSE(loadUserFile(".slot.sav.Ab12Cd.unsaved", content, cloud));
     }
 }
 

@@ -238,14 +238,23 @@ TEST_F(Sounds, StageAndGamePauseHoldEffects) {
     EXPECT_EQ(sourceState(looping), AL_PLAYING);
 }
 
-TEST_F(Sounds, PlayOfAnUnknownBufferFailsAndIsNotReported) {
+// An unknown buffer and buffer 0 (what a sound that failed to load gives) both fail to start: no
+// play id, no source kept, no end-of-sound event.
+TEST_F(Sounds, PlayOfAnUnknownOrFailedBufferFailsAndIsNotReported) {
     start();
     EXPECT_EQ(audio_->playSound(4242, false, true), 0u);
     EXPECT_TRUE(
         log_->containsText("( Zem::AudioManager::playSound ) Failed to attach a buffer ( 4242 ) to a source ("));
+    const ALuint failed = audio_->createSound("missing.wav");
+    ASSERT_EQ(failed, 0u);
+    EXPECT_EQ(audio_->playSound(failed, false, true), 0u);
+    EXPECT_EQ(audio_->playSound(failed, true, false), 0u);
+    EXPECT_TRUE(log_->containsText("( Zem::AudioManager::playSound ) No sound to play: buffer 0"));
+    frame();
     frame();
     EXPECT_TRUE(played_.empty());
     EXPECT_TRUE(audio_->oneShotSources().empty());
+    EXPECT_TRUE(audio_->loopingSources().empty());
 }
 
 }  // namespace

@@ -379,6 +379,35 @@ TEST_F(ClientTest, ARestartFromTheLevelEndedHandlerRunsTheNewLevel) {
     EXPECT_EQ(ended, 1);
 }
 
+// A timer event a script sends ends the level even while the game is paused; a level the
+// level-ended handler starts in its place is reached by the same delivery but does not end on it.
+TEST_F(ClientTest, AScriptsTimerEventEndsThePausedLevelButNotTheRestartedOne) {
+    startLevel(100.0);
+    ASSERT_EQ(run("client.pauseGame()"), "");  // what the pause button does: the level clock stops too
+    ASSERT_TRUE(game->isGamePaused());
+    clearEvents();
+    sendInts(EVENT_TYPE_LEVEL_TIMER_FINISHED, {});
+    EXPECT_EQ(events(EVENT_TYPE_LEVEL_ENDED), std::vector<std::string>{"205:0"});
+    EXPECT_TRUE(game->level()->stopped());
+
+    startLevel(100.0);
+    int ended = 0;
+    answerAtOnce(EVENT_TYPE_LEVEL_ENDED, [this, &ended](void*) {
+        if (++ended > 1) return;
+        EXPECT_EQ(run("client.initGame(0, 0, 'again', '', 0, 0, 0, 10) client.changeGameState('GAME_STATE_LEVEL', 4)"),
+                  "");
+    });
+    sendInts(EVENT_TYPE_LEVEL_TIMER_FINISHED, {});
+    EXPECT_EQ(ended, 1);
+    ASSERT_NE(game->level(), nullptr);
+    EXPECT_EQ(game->level()->name(), "again");
+    EXPECT_FALSE(game->level()->stopped());
+    // A later timer event is the new level's own.
+    sendInts(EVENT_TYPE_LEVEL_TIMER_FINISHED, {});
+    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(game->level()->stopped());
+}
+
 // A level replaced from a handler of an event its update sent stops that update at once: nothing
 // more is said about its customers.
 TEST_F(ClientTest, ALevelReplacedDuringItsUpdateSendsNothingMore) {

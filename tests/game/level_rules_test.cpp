@@ -1,5 +1,5 @@
-// The rules of Part one of the level simulation: queues and patience, seating and table matches,
-// neighbours, fights, lives and the level end. Each test drives frames on its own clock.
+// The level's rules: queues and patience, seating and table matches, neighbours, fights, lives and
+// the level end. Each test drives frames on its own clock.
 #include <gtest/gtest.h>
 
 #include "game/game_events.h"
@@ -61,6 +61,29 @@ TEST_F(LevelRulesTest, QueuePatienceRunsOutAtTheFirstOrSecondDeadline) {
         EXPECT_EQ(level->queueCount(1), 0);
         EXPECT_EQ(state(1), CUSTOMER_GONE);
     }
+}
+
+// A script that answers a walk-out by starting the evening over: the life the walk-out cost
+// belongs to the old level, not to the new game's fresh count.
+TEST_F(LevelRulesTest, AWalkOutThatReplacesTheLevelTakesNoLifeFromTheNewGame) {
+    game->setGameMode(1);
+    game->setLives(3);
+    addTemplate("impatient", {5, 100, 100, 100, 1, 0, 1, 1});
+    startLevel();
+    level->createQueue(1);
+    level->createCustomer(1, "impatient", 1, 0, 1, -1);
+    frame(0.5f);
+    ASSERT_EQ(state(1), CUSTOMER_QUEUED);
+    Level* replacement = nullptr;
+    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, [this, &replacement](void*) {
+        if (replacement) return;
+        replacement = game->initGame("again", "", 0, 0, 0, 100);
+        game->setLives(3);
+    });
+    frame(5.5f);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(game->level(), replacement);
+    EXPECT_EQ(game->lives(), 3);
 }
 
 TEST_F(LevelRulesTest, ScriptRemovingLeaversAtOnceDoesNotDisturbTheQueueWalk) {

@@ -174,4 +174,25 @@ TEST_F(LanguageChoice, CodesComeFromTranslationFileNames) {
     EXPECT_TRUE(log_.contains("Available language pt-br"));
 }
 
+// Switching while running: a code listed by a file name that is not "trans-<code>.txt" cannot be
+// loaded, so the switch fails and the language and texts in use stay.
+TEST_F(LanguageChoice, SwitchToAListedCodeWithoutItsFileFailsAndKeepsTheLanguage) {
+    addLanguage("en");
+    addLanguage("de");
+    ZemTest::writeFile(mediaFile("trans-x.y.txt"), "#####\ngreeting\nHello\nHi from x.y\n-----\n");
+    setCommandLineText("gravelight --lang=de");
+    startLocalization();
+    ASSERT_EQ(localization().currentLanguage(), "de");
+    ASSERT_TRUE(log_.contains("Available language x"));
+
+    EXPECT_FALSE(localization().switchLanguage("x"));
+    EXPECT_TRUE(log_.contains("Probing failed for language file " + mediaFile("trans-x.txt")));
+    EXPECT_EQ(localization().currentLanguage(), "de");
+    EXPECT_EQ(localization().translateUtf8("greeting"), std::make_pair(std::string("Hallo"), true));
+
+    EXPECT_TRUE(localization().switchLanguage("en"));
+    EXPECT_EQ(localization().currentLanguage(), "en");
+    EXPECT_EQ(localization().translateUtf8("greeting"), std::make_pair(std::string("Hello"), true));
+}
+
 }  // namespace

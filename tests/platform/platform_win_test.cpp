@@ -234,9 +234,9 @@ TEST(WinAtomicFile, AFailedReplaceKeepsTheOldTargetAndCleansUp) {
 
 TEST(WinAtomicFile, StaleTemporaryFilesGoYoungOnesStay) {
     WinTempDir dir;
-    const std::wstring stale = dir.wide() + L"\\.prefs.txt.a1b2c3";
+    const std::wstring stale = dir.wide() + L"\\.prefs.txt.a1b2c3.unsaved";
     writeWide(stale, "left by a kill");
-    writeWide(dir.wide() + L"\\.prefs.txt.z9y8x7", "being written");
+    writeWide(dir.wide() + L"\\.prefs.txt.z9y8x7.unsaved", "being written");
     writeWide(dir.wide() + L"\\prefs.txt", "kept");
     const HANDLE file = CreateFileW(stale.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -250,8 +250,8 @@ TEST(WinAtomicFile, StaleTemporaryFilesGoYoungOnesStay) {
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
     CloseHandle(file);
 
-    EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), 60), std::vector<std::string>{".prefs.txt.a1b2c3"});
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{".", "..", ".prefs.txt.z9y8x7", "prefs.txt"}));
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), 60), std::vector<std::string>{".prefs.txt.a1b2c3.unsaved"});
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{".", "..", ".prefs.txt.z9y8x7.unsaved", "prefs.txt"}));
 }
 
 // Crash guard: structured exceptions reach the unhandled-exception filter, which runs the handler
@@ -418,6 +418,17 @@ TEST(WinKeys, HeldKeysAreSeenAtOnce) {
     EXPECT_TRUE(isVirtualKeyDown(VK_F13));
     SendInput(1, &release, sizeof release);
     EXPECT_FALSE(isVirtualKeyDown(VK_F13));
+}
+
+// The user's setting, changed for the test and put back.
+TEST(WinMouse, TheSwappedButtonsSettingIsSeen) {
+    const bool before = SwapMouseButton(TRUE) != FALSE;
+    const bool swapped = mouseButtonsSwapped();
+    SwapMouseButton(FALSE);
+    const bool unswapped = mouseButtonsSwapped();
+    SwapMouseButton(before ? TRUE : FALSE);
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(unswapped);
 }
 
 TEST(WinWindowMessages, ActivationMoveLoopAndSessionMessagesBecomeEvents) {

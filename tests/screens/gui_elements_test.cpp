@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include <OGRE/OgreColourValue.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
@@ -370,6 +374,50 @@ TEST(GuiNames, ElementIdsComeOnlyFromElementNames) {
     EXPECT_EQ(Zem::elementIdFromName("guictrl_1x"), -1);
     EXPECT_EQ(Zem::elementIdFromName("panelbg_3"), -1);
     EXPECT_EQ(Zem::elementIdFromName("MouseCursor"), -1);
+}
+
+// Elements made in one go are numbered once, before the next frame or hit test, into the order
+// numbering after each one gave: siblings by name ("guictrl_10" before "guictrl_9"), children after
+// their parent, whatever order they were made in.
+TEST_F(GuiElementsTest, ElementsMadeTogetherGetTheDrawingOrderOfOneByOneNumbering) {
+    Zem::Layer* layer = load("batch", "M = '" + colourMaterial("white", 1, 1, 1) +
+                                          "'\n"
+                                          "box = gui.createPanel(M)\n"
+                                          "gui.setPanelRect(box, 500, 500, 10, 10, true)\n");
+    const int n = layer->overlayId();
+    renderFrame();  // hit tests derive positions from the size of a drawn frame
+    ASSERT_EQ(run(layer,
+                  "ids = {}\n"
+                  "for i = 1, 14 do\n"
+                  "    local id = gui.createPanel(M, i % 3 == 0 and box or nil)\n"
+                  "    if i % 3 ~= 0 then gui.setPanelRect(id, 10, 10, 50, 50, true) end\n"
+                  "    ids[#ids + 1] = id\n"
+                  "end\n"),
+              "");
+    // Before any frame numbered them, the topmost at a point the root's new children all cover is
+    // the one last by name.
+    std::vector<std::string> covering;
+    for (int i = 1; i <= 14; ++i) {
+        if (i % 3 != 0) covering.push_back("guictrl_" + eval(layer, "ids[" + std::to_string(i) + "]"));
+    }
+    const std::string topmost = *std::max_element(covering.begin(), covering.end());
+    Ogre::OverlayElement* hit = Zem::layerElementAt(n, 20.0f / kViewWidth, 20.0f / kViewHeight);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->getName(), topmost);
+
+    // After a frame every element has the z-order that numbering the whole overlay gives.
+    ASSERT_EQ(run(layer, "for i = 1, 5 do last = gui.createPanel(M, i % 2 == 0 and box or nil) end"), "");
+    renderFrame();
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    std::map<std::string, Ogre::ushort> drawn;
+    for (int id = n + 1, last = std::stoi(eval(layer, "last")); id <= last; ++id) {
+        const std::string name = "guictrl_" + std::to_string(id);
+        if (overlays.hasOverlayElement(name)) drawn[name] = overlays.getOverlayElement(name)->getZOrder();
+    }
+    ASSERT_EQ(drawn.size(), 20u);
+    Ogre::Overlay* overlay = Zem::layerOverlay(n);
+    overlay->setZOrder(overlay->getZOrder());
+    for (const auto& [name, z] : drawn) EXPECT_EQ(z, overlays.getOverlayElement(name)->getZOrder()) << name;
 }
 
 }  // namespace

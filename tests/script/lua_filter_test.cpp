@@ -189,14 +189,25 @@ TEST_F(LuaFilters, ScriptArgumentsBuildTheRecordACxxReceiverExpects) {
     }
 }
 
-TEST_F(LuaFilters, UnknownLettersTakeNoSpaceButCount) {
+// A letter that is no field type takes no space and pushes nothing, and the count says so (a
+// handler call passes exactly that many values); such a filter is refused at registration.
+TEST_F(LuaFilters, UnknownLettersPushNothingAndAreRefusedAtRegistration) {
     SimpleLuaEventFilter filter(300, "ixi");
     EXPECT_EQ(filter.dataSize(), 8u);
     int32_t record[2] = {10, 20};
-    EXPECT_EQ(filter.pushArguments(L, 300, record), 3);
+    EXPECT_EQ(filter.pushArguments(L, 300, record), 2);
     EXPECT_EQ(lua_gettop(L), 2);
     EXPECT_EQ(lua_tointeger(L, 1), 10);
     EXPECT_EQ(lua_tointeger(L, 2), 20);
+
+    ZemTest::LogCapture log;
+    EXPECT_FALSE(filter.registerFilter());
+    EXPECT_FALSE(filter.registered());
+    EXPECT_EQ(findFilter(300), nullptr);
+    EXPECT_TRUE(log.contains("Error: Event filter 300 refused: 'x' in its signature \"ixi\" is not a field type"));
+    SimpleLuaEventFilter other;
+    EXPECT_FALSE(other.configureAndRegister(301, "s?"));
+    EXPECT_EQ(findFilter(301), nullptr);
 }
 
 TEST_F(LuaFilters, TheTableHoldsOneFilterPerId) {
