@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the normal build (unit and integration
 # tests under Xvfb), the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # the sanitizer build's executable under a short run of the script-API fuzzer.
-# Extra checks (ThreadSanitizer for the music thread) run when their tests exist.
+# Extra checks (ThreadSanitizer for the music thread) run when their tests exist. Last, the Windows
+# build: the package and the cross-built unit tests, run under Wine (tests/windows/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -48,3 +49,7 @@ if [ -d tests/audio ]; then
     cmake --build build-tsan -j "$JOBS" --target test_audio
     TSAN_OPTIONS=halt_on_error=1:suppressions="$PWD/tests/audio/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -R Music
 fi
+
+echo "== Windows: the package and its tests under Wine (build-windows)"
+tools/build-windows.sh --with-tests
+"${XVFB[@]}" tests/windows/run.sh "$(cat build-windows/last-package)" build-windows/tests
