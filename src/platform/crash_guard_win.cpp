@@ -4,30 +4,26 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <cwchar>
 #include <exception>
 
 #include "platform/crash_guard.h"
-#include "platform/file_system.h"
 #include "platform/system.h"
 #include "platform/utf16_win.h"
 
 namespace Zem::Platform {
 namespace {
 
-// The process's exit code after a crash: what the guarded call returns, -1.
-constexpr UINT kCrashExitCode = static_cast<UINT>(-1);
-// How long a faulting thread other than the guarded one waits for the guarded thread to take over
-// (it does at its next frame), and then for the take-over to save what it can.
-constexpr int kTakeOverWaitMs = 3000;
-constexpr int kTakeOverRunMs = 10000;
 // Stack kept back for the filter after a stack overflow, enough for the report.
 constexpr ULONG kStackGuarantee = 64 * 1024;
+constexpr size_t kPathChars = 4096;
 
-enum HandOver : int { kNoHandOver, kWaiting, kTakenOver, kShowingMessage };
+// Stages of handing a fault on another thread over to the guarded thread.
+enum HandOver : int { kNoHandOver, kWaiting, kTakenOver };
 
+// Everything the crash path uses is here, made before any fault: the path may run with the heap's
+// lock held by the faulting code.
 struct GuardState {
     void* jump[5] = {};  // __builtin_setjmp's buffer
     CrashHandler handler = nullptr;
@@ -38,7 +34,6 @@ struct GuardState {
     std::terminate_handler previousTerminate = nullptr;
     void (*previousAbort)(int) = nullptr;
     char what[512] = {};
-    std::string folder;
     CrashHandler takeOver = nullptr;
     std::atomic<int> handOver{kNoHandOver};
     CrashInfo pending;
@@ -48,6 +43,22 @@ struct GuardState {
     DWORD exceptionThread = 0;
     // The thread's list of exception frames when the guard was entered (see runGuarded).
     _EXCEPTION_REGISTRATION_RECORD* exceptionList = nullptr;
+    // The watchdog: a thread made at the first arm(), woken by start and stop, which ends the
+    // process once the deadline (GetTickCount64) passes while running.
+    HANDLE watchdogWake = nullptr;
+    std::atomic<bool> watchdogRunning{false};
+    std::atomic<ULONGLONG> watchdogDeadline{0};
+    // The report: its folder (as given and for the API), the sources it quotes, its buffers.
+    char folder[kPathChars] = {};
+    wchar_t wideFolder[kPathChars] = {};
+    const uint32_t* buildNumber = nullptr;
+    const char* (*comment)() = nullptr;
+    wchar_t wideScratch[kPathChars + 64] = {};
+    char reportPath[kPathChars + 64] = {};
+    char reportText[4096] = {};
+    char line[kPathChars + 640] = {};
+    wchar_t moduleName[MAX_PATH] = {};
+    char moduleText[3 * MAX_PATH] = {};
 };
 
 GuardState& guard() {
@@ -55,10 +66,19 @@ GuardState& guard() {
     return s;
 }
 
+void writeAll(HANDLE file, const char* text, size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD chunk = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
+        if (!WriteFile(file, text, chunk, &written, nullptr) || written == 0) return;
+        text += written;
+        size -= written;
+    }
+}
 void writeText(const char* text) { writeStandardError(text, std::strlen(text)); }
 
 [[noreturn]] void endProcess() {
-    TerminateProcess(GetCurrentProcess(), kCrashExitCode);
+    TerminateProcess(GetCurrentProcess(), kCrashExitStatus);
     for (;;) Sleep(INFINITE);
 }
 
@@ -86,6 +106,63 @@ LONG WINAPI onException(EXCEPTION_POINTERS* pointers);
 void onAbort(int);
 void onTerminate();
 
+// --- The watchdog. A thread made before any fault (making one, or a timer, while crashing could
+// wait on the heap's lock) sleeps until the crash path starts it, then ends the process at the
+// deadline unless crashMessageShowing() stopped it first. It ends a hang on any thread.
+
+DWORD WINAPI watchdogThread(void*) {
+    GuardState& g = guard();
+    for (;;) {
+        if (!g.watchdogRunning.load()) {
+            WaitForSingleObject(g.watchdogWake, INFINITE);
+            continue;
+        }
+        const ULONGLONG now = GetTickCount64();
+        const ULONGLONG deadline = g.watchdogDeadline.load();
+        if (now < deadline) {
+            WaitForSingleObject(g.watchdogWake, static_cast<DWORD>(deadline - now));
+            continue;
+        }
+        // Stopped, or started again, while this thread looked: look again.
+        if (!g.watchdogRunning.load() || GetTickCount64() < g.watchdogDeadline.load()) continue;
+        char buffer[160];
+        CrashText text(buffer, sizeof buffer);
+        if (g.handOver.load() == kWaiting)
+            text.add("Fatal: the main thread did not take over the crash; ending with the report only\n");
+        else
+            text.add("Fatal: the crash path did not finish within ").number(kCrashWatchdogSeconds).add(" s; ending\n");
+        writeStandardError(text.text(), text.size());
+        endProcess();
+    }
+}
+
+void startWatchdog() {
+    GuardState& g = guard();
+    if (!g.watchdogWake) return;
+    g.watchdogDeadline.store(GetTickCount64() + static_cast<ULONGLONG>(kCrashWatchdogSeconds) * 1000);
+    g.watchdogRunning.store(true);
+    SetEvent(g.watchdogWake);
+}
+
+void stopWatchdog() {
+    GuardState& g = guard();
+    if (g.watchdogWake && g.watchdogRunning.exchange(false)) SetEvent(g.watchdogWake);
+}
+
+void prepareWatchdog() {
+    GuardState& g = guard();
+    if (g.watchdogWake) return;
+    g.watchdogWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!g.watchdogWake) return;
+    const HANDLE thread = CreateThread(nullptr, 64 * 1024, watchdogThread, nullptr, 0, nullptr);
+    if (!thread) {
+        CloseHandle(g.watchdogWake);
+        g.watchdogWake = nullptr;
+        return;
+    }
+    CloseHandle(thread);
+}
+
 void disarm() {
     GuardState& g = guard();
     if (!g.armed) return;
@@ -95,32 +172,21 @@ void disarm() {
     g.armed = false;
 }
 
+void copyText(char* to, size_t size, const char* from) { CrashText(to, size).add(from); }
+
 // The faulting thread is not the guarded one: park it until the guarded thread has taken over and
-// ended the process, or end it here when that does not happen in time. Never returns.
+// ended the process, or the watchdog ends it. Never returns.
 [[noreturn]] void handOverToGuardedThread(const CrashInfo& info) {
     GuardState& g = guard();
     g.pending = info;
-    std::snprintf(g.pendingWhat, sizeof g.pendingWhat, "%s", info.what ? info.what : "");
+    copyText(g.pendingWhat, sizeof g.pendingWhat, info.what);
     g.pending.what = g.pendingWhat;
     g.handOver.store(kWaiting);
-    int waited = 0;
-    for (;;) {
-        Sleep(10);
-        const int stage = g.handOver.load();
-        if (stage == kShowingMessage) continue;
-        waited += 10;
-        if (stage == kWaiting && waited >= kTakeOverWaitMs) {
-            writeText("Fatal: the main thread did not take over the crash; ending with the report only\n");
-            endProcess();
-        }
-        if (waited >= kTakeOverWaitMs + kTakeOverRunMs) {
-            writeText("Fatal: the main thread did not finish the crash shutdown in time\n");
-            endProcess();
-        }
-    }
+    for (;;) Sleep(INFINITE);
 }
 
 [[noreturn]] void crash(int code, const char* what, void* address, EXCEPTION_POINTERS* pointers) {
+    startWatchdog();
     GuardState& g = guard();
     if (g.crashing.exchange(true)) {
         // A second fault while handling the first: nothing more can be trusted.
@@ -134,8 +200,13 @@ void disarm() {
     info.what = what;
     info.address = address;
     info.onGuardedThread = GetCurrentThreadId() == g.thread;
-    if (g.handler) g.handler(info);
+    info.report = writeCrashReport(info, g.buildNumber ? *g.buildNumber : 0, g.comment ? g.comment() : "");
+    CrashText text(g.line, sizeof g.line);
+    text.add("Crash: ").add(what).add("; report ").add(*info.report ? info.report : "not written").add("\n");
+    writeStandardError(text.text(), text.size());
     if (!info.onGuardedThread) handOverToGuardedThread(info);
+    if (g.handler) g.handler(info);
+    stopWatchdog();
     disarm();
     // Back into runGuarded, leaving the frames of the fault and of the system's dispatch behind.
     __builtin_longjmp(g.jump, 1);
@@ -156,13 +227,14 @@ LONG WINAPI onException(EXCEPTION_POINTERS* pointers) {
 void onAbort(int) { crash(SIGABRT, exceptionName(SIGABRT), nullptr, nullptr); }
 
 void onTerminate() {
+    startWatchdog();
     GuardState& g = guard();
-    std::snprintf(g.what, sizeof g.what, "uncaught exception");
+    copyText(g.what, sizeof g.what, "uncaught exception");
     if (std::exception_ptr current = std::current_exception()) {
         try {
             std::rethrow_exception(current);
         } catch (const std::exception& e) {
-            std::snprintf(g.what, sizeof g.what, "uncaught exception: %s", e.what());
+            CrashText(g.what, sizeof g.what).add("uncaught exception: ").add(e.what());
         } catch (...) {
         }
     }
@@ -176,20 +248,50 @@ void arm(CrashHandler handler) {
     g.crashing.store(false);
     g.handOver.store(kNoHandOver);
     g.exception = nullptr;
+    prepareWatchdog();
     ULONG guarantee = kStackGuarantee;
     SetThreadStackGuarantee(&guarantee);
+    // The first stack capture loads what the unwinder needs; do it now rather than while crashing.
+    void* frames[4];
+    CaptureStackBackTrace(0, 4, frames, nullptr);
     g.previousFilter = SetUnhandledExceptionFilter(onException);
     g.previousAbort = std::signal(SIGABRT, onAbort);
     g.previousTerminate = std::set_terminate(onTerminate);
     g.armed = true;
 }
 
+// CreateDirectoryW of every folder on the way to the report folder; what fails shows when the
+// report's file cannot be created.
+void createFolders() {
+    GuardState& g = guard();
+    wchar_t* path = g.wideScratch;
+    std::wcscpy(path, g.wideFolder);
+    for (wchar_t* p = path + 1; *p; ++p) {
+        if (*p != L'\\' || p[-1] == L':' || p[-1] == L'\\') continue;
+        *p = L'\0';
+        CreateDirectoryW(path, nullptr);
+        *p = L'\\';
+    }
+    CreateDirectoryW(path, nullptr);
+}
+
+// The wide path of the file `name` (ASCII) in the report folder, in the scratch buffer.
+const wchar_t* wideFilePath(const char* name) {
+    GuardState& g = guard();
+    size_t n = 0;
+    const size_t last = sizeof g.wideScratch / sizeof g.wideScratch[0] - 1;
+    for (const wchar_t* f = g.wideFolder; *f && n < last; ++f) g.wideScratch[n++] = *f;
+    if (n < last) g.wideScratch[n++] = L'\\';
+    for (const char* c = name; *c && n < last; ++c) g.wideScratch[n++] = static_cast<wchar_t>(*c);
+    g.wideScratch[n] = L'\0';
+    return g.wideScratch;
+}
+
 // A minidump of the process, with the exception when this thread is handling one and the comment
 // as a comment stream; false when it could not be written.
-bool writeMiniDump(const std::string& path, const std::string& comment) {
+bool writeMiniDump(const wchar_t* path, const char* comment) {
     GuardState& g = guard();
-    const HANDLE file =
-        CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     MINIDUMP_EXCEPTION_INFORMATION exception{};
     const bool withException = g.exception && g.exceptionThread == GetCurrentThreadId();
@@ -200,33 +302,42 @@ bool writeMiniDump(const std::string& path, const std::string& comment) {
     }
     MINIDUMP_USER_STREAM stream{};
     stream.Type = CommentStreamA;
-    stream.BufferSize = static_cast<ULONG>(comment.size() + 1);
-    stream.Buffer = const_cast<char*>(comment.c_str());
+    stream.BufferSize = static_cast<ULONG>(std::strlen(comment) + 1);
+    stream.Buffer = const_cast<char*>(comment);
     MINIDUMP_USER_STREAM_INFORMATION streams{};
     streams.UserStreamCount = 1;
     streams.UserStreamArray = &stream;
     const BOOL written = MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
                                            withException ? &exception : nullptr, &streams, nullptr);
     CloseHandle(file);
-    if (!written) DeleteFileW(widePath(path).c_str());
+    if (!written) DeleteFileW(path);
     return written != FALSE;
 }
 
 // The return addresses of the calling thread as module+offset, one per line.
-void writeBacktrace(std::FILE* out) {
+void writeBacktrace(HANDLE out) {
+    GuardState& g = guard();
     void* frames[64];
     const USHORT count = CaptureStackBackTrace(0, 64, frames, nullptr);
     for (USHORT i = 0; i < count; ++i) {
         HMODULE module = nullptr;
-        wchar_t name[MAX_PATH] = L"?";
+        g.moduleName[0] = L'?';
+        g.moduleName[1] = L'\0';
         if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                static_cast<LPCWSTR>(frames[i]), &module))
-            GetModuleFileNameW(module, name, MAX_PATH);
-        const std::string path = narrow(name);
-        const size_t slash = path.find_last_of("\\/");
-        std::fprintf(out, "%s+0x%llx\n", (slash == std::string::npos ? path : path.substr(slash + 1)).c_str(),
-                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(frames[i]) -
-                                                     reinterpret_cast<uintptr_t>(module)));
+            GetModuleFileNameW(module, g.moduleName, MAX_PATH);
+        const wchar_t* base = g.moduleName;
+        for (const wchar_t* c = g.moduleName; *c; ++c)
+            if (*c == L'\\' || *c == L'/') base = c + 1;
+        const int size = WideCharToMultiByte(CP_UTF8, 0, base, -1, g.moduleText, sizeof g.moduleText, nullptr, nullptr);
+        if (size <= 0) copyText(g.moduleText, sizeof g.moduleText, "?");
+        char buffer[3 * MAX_PATH + 32];
+        CrashText line(buffer, sizeof buffer);
+        line.add(g.moduleText)
+            .add("+")
+            .hex(reinterpret_cast<uintptr_t>(frames[i]) - reinterpret_cast<uintptr_t>(module));
+        line.add("\n");
+        writeAll(out, line.text(), line.size());
     }
 }
 
@@ -264,36 +375,81 @@ void takeOverPendingCrash() {
     endProcess();
 }
 
-void crashMessageShowing() {
-    int expected = kTakenOver;
-    guard().handOver.compare_exchange_strong(expected, kShowingMessage);
+void crashMessageShowing() { stopWatchdog(); }
+
+void setCrashReportFolder(const std::string& folder) {
+    GuardState& g = guard();
+    // A folder too long for the buffers is no folder: a cut path would put reports elsewhere.
+    const std::wstring wide = widePath(folder);
+    const bool fits = folder.size() < sizeof g.folder && wide.size() < kPathChars;
+    copyText(g.folder, sizeof g.folder, fits ? folder.c_str() : "");
+    size_t n = 0;
+    if (fits)
+        for (; n < wide.size(); ++n) g.wideFolder[n] = wide[n];
+    g.wideFolder[n] = L'\0';
 }
 
-void setCrashReportFolder(const std::string& folder) { guard().folder = folder; }
+void setCrashReportSources(const uint32_t* buildNumber, const char* (*comment)()) {
+    guard().buildNumber = buildNumber;
+    guard().comment = comment;
+}
 
-std::string writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const std::string& comment) {
-    const std::string& folder = guard().folder;
-    if (folder.empty() || !createFolders(folder)) return {};
-    const std::tm local = localTime(std::time(nullptr));
+const char* writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const char* comment) {
+    GuardState& g = guard();
+    g.reportPath[0] = '\0';
+    if (!g.folder[0]) return g.reportPath;
+    if (!comment) comment = "";
+    createFolders();
+
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    CrashReportHead head;
+    head.time.year = now.wYear;
+    head.time.month = now.wMonth;
+    head.time.day = now.wDay;
+    head.time.hour = now.wHour;
+    head.time.minute = now.wMinute;
+    head.time.second = now.wSecond;
+    head.signal = info.signal;
+    head.signalInHex = info.signal != SIGABRT;
+    head.signalName = exceptionName(info.signal);
+    head.what = info.what ? info.what : "";
+    head.address = info.address;
+    head.buildNumber = buildNumber;
+    head.comment = comment;
     char name[64];
-    std::snprintf(name, sizeof name, "/crash-%04d%02d%02d-%02d%02d%02d-%d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, processId());
-    const std::string path = folder + name + ".txt";
-    const std::string dumpPath = folder + name + ".dmp";
-    const bool dumped = writeMiniDump(dumpPath, comment);
-    std::FILE* out = openFile(path, "wb");
-    if (!out) return {};
-    std::fprintf(out,
-                 "Crash report\nTime: %04d-%02d-%02d %02d:%02d:%02d\nException: 0x%08X %s\nWhat: %s\nAddress: %p\n"
-                 "Build number: %u\nMinidump: %s\n\nComment (recent log lines):\n",
-                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                 static_cast<unsigned>(info.signal), exceptionName(info.signal), info.what ? info.what : "",
-                 info.address, buildNumber, dumped ? dumpPath.c_str() : "not written");
-    std::fwrite(comment.data(), 1, comment.size(), out);
-    std::fputs("\nBacktrace:\n", out);
-    writeBacktrace(out);
-    std::fclose(out);
-    return path;
+    CrashText fileName(name, sizeof name);
+    crashFileName(fileName, head.time, static_cast<int64_t>(GetCurrentProcessId()));
+    CrashText path(g.reportPath, sizeof g.reportPath);
+    path.add(g.folder).add("/").add(fileName.text());
+
+    // The report first, so it exists whatever happens in the minidump's writer.
+    const HANDLE file =
+        CreateFileW(wideFilePath(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        g.reportPath[0] = '\0';
+        return g.reportPath;
+    }
+    CrashText text(g.reportText, sizeof g.reportText);
+    crashReportHead(text, head);
+    writeAll(file, text.text(), text.size());
+    writeAll(file, "\nBacktrace:\n", 12);
+    writeBacktrace(file);
+    FlushFileBuffers(file);
+
+    char dumpName[64];
+    CrashText(dumpName, sizeof dumpName).add(name, fileName.size() - 3).add("dmp");  // "crash-....dmp"
+    const bool dumped = writeMiniDump(wideFilePath(dumpName), comment);
+    CrashText dumpLine(g.line, sizeof g.line);
+    dumpLine.add("\nMinidump: ");
+    if (dumped)
+        dumpLine.add(g.folder).add("/").add(dumpName);
+    else
+        dumpLine.add("not written");
+    dumpLine.add("\n");
+    writeAll(file, dumpLine.text(), dumpLine.size());
+    CloseHandle(file);
+    return g.reportPath;
 }
 
 }  // namespace Zem::Platform

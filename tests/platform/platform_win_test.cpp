@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -271,8 +272,10 @@ void recordCrash(const CrashInfo& info) {
 
 void reportCrash(const CrashInfo& info) {
     recordCrash(info);
-    gReport = writeCrashReport(info, 2015, "line one\nline two\n");
+    gReport = info.report;
 }
+const char* kComment = "line one\nline two\n";
+const char* comment() { return kComment; }
 
 int invalidWrite() {
     *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(0x10)) = 1;
@@ -352,9 +355,12 @@ struct MiniDump {
 TEST(WinCrashReport, ReportAndMinidumpWithTheRecentLogLinesAsComment) {
     WinTempDir dir;
     setCrashReportFolder(dir.path() + "/crashes");
+    const uint32_t build = 2015;
+    setCrashReportSources(&build, comment);
     gReport.clear();
     EXPECT_EQ(runGuarded(invalidWrite, reportCrash), -1);
     setCrashReportFolder("");
+    setCrashReportSources(nullptr, nullptr);
     ASSERT_FALSE(gReport.empty());
 
     std::FILE* in = openFile(gReport, "rb");
@@ -362,7 +368,7 @@ TEST(WinCrashReport, ReportAndMinidumpWithTheRecentLogLinesAsComment) {
     std::string text(8192, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), in));
     std::fclose(in);
-    EXPECT_NE(text.find("Exception: 0xC0000005"), std::string::npos) << text;
+    EXPECT_NE(text.find("Signal: 0xc0000005 EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << text;
     EXPECT_NE(text.find("Build number: 2015"), std::string::npos);
     EXPECT_NE(text.find("line one\nline two\n"), std::string::npos);
     EXPECT_NE(text.find("Backtrace:\n"), std::string::npos);
@@ -388,7 +394,58 @@ TEST(WinCrashReport, ReportAndMinidumpWithTheRecentLogLinesAsComment) {
 
 TEST(WinCrashReport, WithoutAFolderNothingIsWritten) {
     setCrashReportFolder("");
-    EXPECT_EQ(writeCrashReport(CrashInfo{}, 0, "x"), "");
+    EXPECT_STREQ(writeCrashReport(CrashInfo{}, 0, "x"), "");
+}
+
+// The orderly part of the crash path hangs: the watchdog ends the process with 255 within its
+// limit, and the report was written before. A death test runs in a new process, which makes its
+// own folder. (gtest's expressions on Windows: '.' stops at a line's end, "\\s" crosses it.)
+void hangInHandler(const CrashInfo&) { WaitForSingleObject(CreateEventW(nullptr, TRUE, FALSE, nullptr), INFINITE); }
+// The fault happens on another thread while the guarded thread waits for that thread for ever, so it
+// never comes to take over.
+int faultOnAnotherThreadAndWait() {
+    const HANDLE thread = CreateThread(
+        nullptr, 0, [](void*) -> DWORD { return static_cast<DWORD>(invalidWrite()); }, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    return 0;
+}
+// A fault on another thread, taken over at the guarded thread's next look (as between frames).
+int faultOnAnotherThreadAndTakeOver() {
+    CreateThread(
+        nullptr, 0, [](void*) -> DWORD { return static_cast<DWORD>(invalidWrite()); }, nullptr, 0, nullptr);
+    for (;;) {
+        Sleep(10);
+        takeOverPendingCrash();
+    }
+}
+void takeOverAndShowTheMessage(const CrashInfo& info) {
+    std::fprintf(stderr, "taken over: %s; on the guarded thread %d\n", info.what, info.onGuardedThread ? 1 : 0);
+    std::fflush(stderr);
+    crashMessageShowing();
+    Sleep(static_cast<DWORD>(kCrashWatchdogSeconds * 1000 + 1000));  // the player reads the message
+    std::fprintf(stderr, "message closed\n");
+    std::fflush(stderr);
+}
+
+TEST(WinCrashWatchdog, EndsAHangOnTheGuardedThreadAfterTheReport) {
+    WinTempDir dir;
+    setCrashReportFolder(dir.path() + "/crashes");
+    EXPECT_EXIT(runGuarded(invalidWrite, hangInHandler), ::testing::ExitedWithCode(kCrashExitStatus),
+                "report .*crash-.*txt\\sFatal: the crash path did not finish within 5 s");
+    setCrashReportFolder("");
+}
+
+TEST(WinCrashWatchdog, EndsAFaultOnAnotherThreadThatIsNeverTakenOver) {
+    EXPECT_EXIT(runGuarded(faultOnAnotherThreadAndWait, recordCrash), ::testing::ExitedWithCode(kCrashExitStatus),
+                "Fatal: the main thread did not take over the crash");
+}
+
+// The take-over runs on the guarded thread, and the message it shows is not cut by the watchdog.
+TEST(WinCrashWatchdog, AFaultOnAnotherThreadIsTakenOverAndTheMessageWaits) {
+    setCrashTakeOver(takeOverAndShowTheMessage);
+    EXPECT_EXIT(runGuarded(faultOnAnotherThreadAndTakeOver, recordCrash), ::testing::ExitedWithCode(kCrashExitStatus),
+                "taken over: EXCEPTION_ACCESS_VIOLATION.*guarded thread 0\\smessage closed");
+    setCrashTakeOver(nullptr);
 }
 
 // The layout decides the characters (a US layout under the test runner).
