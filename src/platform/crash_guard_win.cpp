@@ -15,6 +15,10 @@
 namespace Zem::Platform {
 namespace {
 
+// The minidump's own allowance on the watchdog: the system's writer reads the whole process (Wine's
+// takes about 6 s for the game), which would leave the orderly part no time. The orderly part gets
+// its full kCrashWatchdogSeconds after it.
+constexpr int kMinidumpSeconds = 30;
 // Stack kept back for the filter after a stack overflow, enough for the report.
 constexpr ULONG kStackGuarantee = 64 * 1024;
 constexpr size_t kPathChars = 4096;
@@ -48,6 +52,7 @@ struct GuardState {
     HANDLE watchdogWake = nullptr;
     std::atomic<bool> watchdogRunning{false};
     std::atomic<ULONGLONG> watchdogDeadline{0};
+    std::atomic<bool> dumping{false};  // the minidump is being written
     // The report: its folder (as given and for the API), the sources it quotes, its buffers.
     char folder[kPathChars] = {};
     wchar_t wideFolder[kPathChars] = {};
@@ -127,7 +132,9 @@ DWORD WINAPI watchdogThread(void*) {
         if (!g.watchdogRunning.load() || GetTickCount64() < g.watchdogDeadline.load()) continue;
         char buffer[160];
         CrashText text(buffer, sizeof buffer);
-        if (g.handOver.load() == kWaiting)
+        if (g.dumping.load())
+            text.add("Fatal: the minidump was not written within ").number(kMinidumpSeconds).add(" s; ending\n");
+        else if (g.handOver.load() == kWaiting)
             text.add("Fatal: the main thread did not take over the crash; ending with the report only\n");
         else
             text.add("Fatal: the crash path did not finish within ").number(kCrashWatchdogSeconds).add(" s; ending\n");
@@ -141,6 +148,14 @@ void startWatchdog() {
     if (!g.watchdogWake) return;
     g.watchdogDeadline.store(GetTickCount64() + static_cast<ULONGLONG>(kCrashWatchdogSeconds) * 1000);
     g.watchdogRunning.store(true);
+    SetEvent(g.watchdogWake);
+}
+
+// A running watchdog now ends the process `seconds` from now.
+void moveWatchdogDeadline(int seconds) {
+    GuardState& g = guard();
+    if (!g.watchdogWake || !g.watchdogRunning.load()) return;
+    g.watchdogDeadline.store(GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000);
     SetEvent(g.watchdogWake);
 }
 
@@ -439,7 +454,11 @@ const char* writeCrashReport(const CrashInfo& info, uint32_t buildNumber, const 
 
     char dumpName[64];
     CrashText(dumpName, sizeof dumpName).add(name, fileName.size() - 3).add("dmp");  // "crash-....dmp"
+    g.dumping.store(true);
+    moveWatchdogDeadline(kMinidumpSeconds);
     const bool dumped = writeMiniDump(wideFilePath(dumpName), comment);
+    moveWatchdogDeadline(kCrashWatchdogSeconds);
+    g.dumping.store(false);
     CrashText dumpLine(g.line, sizeof g.line);
     dumpLine.add("\nMinidump: ");
     if (dumped)
