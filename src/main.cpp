@@ -1,6 +1,7 @@
 // The game module: starts the framework, creates the game, runs it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/author_tools.h"
 #include "app/framework.h"
@@ -11,6 +12,7 @@
 #include "base/user_files.h"
 #include "platform/file_system.h"
 #include "platform/store_client.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -46,7 +48,14 @@ bool readNameOption(const char* option, std::string& name, std::string& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    // The arguments in UTF-8, whatever the system's code page.
+    const std::vector<std::string> arguments = Zem::Platform::commandLineArguments(rawArgc, rawArgv);
+    std::vector<const char*> argvUtf8;
+    for (const std::string& argument : arguments) argvUtf8.push_back(argument.c_str());
+    argvUtf8.push_back(nullptr);
+    const int argc = static_cast<int>(arguments.size());
+    const char* const* argv = argvUtf8.data();
     // --help and --version answer before anything is created.
     const int answered = Zem::answerInfoOptions(argc, argv);
     if (answered >= 0) return answered;

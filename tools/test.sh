@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the normal build (unit and integration
 # tests under Xvfb), the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # the sanitizer build's executable under a short run of the script-API fuzzer.
-# Extra checks (ThreadSanitizer for the music thread) run when their tests exist.
+# Extra checks (ThreadSanitizer for the music thread) run when their tests exist. Last, the Windows
+# build: the package and the cross-built unit tests, run under Wine (tests/windows/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -52,3 +53,7 @@ fi
 # The install layout, the Debian package and a shipped game (nothing is installed into the system).
 echo "== install, package and shipped example game (build/)"
 "${XVFB[@]}" tools/test_install.sh
+
+echo "== Windows: the package and its tests under Wine (build-windows)"
+tools/build-windows.sh --with-tests
+"${XVFB[@]}" tests/windows/run.sh "$(cat build-windows/last-package)" build-windows/tests

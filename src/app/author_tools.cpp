@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/user_files.h"
 #include "platform/file_system.h"
+#include "platform/system.h"
 #include "screens/error_overlay.h"
 #include "screens/screen_events.h"
 #include "screens/screen_manager.h"
@@ -231,7 +232,7 @@ bool readAuthorOptions(std::string& error) {
             error = "--replay=" + t.replayPath + ": not a regular file";
             return false;
         }
-        std::ifstream in(t.replayPath);
+        std::ifstream in(Platform::nativePath(t.replayPath));
         if (!in) {
             error = "--replay=" + t.replayPath + ": the file cannot be read";
             return false;
@@ -251,7 +252,7 @@ bool readAuthorOptions(std::string& error) {
             error = "--record=" + t.recordPath + ": not a regular file";
             return false;
         }
-        auto out = std::make_unique<std::ofstream>(t.recordPath, std::ios::trunc);
+        auto out = std::make_unique<std::ofstream>(Platform::nativePath(t.recordPath), std::ios::trunc);
         if (*out) {
             *out << "# Input recording: frame (frames started before the event), event, fields\n";
             out->flush();
@@ -365,8 +366,7 @@ bool escapeTakenByTools(bool escapeDown) {
 
 std::string screenshotPath(const std::string& folder, long long secondsSinceEpoch) {
     const std::time_t when = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = Platform::localTime(when);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = folder + "/screenshot-" + stamp;

@@ -217,7 +217,7 @@ DisplayResult createDisplay(Ogre::Root& root, const std::string& title, const st
     }
     d.window = platformWindow().get();
     Ogre::NameValuePairList params;
-    params["parentWindowHandle"] = d.window->nativeHandle();
+    params[d.window->engineHandleParameter()] = d.window->nativeHandle();
     params["border"] = "fixed";
     params["vsync"] = "false";
     try {

@@ -64,8 +64,19 @@ void deactivate() {
     if (winEventHandler()) winEventHandler()->stopInput();
 }
 
+// The engine's window follows the window's new size: its child window is sized to match, or, where
+// it draws into the window itself, it reads the new size.
+void fitRenderWindow(int width, int height) {
+    Display& d = display();
+    if (d.window->engineWindowIsChild()) {
+        d.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    } else {
+        d.renderWindow->windowMovedOrResized();
+    }
+}
+
 // Waits briefly until the window has taken the size (the window system resizes asynchronously),
-// then sizes the engine's child window to match. False when the window has not taken it after
+// then has the engine's window follow. False when the window has not taken it after
 // about a third of a second (nobody carried the request out).
 bool settleWindowSize(int width, int height) {
     Display& d = display();
@@ -75,7 +86,7 @@ bool settleWindowSize(int width, int height) {
         int w = 0, h = 0;
         d.window->actualSize(w, h);
         if (w == width && h == height) {
-            d.renderWindow->resize(static_cast<unsigned>(w), static_cast<unsigned>(h));
+            fitRenderWindow(w, h);
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -119,7 +130,9 @@ void restoreWindow() {
     if (WINEventHandler* handler = winEventHandler()) handler->startInput();
 }
 
-void dispatch(const Platform::WindowEvent& event) {
+}  // namespace
+
+void dispatchWindowEvent(const Platform::WindowEvent& event) {
     using Platform::WindowEvent;
     WindowState& w = windowState();
     Display& d = display();
@@ -131,8 +144,7 @@ void dispatch(const Platform::WindowEvent& event) {
     case WindowEvent::KeyUp:
     case WindowEvent::TextInput:
     case WindowEvent::MouseLeave:
-        // The window system here never reports a click activation, so the flag stays clear
-        // unless that changes; the rule is kept for it.
+        // A click activation (Windows only) takes effect when the button is let go.
         if (event.type == WindowEvent::ButtonUp && event.button == 1 && w.pendingClickActivation) {
             activate();
             w.pendingClickActivation = false;
@@ -141,20 +153,39 @@ void dispatch(const Platform::WindowEvent& event) {
         break;
     case WindowEvent::MouseEnter: break;  // the first move inside does the entering
     case WindowEvent::FocusGained:
+        if (event.clickActivation) {
+            logFormat("WM_ACTIVATE CLICKACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
+            w.pendingClickActivation = true;
+            break;
+        }
         logFormat("WM_ACTIVATE ACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
         activate();
+        break;
+    case WindowEvent::MoveSizeEnded:
+        if (w.pendingClickActivation) {
+            activate();
+            w.pendingClickActivation = false;
+        }
+        break;
+    case WindowEvent::SessionChange:
+        if (event.sessionCode == 7) {
+            logMessage("***** LOCKING WINDOW");
+        } else if (event.sessionCode == 8) {
+            logMessage("***** UNLOCKING WINDOW");
+        } else {
+            logFormat("***** SESSION LOCK %d", event.sessionCode);
+        }
         break;
     case WindowEvent::FocusLost:
         logFormat("WM_ACTIVATE INACTIVE %d", d.window ? static_cast<int>(d.window->id()) : 0);
         deactivate();
         break;
     case WindowEvent::Resized:
-        // The engine draws into a child of the window, which follows it here.
+        // The engine's window follows the window here.
         if (d.renderWindow && d.window) {
             int width = 0, height = 0;
             d.window->actualSize(width, height);
-            if (width > 0 && height > 0)
-                d.renderWindow->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+            if (width > 0 && height > 0) fitRenderWindow(width, height);
             if (ogreEventListener()) ogreEventListener()->windowResized(d.renderWindow);
         }
         break;
@@ -171,8 +202,6 @@ void dispatch(const Platform::WindowEvent& event) {
     case WindowEvent::Quit: appState().quit = 1; break;
     }
 }
-
-}  // namespace
 
 MousePosition translateMousePosition(int x, int y, bool fullScreen, int screenWidth, int screenHeight, int viewWidth,
                                      int viewHeight) {
@@ -216,7 +245,7 @@ bool WINEventHandler::startInput() {
     Platform::Window* window = display().window;
     if (!window) return false;
     fullScreen_ = window->isFullScreen() ? 1 : 0;
-    buttonsSwapped_ = 0;  // the platform never reports swapped buttons
+    buttonsSwapped_ = Platform::mouseButtonsSwapped() ? 1 : 0;
     systemCursorHidden_ = 0;
     buttons_ = 0;
     if (fullScreen_) {
@@ -335,10 +364,10 @@ void setupWindow() {
         const std::vector<uint8_t> icon = windowIcon(kIconSize);
         display().window->setIcon(icon.data(), kIconSize, kIconSize);
     }
-    // Window events reach the framework through pumpWindowMessages. Logon-session notifications
-    // do not exist here.
-    windowState().sessionNotification = false;
-    logMessage("*** LOCK HANDLER FAILED");
+    // Window events reach the framework through pumpWindowMessages; logon-session notifications
+    // exist on Windows only.
+    windowState().sessionNotification = display().window && display().window->watchSession();
+    logMessage(windowState().sessionNotification ? "*** LOCK HANDLER INSTALLED" : "*** LOCK HANDLER FAILED");
 }
 
 bool checkDriver(const std::string& rendererName) {
@@ -382,7 +411,7 @@ void setFullScreen(bool on) {
 }
 
 void pumpWindowMessages() {
-    if (display().window) display().window->pumpEvents(dispatch);
+    if (display().window) display().window->pumpEvents(dispatchWindowEvent);
 }
 
 void serveWindowRequests() {

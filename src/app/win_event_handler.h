@@ -72,6 +72,9 @@ bool checkDriver(const std::string& rendererName);
 void setFullScreen(bool on);
 // The window procedure: hands every waiting window event to its receiver.
 void pumpWindowMessages();
+// What the window procedure does with one event: activation (a click activation only once the left
+// button is let go or a move loop ends), session changes, input, size, closing.
+void dispatchWindowEvent(const Platform::WindowEvent& event);
 // End of frame: a requested minimise or restore.
 void serveWindowRequests();
 

@@ -10,6 +10,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "platform/file_system.h"
 
 namespace Zem {
 
@@ -105,7 +106,7 @@ void MusicPlayer::initMusic() {
 
 bool MusicPlayer::openMusicFile(const std::string& name) {
     const std::string path = convertSlashes(joinPath(appState().mediaDir, name));
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = Platform::openFile(path, "rb");
     if (!file) {
         logFormat("ERROR: Unable to open music file <%s> (%s)", name.c_str(), std::strerror(errno));
         return false;

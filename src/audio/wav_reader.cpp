@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "base/paths.h"
+#include "platform/file_system.h"
 
 namespace Zem {
 namespace {
@@ -219,7 +220,7 @@ bool readWAV(WavByteSource& source, const std::string& path, WavSound& out) {
 
 bool readWAVFile(const std::string& path, WavSound& out) {
     const std::string native = convertSlashes(path);
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
+    std::unique_ptr<FILE, FileCloser> file(Platform::openFile(native, "rb"));
     if (!file) {
         out = WavSound{};
         logFormat("( %s ): Could not load wav from: ( %s ).", kLoadStep, path.c_str());

@@ -4,8 +4,6 @@
 #include <OGRE/OgreLog.h>
 #include <OGRE/OgreLogManager.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,6 +16,7 @@
 #include <set>
 
 #include "platform/file_system.h"
+#include "platform/system.h"
 
 namespace Zem {
 namespace {
@@ -142,27 +141,25 @@ std::string vformat(const char* format, va_list args) {
 }
 
 MyLogger::MyLogger(std::string path) : path_(std::move(path)) {
-    if (FILE* f = std::fopen(path_.c_str(), "w")) std::fclose(f);
+    if (FILE* f = Platform::openFile(path_, "w")) std::fclose(f);
 }
 
 MyLogger::~MyLogger() = default;
 
 void MyLogger::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
                              bool& skipThisMessage) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = Platform::localTime(std::time(nullptr));
     skipThisMessage = false;
     const auto lock = lockState();
     if (!lock.owns_lock()) {
         // Crashing with the lock held elsewhere: the line still reaches standard error.
         const std::string line = message + "\n";
-        (void)!::write(STDERR_FILENO, line.data(), line.size());
+        Platform::writeStandardError(line.data(), line.size());
         return;
     }
     addRecent(state(), message);
     // Opened and closed per line so the file is complete up to the last line after a crash.
-    if (FILE* f = std::fopen(path_.c_str(), "a")) {
+    if (FILE* f = Platform::openFile(path_, "a")) {
         std::fprintf(f, "%02d:%02d:%02d: %s\n", local.tm_hour, local.tm_min, local.tm_sec, message.c_str());
         std::fclose(f);
     }

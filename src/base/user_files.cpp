@@ -61,7 +61,7 @@ bool saveLocal(const std::string& name, const std::string& content) {
 bool readLocal(const std::string& path, std::string& content) {
     // A pipe in place of the file would block the start for ever, a device never end.
     if (!Platform::isRegularFile(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = Platform::openFile(path, "rb");
     if (!file) return false;
     bool ok = false;
     if (std::fseek(file, 0, SEEK_END) == 0) {

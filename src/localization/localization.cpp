@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +9,8 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "localization/utf8.h"
+#include "platform/file_system.h"
+#include "platform/system.h"
 
 namespace Zem {
 namespace {
@@ -80,7 +81,7 @@ std::string Localization::currentLanguage() {
 
 std::unique_ptr<std::istream> Localization::probe(const std::string& code) const {
     const std::string path = joinPath(appState().mediaDir, "trans-" + code + ".txt");
-    auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
+    auto file = std::make_unique<std::ifstream>(Platform::nativePath(path), std::ios::in | std::ios::binary);
     const bool opened = file->is_open();
     logFormat("Probing %s for language file %s", opened ? "succeeded" : "failed", path.c_str());
     if (!opened) return nullptr;
@@ -189,7 +190,7 @@ Localization& localization() {
 }
 
 std::string languageFromLocale(const std::string& locale) {
-    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    const std::string language = locale.substr(0, locale.find_first_of("_.@-"));
     if (language.size() < 2 || language.size() > 3) return {};  // also "C" and "POSIX"
     std::string code;
     for (char c : language) {
@@ -199,13 +200,6 @@ std::string languageFromLocale(const std::string& locale) {
     return code;
 }
 
-std::string systemLanguage() {
-    // The first variable that is set decides, as for the C library's own locale choice.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return languageFromLocale(value);
-    }
-    return {};
-}
+std::string systemLanguage() { return languageFromLocale(Platform::userLocaleName()); }
 
 }  // namespace Zem

@@ -63,10 +63,11 @@ private:
 // The process-wide dictionary.
 Localization& localization();
 
-// The language part of a locale name ("de_DE.UTF-8" gives "de"); "" for "C", "POSIX" and names
-// that do not start with a language.
+// The language part of a locale name ("de_DE.UTF-8" and "de-DE" give "de"); "" for "C", "POSIX"
+// and names that do not start with a language.
 std::string languageFromLocale(const std::string& locale);
-// The user's language from the first of LC_ALL, LC_MESSAGES and LANG that is set; "" without one.
+// The language of the user's locale (LC_ALL, LC_MESSAGES, LANG; on Windows the user default
+// locale); "" without one.
 std::string systemLanguage();
 
 // Start-up: the available languages, the language asked for (option "lang", else the cloud user

@@ -23,7 +23,7 @@
 namespace Zem::Platform {
 
 struct CrashInfo {
-    int signal = 0;               // the signal number (SIGABRT for an uncaught exception)
+    int signal = 0;               // the signal (SIGABRT for an uncaught exception); on Windows the exception code
     const char* what = "";        // the signal's name, or the exception's text
     void* address = nullptr;      // the faulting address, when the system reports one
     bool onGuardedThread = true;  // false: the fault happened on another thread
@@ -32,7 +32,7 @@ struct CrashInfo {
 
 using CrashHandler = void (*)(const CrashInfo& info);
 
-// True when a tracer is attached (TracerPid of /proc/self/status is not 0).
+// True when a tracer is attached (TracerPid of /proc/self/status is not 0; IsDebuggerPresent on Windows).
 bool isDebuggerAttached();
 
 // Runs body; a fault or an uncaught exception inside it runs the crash path above, then makes

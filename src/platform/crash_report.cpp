@@ -91,7 +91,12 @@ void crashReportHead(CrashText& out, const CrashReportHead& h) {
     out.padded(static_cast<uint64_t>(t.month), 2).add("-").padded(static_cast<uint64_t>(t.day), 2).add(" ");
     out.padded(static_cast<uint64_t>(t.hour), 2).add(":").padded(static_cast<uint64_t>(t.minute), 2).add(":");
     out.padded(static_cast<uint64_t>(t.second), 2);
-    out.add("\nSignal: ").number(h.signal).add(" ").add(h.signalName);
+    out.add("\nSignal: ");
+    if (h.signalInHex)
+        out.hex(static_cast<uint32_t>(h.signal));
+    else
+        out.number(h.signal);
+    out.add(" ").add(h.signalName);
     out.add("\nWhat: ").add(h.what);
     out.add("\nAddress: ").hex(reinterpret_cast<uintptr_t>(h.address));
     out.add("\nBuild number: ").number(h.buildNumber);

@@ -49,6 +49,7 @@ void crashFileName(CrashText& out, const CrashTime& time, int64_t pid);
 struct CrashReportHead {
     CrashTime time;
     int signal = 0;
+    bool signalInHex = false;  // an exception code rather than a signal number
     const char* signalName = "";
     const char* what = "";
     const void* address = nullptr;

@@ -3,9 +3,9 @@
 // it. The lock belongs to the open file, so the system drops it when the owner ends in any way;
 // a file left by a copy that is gone is simply taken over.
 //
-// POSIX: an exclusive, non-blocking flock() on the file. Windows must do the same with a file
-// opened by CreateFile without FILE_SHARE_WRITE (or LockFileEx on it), kept open for the life of
-// the process, and read the other copy's process id from the file when the lock is refused.
+// POSIX: an exclusive, non-blocking flock() on the file. Windows: the file opened without sharing
+// it for writing, kept open for the life of the process.
+#include <cstdint>
 #include <string>
 
 namespace Zem::Platform {
@@ -21,12 +21,12 @@ public:
     // holds it; the other copy's process id when that copy holds it (-1 when it cannot be read);
     // -2 when the file cannot be opened at all (no lock is held then either).
     long acquire(const std::string& path);
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return handle_ != -1; }
     // Drops the lock and removes the file (also done by the destructor).
     void release();
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;  // the open file: a descriptor, or a Windows handle
     std::string path_;
 };
 

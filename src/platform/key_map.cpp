@@ -32,19 +32,6 @@ constexpr KeyPair kKeys[] = {
     {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
 };
 
-struct CharPair {
-    int virtualKey;
-    int character;
-};
-
-// What a US keyboard layout maps these virtual keys to. The main keys come before the keypad's,
-// so a character is typed with the main key.
-constexpr CharPair kCharacters[] = {
-    {8, 8},     {9, 9},      {13, 13},   {27, 27},   {32, ' '},  {186, ';'}, {187, '='},
-    {188, ','}, {189, '-'},  {190, '.'}, {191, '/'}, {192, '`'}, {219, '['}, {220, '\\'},
-    {221, ']'}, {222, '\''}, {106, '*'}, {107, '+'}, {109, '-'}, {110, '.'}, {111, '/'},
-};
-
 }  // namespace
 
 int virtualKeyFromKeycode(int32_t keycode) {
@@ -61,24 +48,6 @@ int32_t keycodeFromVirtualKey(int virtualKey) {
     if (virtualKey >= '0' && virtualKey <= '9') return SDLK_0 + (virtualKey - '0');
     for (const KeyPair& k : kKeys) {
         if (k.virtualKey == virtualKey) return k.keycode;
-    }
-    return 0;
-}
-
-int characterFromVirtualKey(int virtualKey) {
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) return virtualKey;
-    if (virtualKey >= 96 && virtualKey <= 105) return '0' + (virtualKey - 96);  // keypad digits
-    for (const CharPair& c : kCharacters) {
-        if (c.virtualKey == virtualKey) return c.character;
-    }
-    return 0;
-}
-
-int virtualKeyFromCharacter(int character) {
-    if (character >= 'a' && character <= 'z') return 'A' + (character - 'a');
-    if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9')) return character;
-    for (const CharPair& c : kCharacters) {
-        if (c.character == character) return c.virtualKey;
     }
     return 0;
 }

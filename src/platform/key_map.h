@@ -11,9 +11,11 @@ constexpr int VK_SPACE_KEY = 32;
 
 // The virtual key of an SDL key code; 0 for keys without one.
 int virtualKeyFromKeycode(int32_t keycode);
-// The unshifted character of a virtual key (letters upper case); 0 when it has none.
+// The unshifted character of a virtual key (letters upper case); 0 when it has none. A US layout
+// here; on Windows the keyboard layout in use decides (MapVirtualKey).
 int characterFromVirtualKey(int virtualKey);
-// The virtual key that types the character (27 gives Escape, ' ' the space bar); 0 when none.
+// The virtual key that types the character (27 gives Escape, ' ' the space bar); 0 when none. On
+// Windows the keyboard layout in use decides (VkKeyScan), except for the control characters.
 int virtualKeyFromCharacter(int character);
 // The SDL key code of a virtual key; 0 when none.
 int32_t keycodeFromVirtualKey(int virtualKey);

@@ -1,11 +1,10 @@
 #include "platform/message_box.h"
 
-#include <SDL2/SDL.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/message_box_native.h"
+#include "platform/system.h"
 
 namespace Zem::Platform {
 namespace {
@@ -14,21 +13,10 @@ bool& forcedUnattended() {
     return forced;
 }
 
-bool hasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
-// Plain write(2): this also runs on the crash path.
+// Unbuffered: this also runs on the crash path.
 void writeError(const std::string& caption, const std::string& text) {
     const std::string message = caption + ": " + text + "\n";
-    size_t done = 0;
-    while (done < message.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, message.data() + done, message.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
+    writeStandardError(message.data(), message.size());
 }
 }  // namespace
 
@@ -42,8 +30,7 @@ bool isUnattended() {
 void setUnattended(bool on) { forcedUnattended() = on; }
 
 void showErrorBox(const std::string& caption, const std::string& text) {
-    if (isUnattended() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
-        writeError(caption, text);
+    if (isUnattended() || !showNativeErrorBox(caption, text)) writeError(caption, text);
 }
 
 bool askYesNo(const std::string& caption, const std::string& text, bool defaultYes) {
@@ -51,14 +38,8 @@ bool askYesNo(const std::string& caption, const std::string& text, bool defaultY
         writeError(caption, text + (defaultYes ? " [Yes]" : " [No]"));
         return defaultYes;
     }
-    const Uint32 returnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {defaultYes ? returnKey : 0u, 1, "Yes"},
-        {defaultYes ? 0u : returnKey, 0, "No"},
-    };
-    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_ERROR, nullptr, caption.c_str(), text.c_str(), 2, buttons, nullptr};
-    int answer = defaultYes ? 1 : 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0) {
+    const int answer = askNativeYesNo(caption, text, defaultYes);
+    if (answer < 0) {
         writeError(caption, text);
         return defaultYes;
     }

@@ -1,7 +1,5 @@
 #include "platform/store_client.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstdio>
 #include <utility>
@@ -31,15 +29,16 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* data, int32_t
 
 int32_t RemoteStorage::getFileSize(const std::string& name) const {
     const std::string path = pathOf(name);
-    struct stat st {};
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+    if (path.empty()) return 0;
+    const FileStatus status = fileStatus(path);
+    if (!status.isRegularFile) return 0;
+    return status.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(status.size);
 }
 
 int32_t RemoteStorage::fileRead(const std::string& name, void* buffer, int32_t size) const {
     const std::string path = pathOf(name);
     if (path.empty() || size <= 0 || !buffer || !isFile(path)) return 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openFile(path, "rb");
     if (!file) return 0;
     const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), file);
     const bool failed = std::ferror(file) != 0;
@@ -49,8 +48,7 @@ int32_t RemoteStorage::fileRead(const std::string& name, void* buffer, int32_t s
 
 bool RemoteStorage::fileExists(const std::string& name) const {
     const std::string path = pathOf(name);
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.empty() && fileStatus(path).isRegularFile;
 }
 
 bool RemoteStorage::fileDelete(const std::string& name) { return fileExists(name) && deleteFile(pathOf(name)); }

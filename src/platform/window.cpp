@@ -2,42 +2,21 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xlib.h>
-#include <unistd.h>
-#endif
 
 #include "platform/key_map.h"
+#include "platform/window_native.h"
 
 namespace Zem::Platform {
-namespace {
-void (*displayLost)() = nullptr;
-#if defined(SDL_VIDEO_DRIVER_X11)
-// The display server went away (on any connection: ours, the engine's, a message box's). Xlib would
-// call exit(), whose handlers destroy the window over the dead connection, where SDL waits for an
-// event that never comes, at full CPU, for ever. Nothing can be shown any more: the program's
-// handler saves what it can and ends the process; without one it ends here.
-int onDisplayLost(Display*) {
-    static const char text[] = "Fatal: the connection to the display was lost\n";
-    (void)!::write(STDERR_FILENO, text, sizeof text - 1);
-    if (displayLost) displayLost();
-    _exit(1);
-}
-#endif
-}  // namespace
-
-void setDisplayLostHandler(void (*handler)()) {
-    displayLost = handler;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    XSetIOErrorHandler(onDisplayLost);
-#endif
-}
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    bool borderless = false;  // full screen as a borderless window
+    bool borderless = false;      // full screen as a borderless window
+    bool sessionWatched = false;  // watchSession succeeded
     ~Impl() {
-        if (window) SDL_DestroyWindow(window);
+        if (window) {
+            if (sessionWatched) unwatchNativeSession(window);
+            SDL_DestroyWindow(window);
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -50,9 +29,7 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
         error = SDL_GetError();
         return nullptr;
     }
-#if defined(SDL_VIDEO_DRIVER_X11)
-    XSetIOErrorHandler(onDisplayLost);
-#endif
+    watchDisplayLoss();
     auto impl = std::make_unique<Impl>();
     // No SDL_WINDOW_OPENGL: the engine creates its own GL context on the native window.
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -61,18 +38,15 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
         error = SDL_GetError();
         return nullptr;
     }
+    enableNativeEvents();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
-std::string Window::nativeHandle() const {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(impl_->window, &info)) return {};
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (info.subsystem == SDL_SYSWM_X11) return std::to_string(static_cast<unsigned long>(info.info.x11.window));
-#endif
-    return {};
+std::string Window::nativeHandle() const { return nativeWindowHandle(impl_->window); }
+const char* Window::engineHandleParameter() const {
+    return engineDrawsInChildWindow() ? "parentWindowHandle" : "externalWindowHandle";
 }
+bool Window::engineWindowIsChild() const { return engineDrawsInChildWindow(); }
 
 void Window::setIcon(const uint8_t* rgba, int width, int height) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
@@ -128,24 +102,16 @@ void Window::minimize() { SDL_MinimizeWindow(impl_->window); }
 void Window::restore() { SDL_RestoreWindow(impl_->window); }
 void Window::raise() { SDL_RaiseWindow(impl_->window); }
 void Window::size(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
-void Window::actualSize(int& width, int& height) const {
-    SDL_GetWindowSize(impl_->window, &width, &height);
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(impl_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
-            width = attributes.width;
-            height = attributes.height;
-        }
-    }
-#endif
-}
+void Window::actualSize(int& width, int& height) const { nativeWindowSize(impl_->window, width, height); }
 
 void Window::position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
 void Window::setGrab(bool on) { SDL_SetWindowGrab(impl_->window, on ? SDL_TRUE : SDL_FALSE); }
 void Window::warpMouse(int x, int y) { SDL_WarpMouseInWindow(impl_->window, x, y); }
+
+bool Window::watchSession() {
+    if (!impl_->sessionWatched) impl_->sessionWatched = watchNativeSession(impl_->window);
+    return impl_->sessionWatched;
+}
 
 void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) {
     const Uint32 myId = id();
@@ -180,13 +146,22 @@ void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) 
             out.text = e.text.text;
             break;
         case SDL_QUIT: out.type = WindowEvent::Quit; break;
+        case SDL_SYSWMEVENT:
+            if (!e.syswm.msg || !translateNativeEvent(impl_->window, *e.syswm.msg, out)) continue;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != myId) continue;
             switch (e.window.event) {
             case SDL_WINDOWEVENT_ENTER: out.type = WindowEvent::MouseEnter; break;
             case SDL_WINDOWEVENT_LEAVE: out.type = WindowEvent::MouseLeave; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = WindowEvent::FocusGained; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: out.type = WindowEvent::FocusLost; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (activationFromNativeEvents()) continue;
+                out.type = WindowEvent::FocusGained;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (activationFromNativeEvents()) continue;
+                out.type = WindowEvent::FocusLost;
+                break;
             case SDL_WINDOWEVENT_CLOSE: out.type = WindowEvent::Close; break;
             case SDL_WINDOWEVENT_MOVED: out.type = WindowEvent::Moved; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -205,14 +180,5 @@ void Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) 
 
 void showSystemCursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
 bool isSystemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
-
-bool isVirtualKeyDown(int virtualKey) {
-    const int32_t keycode = keycodeFromVirtualKey(virtualKey);
-    if (keycode == 0) return false;
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    const SDL_Scancode scancode = SDL_GetScancodeFromKey(keycode);
-    return state && scancode > 0 && scancode < count && state[scancode] != 0;
-}
 
 }  // namespace Zem::Platform

@@ -24,14 +24,18 @@ struct WindowEvent {
         Quit,   // the system asks the program to end (SIGINT, SIGTERM, session end)
         Resized,
         Moved,
+        MoveSizeEnded,  // the player let go of the window's frame after moving or sizing it (Windows)
+        SessionChange,  // the logon session changed (locked, unlocked...; Windows), see sessionCode
     };
     Type type = MouseMove;
-    int x = 0, y = 0;           // mouse position in window pixels
-    int button = 0;             // 1 left, 2 middle, 3 right
-    int virtualKey = 0;         // keys: the Windows virtual key (key_map.h)
-    bool repeat = false;        // keys: an auto-repeated press
-    std::string text;           // TextInput: the typed characters
-    int width = 0, height = 0;  // Resized
+    int x = 0, y = 0;              // mouse position in window pixels
+    int button = 0;                // 1 left, 2 middle, 3 right
+    int virtualKey = 0;            // keys: the Windows virtual key (key_map.h)
+    bool repeat = false;           // keys: an auto-repeated press
+    std::string text;              // TextInput: the typed characters
+    int width = 0, height = 0;     // Resized
+    bool clickActivation = false;  // FocusGained: the window was activated by a click into it (Windows)
+    int sessionCode = 0;           // SessionChange: 7 locked, 8 unlocked, other codes as the system gives them
 };
 
 class Window {
@@ -45,8 +49,14 @@ public:
     // The window's icon from 32-bit RGBA pixels, rows top to bottom.
     void setIcon(const uint8_t* rgba, int width, int height);
 
-    // The native window id the engine renders into.
+    // The native window id the engine renders into, and the name of the engine's window parameter
+    // it goes in: a child of this window ("parentWindowHandle", X11) or this window itself
+    // ("externalWindowHandle", Windows, whose child windows would take the mouse messages).
     std::string nativeHandle() const;
+    const char* engineHandleParameter() const;
+    // True when the engine draws into a child window, which must be sized with this one; false
+    // when it draws into this window and only needs to be told of a new size.
+    bool engineWindowIsChild() const;
     unsigned id() const;
 
     // Full screen at width x height (the desktop mode when that mode cannot be set), or windowed at
@@ -65,6 +75,9 @@ public:
     void actualSize(int& width, int& height) const;
     void position(int& x, int& y) const;
     void setGrab(bool on);
+    // Asks the system to report logon-session changes as SessionChange events; false where it
+    // cannot (only Windows can). Ends when the window is destroyed.
+    bool watchSession();
     void warpMouse(int x, int y);
 
     // Hands every waiting event of this window to the handler; returns at once when none waits.
@@ -78,12 +91,16 @@ private:
 
 // Called when the connection to the display is lost (the X server ended, or dropped this client);
 // the system's display library ends the process with status 1 if it returns. Windows has no such
-// connection: there it stores the handler and never calls it.
+// connection: there it does nothing.
 void setDisplayLostHandler(void (*handler)());
+
+// Whether the system swaps the left and right mouse buttons (a setting of Windows; never here).
+bool mouseButtonsSwapped();
 
 void showSystemCursor(bool on);
 bool isSystemCursorShown();
-// Whether the key of the virtual key is held at this moment (as of the last pump).
+// Whether the key of the virtual key is held at this moment (here as of the last pump; on Windows
+// the asynchronous key state).
 bool isVirtualKeyDown(int virtualKey);
 
 }  // namespace Zem::Platform

@@ -209,14 +209,28 @@ TEST(ReplaceMarkers, NumbersBlanksAndSegments) {
     }
 }
 
-TEST(Locale, LanguageIsThePartBeforeTerritoryCodesetAndModifier) {
+TEST(Locale, LanguageIsThePartBeforeTerritoryScriptCodesetAndModifier) {
     const struct {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"de_DE.UTF-8", "de"}, {"de", "de"}, {"en_GB@euro", "en"}, {"fr.UTF-8", "fr"}, {"pt_BR", "pt"}, {"DE_de", "de"},
-        {"fil_PH", "fil"},     {"C", ""},    {"C.UTF-8", ""},      {"POSIX", ""},      {"", ""},        {"_DE", ""},
+        {"de_DE.UTF-8", "de"},
+        {"de", "de"},
+        {"en_GB@euro", "en"},
+        {"fr.UTF-8", "fr"},
+        {"pt_BR", "pt"},
+        {"DE_de", "de"},
+        {"fil_PH", "fil"},
+        {"C", ""},
+        {"C.UTF-8", ""},
+        {"POSIX", ""},
+        {"", ""},
+        {"_DE", ""},
         {"d1_DE", ""},
+        // Windows locale names.
+        {"de-DE", "de"},
+        {"zh-Hant-TW", "zh"},
+        {"es-419", "es"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -1,13 +1,14 @@
 #include "support/test_support.h"
 
 #include <OGRE/OgreLogManager.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -17,9 +18,21 @@
 namespace ZemTest {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zemtest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A new folder of a random name, made by this call alone (create_directory fails on one that exists).
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "zemtest-%012llx", static_cast<unsigned long long>(random() >> 16));
+        std::error_code error;
+        if (std::filesystem::create_directory(base / name, error)) {
+            path_ = (base / name).string();
+            return;
+        }
+        if (error)
+            throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " + error.message());
+    }
+    throw std::runtime_error("no free temporary folder name in " + base.string());
 }
 
 TempDir::~TempDir() {

@@ -63,6 +63,24 @@ bool createFolders(const std::string& path) {
 
 bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+FileStatus fileStatus(const std::string& path) {
+    FileStatus status;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return status;
+    status.isLink = S_ISLNK(st.st_mode);
+    if (status.isLink && stat(path.c_str(), &st) != 0) return status;  // a dangling link
+    status.exists = true;
+    status.isFolder = S_ISDIR(st.st_mode);
+    status.isRegularFile = S_ISREG(st.st_mode);
+    status.size = static_cast<int64_t>(st.st_size);
+    status.modified = st.st_mtime;
+    return status;
+}
+
+std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+std::filesystem::path nativePath(const std::string& path) { return std::filesystem::path(path); }
+
 bool enumerateFolder(const std::string& path, const std::function<void(const FolderEntry&)>& visit) {
     DIR* dir = opendir(path.empty() ? "." : path.c_str());
     if (!dir) return false;

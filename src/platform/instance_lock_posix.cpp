@@ -44,7 +44,7 @@ long InstanceLock::acquire(const std::string& path) {
         const bool written =
             ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
         (void)written;  // without the id the lock still holds; another copy then says it cannot tell which
-        fd_ = fd;
+        handle_ = fd;
         path_ = path;
         return 0;
     }
@@ -52,11 +52,11 @@ long InstanceLock::acquire(const std::string& path) {
 }
 
 void InstanceLock::release() {
-    if (fd_ < 0) return;
+    if (handle_ == -1) return;
     // Removed while still locked, so that no other copy takes a file that is about to go.
     unlink(path_.c_str());
-    close(fd_);
-    fd_ = -1;
+    close(static_cast<int>(handle_));
+    handle_ = -1;
 }
 
 }  // namespace Zem::Platform
