@@ -248,7 +248,9 @@ core.log("saver started at generation " .. k)
         rm -f "$GAME_DOCS/app.log"
     done
     [ "$seen" -gt 0 ] || fail "nothing saved"
-    ls "$GAME_DATA" | grep -v '^kill\.dat$' | grep -q . && fail "files left beside kill.dat: $(ls "$GAME_DATA")"
+    # The lock of the copy that was killed stays (the next start takes it over); nothing else may.
+    ls "$GAME_DATA" | grep -v -e '^kill\.dat$' -e '^running\.lock$' | grep -q . &&
+        fail "files left beside kill.dat: $(ls "$GAME_DATA")"
     return 0
 }
 
