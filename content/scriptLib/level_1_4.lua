@@ -15,7 +15,7 @@ return {
     bookings = {
         {"business", 2, 2, 1}, {"regular", 2, 4, 2}, {"student", 3, 9, 1}, {"granny", 1, 13, 2},
         {"business", 4, 18, 1}, {"grump", 1, 24, 2}, {"regular", 2, 30, 1}, {"student", 2, 36, 2},
-        {"business", 3, 42, 1}, {"regular", 5, 48, 2}, {"granny", 2, 55, 1}, {"student", 4, 62, 2},
+        {"business", 3, 42, 1}, {"regular", 5, 48, 2}, {"granny", 5, 52, 1}, {"student", 4, 62, 2},
         {"business", 2, 70, 1}, {"grump", 2, 78, 2}, {"regular", 3, 86, 1}, {"student", 1, 94, 2},
         {"business", 2, 102, 1}, {"granny", 2, 110, 2},
     },
