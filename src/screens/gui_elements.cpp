@@ -46,11 +46,13 @@ std::set<int>& unnumberedLayers() {
     return layers;
 }
 
-// Numbers the waiting overlays at the start of every frame, before anything is drawn.
+// Numbers the waiting overlays at the start of the next frame, before anything is drawn, and
+// leaves the engine's listeners until elements are made again.
 class OverlayNumbering : public Ogre::FrameListener {
 public:
     bool frameStarted(const Ogre::FrameEvent&) override {
         numberNewElements();
+        if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->removeFrameListener(this);
         return true;
     }
 };
@@ -171,7 +173,7 @@ T* createElement(int n, const char* type, int parent, int& id) {
     // numbered once, not once per element.
     if (unnumberedLayers().empty()) {
         static OverlayNumbering numbering;
-        // Adding the same listener again changes nothing, so a new engine root is covered too.
+        // Adding the listener while it is still there changes nothing.
         if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->addFrameListener(&numbering);
     }
     unnumberedLayers().insert(n);

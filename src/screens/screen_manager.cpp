@@ -10,6 +10,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "screens/gui_elements.h"
 #include "screens/screen_events.h"
 #include "screens/screen_metrics.h"
 #include "script/event_manager.h"
@@ -93,6 +94,9 @@ void ScreenManager::onFrameStart() {
     frameDelta_ = now - previous;
     FrameEventData data{frameTime_, frameDelta_};
     sendEvent(EVENT_TYPE_FRAME_ENTER, &data);
+    // The frame handlers run inside the engine's frame start, where the numbering listener may
+    // already have run: what they made is put in drawing order here, before this frame is drawn.
+    numberNewElements();
     if (now > nextMemoryReport_) {
         nextMemoryReport_ = now + 30.0f;
         Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
