@@ -2,7 +2,7 @@
 return {
     restaurant = 2, number = 1,
     title = "level.2.1.title",
-    targetScore = 2080,
+    targetScore = 2810,
     totalTime = 140,
     spells = {"patience", "speed", "raincheck"},
     tables = {
@@ -15,7 +15,7 @@ return {
         {"grump", 1, 2, 1}, {"child", 5, 3, 2}, {"regular", 2, 10, 1}, {"grump", 2, 16, 2},
         {"granny", 2, 21, 1}, {"child", 4, 22, 2}, {"business", 2, 30, 1}, {"critic", 2, 38, 2},
         {"grump", 1, 45, 1}, {"child", 5, 46, 2}, {"regular", 2, 54, 1}, {"student", 2, 55, 2},
-        {"child", 4, 56, 1}, {"granny", 1, 66, 2}, {"child", 5, 67, 1}, {"grump", 1, 78, 2},
+        {"child", 4, 56, 1}, {"grump", 1, 66, 2}, {"child", 5, 67, 1}, {"grump", 1, 78, 2},
         {"child", 4, 88, 1}, {"critic", 1, 96, 2},
     },
 }
