@@ -1,4 +1,4 @@
--- Stone Cellar, first evening: families with children and critics who hate noise.
+-- Stone Cellar, first evening: parties of children, critics who hate noise and grumps who hate it more.
 return {
     restaurant = 2, number = 1,
     title = "level.2.1.title",
