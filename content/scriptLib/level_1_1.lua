@@ -2,7 +2,7 @@
 return {
     restaurant = 1, number = 1,
     title = "level.1.1.title",
-    targetScore = 1510,
+    targetScore = 2130,
     totalTime = 120,
     spells = {},
     tables = {

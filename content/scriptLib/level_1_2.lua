@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 2,
     title = "level.1.2.title",
-    targetScore = 1540,
+    targetScore = 2430,
     totalTime = 140,
     spells = {"patience"},
     tables = {

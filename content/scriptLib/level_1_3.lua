@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 3,
     title = "level.1.3.title",
-    targetScore = 3540,
+    targetScore = 3600,
     lives = 3,
     spells = {"patience", "speed"},
     tables = {

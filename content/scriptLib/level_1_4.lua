@@ -3,7 +3,7 @@
 return {
     restaurant = 1, number = 4,
     title = "level.1.4.title",
-    targetScore = 2020,
+    targetScore = 1980,
     totalTime = 160,
     spells = {"patience", "speed", "raincheck"},
     tables = {
@@ -14,9 +14,9 @@ return {
     neighbours = {{1, 2}, {2, 3}, {4, 5}, {5, 6}, {1, 4}, {2, 5}, {3, 6}},
     bookings = {
         {"business", 2, 2, 1}, {"regular", 2, 4, 2}, {"student", 3, 9, 1}, {"granny", 1, 13, 2},
-        {"business", 4, 18, 1}, {"grump", 1, 24, 2}, {"regular", 2, 30, 1}, {"student", 2, 36, 2},
+        {"business", 4, 18, 1}, {"grump", 1, 24, 2}, {"grump", 2, 30, 1}, {"student", 2, 36, 2},
         {"business", 3, 42, 1}, {"regular", 5, 48, 2}, {"granny", 5, 52, 1}, {"student", 4, 62, 2},
-        {"business", 2, 70, 1}, {"grump", 2, 78, 2}, {"regular", 3, 86, 1}, {"student", 1, 94, 2},
+        {"business", 2, 70, 1}, {"grump", 2, 78, 2}, {"grump", 3, 86, 1}, {"student", 1, 94, 2},
         {"business", 2, 102, 1}, {"granny", 2, 110, 2},
     },
     -- The Murga: the kind of guest it comes for and the earliest time (seconds) it may come.

@@ -3,7 +3,7 @@
 return {
     restaurant = 2, number = 3,
     title = "level.2.3.title",
-    targetScore = 1960,
+    targetScore = 2060,
     lives = 3,
     spells = {"patience", "speed", "raincheck", "zombify", "tableswap"},
     tables = {

@@ -3,7 +3,7 @@
 return {
     restaurant = 2, number = 4,
     title = "level.2.4.title",
-    targetScore = 1830,
+    targetScore = 1840,
     totalTime = 180,
     spells = {"patience", "speed", "raincheck", "zombify", "tableswap"},
     tables = {
