@@ -1,8 +1,6 @@
 #include "screens/gui_elements.h"
 
-#include <OGRE/OgreFrameListener.h>
 #include <OGRE/OgreMaterialManager.h>
-#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/Overlay/OgreBorderPanelOverlayElement.h>
 #include <OGRE/Overlay/OgreFont.h>
@@ -45,17 +43,6 @@ std::set<int>& unnumberedLayers() {
     static std::set<int> layers;
     return layers;
 }
-
-// Numbers the waiting overlays at the start of the next frame, before anything is drawn, and
-// leaves the engine's listeners until elements are made again.
-class OverlayNumbering : public Ogre::FrameListener {
-public:
-    bool frameStarted(const Ogre::FrameEvent&) override {
-        numberNewElements();
-        if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->removeFrameListener(this);
-        return true;
-    }
-};
 
 // The space widths scripts chose (setTextSpaceWidth), by text id, in the element's units; 0 or
 // none: the font's own space.
@@ -171,11 +158,6 @@ T* createElement(int n, const char* type, int parent, int& id) {
     // again orders siblings by name for drawing and for the hit test. That walks the whole overlay,
     // so it waits until the next frame or hit test: a layer that builds many elements at once is
     // numbered once, not once per element.
-    if (unnumberedLayers().empty()) {
-        static OverlayNumbering numbering;
-        // Adding the listener while it is still there changes nothing.
-        if (Ogre::Root* root = Ogre::Root::getSingletonPtr()) root->addFrameListener(&numbering);
-    }
     unnumberedLayers().insert(n);
     elementsOf()[n].insert(id);
     return created;

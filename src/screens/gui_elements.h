@@ -25,9 +25,10 @@ public:
 int createLayerOverlay();  // -1 when the overlay or its root cannot be made (the number is used up)
 // Destroys the elements created on the overlay that still exist, then "panelbg_" n, then "panel_" n.
 void destroyLayerOverlay(int n);
-// Gives the elements made since the last frame their place in the drawing order (siblings by
-// name). Runs at the start of every frame and before a hit test; numbering walks a whole overlay,
-// so it is not done per element.
+// Gives the elements made since the last numbering their place in the drawing order (siblings by
+// name). The screens call it every frame once the frame handlers have run, before the frame is
+// drawn, and a hit test calls it first; numbering walks a whole overlay, so it is not done per
+// element.
 void numberNewElements();
 Ogre::Overlay* layerOverlay(int n);  // null when there is none
 // The element of overlay n under the point (relative units), with positions as scripts last set them.

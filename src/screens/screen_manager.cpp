@@ -94,8 +94,8 @@ void ScreenManager::onFrameStart() {
     frameDelta_ = now - previous;
     FrameEventData data{frameTime_, frameDelta_};
     sendEvent(EVENT_TYPE_FRAME_ENTER, &data);
-    // The frame handlers run inside the engine's frame start, where the numbering listener may
-    // already have run: what they made is put in drawing order here, before this frame is drawn.
+    // What the handlers (and the input and loads since the last frame) made goes into drawing
+    // order here, before this frame is drawn.
     numberNewElements();
     if (now > nextMemoryReport_) {
         nextMemoryReport_ = now + 30.0f;

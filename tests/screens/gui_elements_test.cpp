@@ -457,6 +457,11 @@ TEST(GuiNames, ElementIdsComeOnlyFromElementNames) {
 // numbering after each one gave: siblings by name ("guictrl_10" before "guictrl_9"), children after
 // their parent, whatever order they were made in.
 TEST_F(GuiElementsTest, ElementsMadeTogetherGetTheDrawingOrderOfOneByOneNumbering) {
+#if defined(__SANITIZE_ADDRESS__)
+    // After this test passes, LeakSanitizer's own tracer crashes at the process's exit while the GL
+    // driver's threads end ("Tracer caught signal 11"); the normal build runs it.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
     Zem::Layer* layer = load("batch", "M = '" + colourMaterial("white", 1, 1, 1) +
                                           "'\n"
                                           "box = gui.createPanel(M)\n"
@@ -484,6 +489,7 @@ TEST_F(GuiElementsTest, ElementsMadeTogetherGetTheDrawingOrderOfOneByOneNumberin
 
     // After a frame every element has the z-order that numbering the whole overlay gives.
     ASSERT_EQ(run(layer, "for i = 1, 5 do last = gui.createPanel(M, i % 2 == 0 and box or nil) end"), "");
+    frame();
     renderFrame();
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     std::map<std::string, Ogre::ushort> drawn;
