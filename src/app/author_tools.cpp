@@ -89,14 +89,27 @@ Tools& tools() {
 
 bool Recorder::onEvent(int32_t eventId, void* data) {
     RecordedInput input;
-    input.frame = frame;
-    const auto* fields = static_cast<const int32_t*>(data);  // every input record is a run of ints
-    for (int kind = 0; kind < 4; ++kind) {
-        if (kRecordedIds[kind] != eventId) continue;
-        input.kind = static_cast<RecordedInput::Kind>(kind);
-        for (int i = 0; i < kFieldCounts[kind]; ++i) input.fields[i] = fields[i];
-        write(input);
+    switch (eventId) {
+    case EVENT_TYPE_MOUSE_MOVE: {
+        const MouseMoveData& move = eventData<EVENT_TYPE_MOUSE_MOVE>(data);
+        input = {frame, RecordedInput::MouseMove, {move.x, move.y, 0, 0}};
+        break;
     }
+    case EVENT_TYPE_MOUSE_CLICK: {
+        const MouseClickData& click = eventData<EVENT_TYPE_MOUSE_CLICK>(data);
+        input = {frame, RecordedInput::MouseClick, {click.x, click.y, click.buttons, click.previousButtons}};
+        break;
+    }
+    case EVENT_TYPE_KEY_PRESS:
+    case EVENT_TYPE_KEY_RELEASE: {
+        const KeyEventData& key = eventData<EVENT_TYPE_KEY_PRESS, EVENT_TYPE_KEY_RELEASE>(data);
+        const auto kind = eventId == EVENT_TYPE_KEY_PRESS ? RecordedInput::KeyPress : RecordedInput::KeyRelease;
+        input = {frame, kind, {key.character, key.virtualKey, 0, 0}};
+        break;
+    }
+    default: return false;
+    }
+    write(input);
     return false;
 }
 

@@ -341,8 +341,8 @@ bool WINEventHandler::handleInput(const Platform::WindowEvent& event) {
 
 bool WINEventHandler::onEvent(int32_t eventId, void* data) {
     if (eventId == EVENT_TYPE_WINDOW_METRICS && data) {
-        const auto* metrics = static_cast<const WindowMetricsData*>(data);
-        confineCursor(static_cast<int>(metrics->width), static_cast<int>(metrics->height));
+        const WindowMetricsData& metrics = eventData<EVENT_TYPE_WINDOW_METRICS>(data);
+        confineCursor(static_cast<int>(metrics.width), static_cast<int>(metrics.height));
     } else if (eventId == EVENT_TYPE_FRAME_STARTED) {
         poll();
     }

@@ -1,6 +1,7 @@
 #include "audio/audio_lib.h"
 
 #include "audio/audio_manager.h"
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
@@ -117,10 +118,10 @@ const luaL_Reg functions[] = {
     {nullptr, nullptr},
 };
 
-SimpleLuaEventFilter soundPlayedFilter(EVENT_TYPE_SOUND_PLAYED, "i");
+SimpleLuaEventFilter soundPlayedFilter(EVENT_TYPE_SOUND_PLAYED, EventDefinition<EVENT_TYPE_SOUND_PLAYED>::signature);
 
 void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
-    setLuaInteger(L, "EVENT_TYPE_SOUND_PLAYED", EVENT_TYPE_SOUND_PLAYED, descriptor->name);
+    setLuaEventConstants(L, descriptor->name, frameworkEvents);
     soundPlayedFilter.registerFilter();
 }
 

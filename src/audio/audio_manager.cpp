@@ -285,8 +285,8 @@ void AudioManager::stopSources(std::map<ALuint, uint8_t>& sources, bool notify) 
     if (!notify) return;
     for (const auto& entry : stopping) {
         if (!entry.second) continue;
-        int32_t name = static_cast<int32_t>(entry.first);
-        sendEvent(EVENT_TYPE_SOUND_PLAYED, &name);
+        SoundPlayedData played{static_cast<int32_t>(entry.first)};
+        sendEvent(EVENT_TYPE_SOUND_PLAYED, &played);
     }
 }
 
@@ -373,7 +373,10 @@ void AudioManager::frameEnter() {
         oneShotSources_.erase(found);
         alDeleteSources(1, &source);
     }
-    for (int32_t name : toNotify) sendEvent(EVENT_TYPE_SOUND_PLAYED, &name);
+    for (int32_t name : toNotify) {
+        SoundPlayedData played{name};
+        sendEvent(EVENT_TYPE_SOUND_PLAYED, &played);
+    }
 }
 
 bool AudioManager::onEvent(int32_t eventId, void*) {

@@ -51,7 +51,7 @@ int pauseGame(lua_State* L) {
     if (SpriteManager* sprites = SpriteManager::instance()) sprites->freezeAll();
     g.pauseGame();
     l->clock().pause();
-    Int2Record record{pauseMusic ? 1 : 0, second ? 1 : 0};
+    EventRecord<EVENT_TYPE_PAUSE_GAME> record{pauseMusic ? 1 : 0, second ? 1 : 0};
     sendEvent(EVENT_TYPE_PAUSE_GAME, &record);
     return 0;
 }

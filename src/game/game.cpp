@@ -40,7 +40,7 @@ bool Game::onEvent(int32_t eventId, void* data) {
     if (eventId == EVENT_TYPE_FRAME_ENTER) {
         onFrameEnter();
     } else if (eventId == EVENT_TYPE_GAME_STATE && data) {
-        changeGameState(static_cast<GameStateRecord*>(data)->state);
+        changeGameState(eventData<EVENT_TYPE_GAME_STATE>(data).state);
     }
     return false;
 }

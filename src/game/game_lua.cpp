@@ -1,7 +1,5 @@
 #include "game/game_lua.h"
 
-#include <cstddef>
-
 #include "base/log.h"
 #include "game/game_events.h"
 #include "game/tuning.h"
@@ -11,26 +9,15 @@
 
 namespace Zem {
 
-// The records the simulation sends must match what the filters read.
-static_assert(sizeof(GameStateRecord) == luaRecordSize("si"));
-static_assert(sizeof(HighlightRecord) == luaRecordSize("iiis"));
-static_assert(sizeof(AddCustomerRecord) == luaRecordSize("isifii"));
-static_assert(sizeof(AddTableRecord) == luaRecordSize("iiisfi"));
-static_assert(offsetof(AddTableRecord, matchStreak) == luaFieldOffset("iiisfi", 4));
-static_assert(offsetof(AddCustomerRecord, arrivalTime) == luaFieldOffset("isifii", 3));
-static_assert(sizeof(PointsRecord) == luaRecordSize("iiif"));
-static_assert(sizeof(SpellRecord) == luaRecordSize("siiii"));
-static_assert(sizeof(Text2Record) == luaRecordSize("ss"));
-static_assert(sizeof(TextRecord) == luaRecordSize("s"));
-static_assert(sizeof(Int3Record) == luaRecordSize("iii"));
-
 struct GameScripting::Filters {
     SimpleLuaEventFilter filters[GAME_EVENT_FILTER_COUNT];
 };
 
 GameScripting::GameScripting() : filters_(std::make_unique<Filters>()) {
-    for (int i = 0; i < GAME_EVENT_FILTER_COUNT; ++i)
-        filters_->filters[i].configureAndRegister(gameEventSignatures[i].id, gameEventSignatures[i].signature);
+    SimpleLuaEventFilter* filter = filters_->filters;
+    for (const EventRow& event : gameEvents) {
+        if (event.signature) (filter++)->configureAndRegister(event.id, event.signature);
+    }
 }
 
 GameScripting::~GameScripting() {

@@ -1,5 +1,5 @@
 #pragma once
-// The Lua side of Game: its 43 game-event filters, its own script state and the reading of the
+// The Lua side of Game: its game-event filters, its own script state and the reading of the
 // tuning values. Kept apart so that Game and Level stay free of Lua.
 #include <memory>
 

@@ -61,26 +61,35 @@ void Level::detachFromBus() {
 }
 
 bool Level::onEvent(int32_t eventId, void* data) {
-    const auto intField = [data](int index) { return static_cast<const int32_t*>(data)[index]; };
     if (!data && eventId != EVENT_TYPE_FRAME_ENTER && eventId != EVENT_TYPE_LEVEL_TIMER_FINISHED &&
         eventId != EVENT_TYPE_LEVEL_ROLLO_LANDED && eventId != EVENT_TYPE_LEVEL_ROLLO_GRABBED)
         return false;
     switch (eventId) {
-    case EVENT_TYPE_FRAME_ENTER: rules_.update(data ? static_cast<const FrameEventData*>(data)->delta : 0.0f); break;
-    case EVENT_TYPE_GAME_STATE: rules_.gameStateChanged(static_cast<const GameStateRecord*>(data)->state); break;
+    case EVENT_TYPE_FRAME_ENTER: rules_.update(data ? eventData<EVENT_TYPE_FRAME_ENTER>(data).delta : 0.0f); break;
+    case EVENT_TYPE_GAME_STATE: rules_.gameStateChanged(eventData<EVENT_TYPE_GAME_STATE>(data).state); break;
     case EVENT_TYPE_LEVEL_CUSTOMERS_FINISHED: rules_.customersFinished(); break;
     case EVENT_TYPE_LEVEL_TABLES_FINISHED: rules_.tablesFinished(); break;
-    case EVENT_TYPE_LEVEL_ENDED: rules_.levelEnded(intField(0)); break;
+    case EVENT_TYPE_LEVEL_ENDED: rules_.levelEnded(eventData<EVENT_TYPE_LEVEL_ENDED>(data).code); break;
     case EVENT_TYPE_LEVEL_TIMER_FINISHED: rules_.timerFinished(); break;
-    case EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED: rules_.customerEmotionFinished(intField(0)); break;
-    case EVENT_TYPE_LEVEL_CUSTOMER_LEFT: rules_.customerLeft(intField(0)); break;
-    case EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED:
-        service_.waiterArrived(parseTaskLocation(static_cast<const TextRecord*>(data)->text));
+    case EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED:
+        rules_.customerEmotionFinished(eventData<EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED>(data).customer);
         break;
-    case EVENT_TYPE_LEVEL_TABLE_CLEANED: rules_.tableCleaned(intField(0)); break;
-    case EVENT_TYPE_LEVEL_POINTS_CHANGE: rules_.pointsChanged(*static_cast<const PointsRecord*>(data)); break;
-    case EVENT_TYPE_LEVEL_FIGHT_START: rules_.startFight(intField(0), intField(1)); break;
-    case EVENT_TYPE_LEVEL_FIGHT_STOP: rules_.stopFight(intField(0)); break;
+    case EVENT_TYPE_LEVEL_CUSTOMER_LEFT:
+        rules_.customerLeft(eventData<EVENT_TYPE_LEVEL_CUSTOMER_LEFT>(data).customer);
+        break;
+    case EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED:
+        service_.waiterArrived(parseTaskLocation(eventData<EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED>(data).code));
+        break;
+    case EVENT_TYPE_LEVEL_TABLE_CLEANED:
+        rules_.tableCleaned(eventData<EVENT_TYPE_LEVEL_TABLE_CLEANED>(data).table);
+        break;
+    case EVENT_TYPE_LEVEL_POINTS_CHANGE: rules_.pointsChanged(eventData<EVENT_TYPE_LEVEL_POINTS_CHANGE>(data)); break;
+    case EVENT_TYPE_LEVEL_FIGHT_START: {
+        const FightStartRecord& fight = eventData<EVENT_TYPE_LEVEL_FIGHT_START>(data);
+        rules_.startFight(fight.attacker, fight.victim);
+        break;
+    }
+    case EVENT_TYPE_LEVEL_FIGHT_STOP: rules_.stopFight(eventData<EVENT_TYPE_LEVEL_FIGHT_STOP>(data).customer); break;
     case EVENT_TYPE_LEVEL_CUSTOMER_KICKED: service_.customerKicked(); break;
     case EVENT_TYPE_LEVEL_ROLLO_LANDED: service_.rolloLanded(); break;
     case EVENT_TYPE_LEVEL_ROLLO_GRABBED: service_.rolloGrabbed(); break;

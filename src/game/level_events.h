@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_events.h"
+
 namespace Zem {
 
 class Level;
@@ -47,7 +49,7 @@ public:
     // Fights and Rollo.
     void fightStart(int32_t attacker, int32_t victim, int32_t victimLocation);
     void fightStop(int32_t victim);
-    void kickCustomer(int32_t table, int32_t customer, int32_t second);
+    void kickCustomer(int32_t table, int32_t customer, int32_t isVictim);
     void rolloJump(int32_t table, int32_t lightningRod);
     void rolloGrab(const std::string& victimText, const std::string& attackerText);
 
@@ -65,9 +67,8 @@ public:
 
 private:
     void send(int32_t eventId, void* data);
-    void sendInt(int32_t eventId, int32_t a);
-    void sendInt2(int32_t eventId, int32_t a, int32_t b);
-    void sendInt3(int32_t eventId, int32_t a, int32_t b, int32_t c);
+    template <int32_t Id>
+    void send(EventRecord<Id> record);
 
     Level& level_;
 };

@@ -117,9 +117,9 @@ bool SpellMurga::onEvent(int32_t eventId, void* data) {
     if (eventId == EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED) {
         level_->waiter().busy = 0;
         if (murgaState_ == MURGA_READY)
-            cure(tableOfLocation(parseTaskLocation(static_cast<const TextRecord*>(data)->text)));
+            cure(tableOfLocation(parseTaskLocation(eventData<EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED>(data).code)));
     } else if (eventId == EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED) {
-        switch (static_cast<const IntRecord*>(data)->a) {
+        switch (eventData<EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED>(data).state) {
         case MURGA_ENTERING: landed(); break;
         case MURGA_ATTACK: attacks(); break;
         case MURGA_IDLE:

@@ -306,7 +306,7 @@ void SpellTableSwap::unsubscribe() {
 
 bool SpellTableSwap::onEvent(int32_t eventId, void* data) {
     if (eventId != EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE || !data || !subscribed_ || !level_) return false;
-    const int32_t customerId = static_cast<const IntRecord*>(data)->a;
+    const int32_t customerId = eventData<EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE>(data).customer;
     const Table* first = level_->findTable(firstTable_);
     const Customer* c = level_->findCustomer(customerId);
     // The guest picked for the swap starts to leave or to fight: the swap is off.

@@ -7,6 +7,7 @@
 #include "screens/screen_manager.h"
 #include "screens/screen_metrics.h"
 #include "script/lua_args.h"
+#include "script/lua_filter.h"
 #include "script/lua_host.h"
 
 namespace Zem {
@@ -491,26 +492,7 @@ void setup(lua_State* L, const LibraryDescriptor* descriptor, void* upvalue) {
         setLuaInteger(L, "screenIndex", layer->screen(), table);
         setLuaInteger(L, "layerIndex", layer->layer(), table);
     }
-    static const std::pair<const char*, int32_t> kEvents[] = {
-        {"EVENT_TYPE_FRAME_ENTER", EVENT_TYPE_FRAME_ENTER},
-        {"EVENT_TYPE_FRAME_EXIT", EVENT_TYPE_FRAME_EXIT},
-        {"EVENT_TYPE_MOUSE_MOVE", EVENT_TYPE_MOUSE_MOVE},
-        {"EVENT_TYPE_MOUSE_CLICK", EVENT_TYPE_MOUSE_CLICK},
-        {"EVENT_TYPE_STAGE_ACTIVATE", EVENT_TYPE_STAGE_ACTIVATE},
-        {"EVENT_TYPE_STAGE_DEACTIVATE", EVENT_TYPE_STAGE_DEACTIVATE},
-        {"EVENT_TYPE_KEY_PRESS", EVENT_TYPE_KEY_PRESS},
-        {"EVENT_TYPE_TEXT_INPUT", EVENT_TYPE_TEXT_INPUT},
-        {"EVENT_TYPE_KEY_RELEASE", EVENT_TYPE_KEY_RELEASE},
-        {"EVENT_TYPE_LAYER_DELETE", EVENT_TYPE_LAYER_DELETE},
-        {"EVENT_TYPE_LAYER_SHOW", EVENT_TYPE_LAYER_SHOW},
-        {"EVENT_TYPE_LAYER_HIDE", EVENT_TYPE_LAYER_HIDE},
-        {"EVENT_TYPE_SCREEN_ENABLE", EVENT_TYPE_SCREEN_ENABLE},
-        {"EVENT_TYPE_SCREEN_DISABLE", EVENT_TYPE_SCREEN_DISABLE},
-        {"EVENT_TYPE_SHOW_DIALOG", EVENT_TYPE_SHOW_DIALOG},
-        {"EVENT_TYPE_HIDE_DIALOG", EVENT_TYPE_HIDE_DIALOG},
-        {"EVENT_TYPE_END_DIALOG", EVENT_TYPE_END_DIALOG},
-    };
-    for (const auto& event : kEvents) setLuaInteger(L, event.first, event.second, table);
+    setLuaEventConstants(L, table, frameworkEvents);
 }
 
 }  // namespace

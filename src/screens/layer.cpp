@@ -94,7 +94,7 @@ int Layer::pushEventArguments(int32_t eventId, void* data) {
     switch (eventId) {
     case EVENT_TYPE_FRAME_ENTER:
     case EVENT_TYPE_FRAME_EXIT: {
-        const auto* frame = static_cast<const FrameEventData*>(data);
+        const FrameEventData* frame = &eventData<EVENT_TYPE_FRAME_ENTER, EVENT_TYPE_FRAME_EXIT>(data);
         lua_pushnumber(L, frame->time);
         lua_pushnumber(L, frame->delta);
         return 2;
@@ -103,26 +103,29 @@ int Layer::pushEventArguments(int32_t eventId, void* data) {
     case EVENT_TYPE_STAGE_DEACTIVATE: return 0;
     case EVENT_TYPE_KEY_PRESS:
     case EVENT_TYPE_KEY_RELEASE: {
-        const auto* key = static_cast<const KeyEventData*>(data);
+        const KeyEventData* key = &eventData<EVENT_TYPE_KEY_PRESS, EVENT_TYPE_KEY_RELEASE>(data);
         lua_pushinteger(L, key->character);
         lua_pushinteger(L, key->virtualKey);
         return 2;
     }
     case EVENT_TYPE_TEXT_INPUT: {
-        const auto* input = static_cast<const TextInputData*>(data);
+        const TextInputData* input = &eventData<EVENT_TYPE_TEXT_INPUT>(data);
         lua_pushlstring(L, input->text.data(), input->text.size());
         return 1;
     }
     case EVENT_TYPE_LAYER_DELETE:
     case EVENT_TYPE_LAYER_SHOW:
     case EVENT_TYPE_LAYER_HIDE: {
-        const auto* layer = static_cast<const LayerEventData*>(data);
+        const LayerEventData* layer =
+            &eventData<EVENT_TYPE_LAYER_DELETE, EVENT_TYPE_LAYER_SHOW, EVENT_TYPE_LAYER_HIDE>(data);
         lua_pushinteger(L, layer->screen);
         lua_pushinteger(L, layer->layer);
         return 2;
     }
     case EVENT_TYPE_SCREEN_ENABLE:
-    case EVENT_TYPE_SCREEN_DISABLE: lua_pushinteger(L, static_cast<const ScreenEventData*>(data)->screen); return 1;
+    case EVENT_TYPE_SCREEN_DISABLE:
+        lua_pushinteger(L, eventData<EVENT_TYPE_SCREEN_ENABLE, EVENT_TYPE_SCREEN_DISABLE>(data).screen);
+        return 1;
     default: break;
     }
     ILuaEventFilter* filter = findFilter(eventId);
@@ -136,12 +139,12 @@ void Layer::callHandler(int functionRef, int32_t elementId, int32_t eventId, voi
     lua_pushinteger(L, elementId);
     int count = 0;
     if (eventId == EVENT_TYPE_MOUSE_MOVE) {
-        const auto* move = static_cast<const MouseMoveData*>(data);
+        const MouseMoveData* move = &eventData<EVENT_TYPE_MOUSE_MOVE>(data);
         lua_pushnumber(L, move->x);
         lua_pushnumber(L, move->y);
         count = 2;
     } else if (eventId == EVENT_TYPE_MOUSE_CLICK) {
-        const auto* click = static_cast<const MouseClickData*>(data);
+        const MouseClickData* click = &eventData<EVENT_TYPE_MOUSE_CLICK>(data);
         lua_pushnumber(L, click->x);
         lua_pushnumber(L, click->y);
         lua_pushinteger(L, click->buttons);
@@ -190,8 +193,11 @@ void Layer::dispatch(int32_t eventId, void* data) {
 }
 
 void Layer::dispatchMouse(int32_t eventId, void* data) {
-    const auto* position = static_cast<const MouseMoveData*>(data);  // both records start with x, y
-    const int hit = hitTest(position->x, position->y);
+    const MouseMoveData position =
+        eventId == EVENT_TYPE_MOUSE_MOVE
+            ? eventData<EVENT_TYPE_MOUSE_MOVE>(data)
+            : MouseMoveData{eventData<EVENT_TYPE_MOUSE_CLICK>(data).x, eventData<EVENT_TYPE_MOUSE_CLICK>(data).y};
+    const int hit = hitTest(position.x, position.y);
     lua_State* L = lua_;
     const int errorHandler = pushErrorHandler();
     if (hit != -1) {

@@ -22,9 +22,6 @@ namespace {
 // Screens in routing order: the overlay screens first, then the ordinary ones from the top.
 constexpr int kRoutingOrder[] = {-1, -2, 5, 4, 3, 2, 1, 0};
 
-static_assert(sizeof(EndDialogData) == luaRecordSize("is") && offsetof(EndDialogData, text) == luaFieldOffset("is", 1),
-              "END_DIALOG record must match its filter's signature");
-
 bool isOrdinaryScreen(int screen) { return screen >= 0 && screen <= 5; }
 
 float engineSeconds() {
@@ -62,9 +59,9 @@ ScreenManager::ScreenManager() : clock_(engineSeconds) {
     cursor_->setWindowSize(width_, height_);
     for (int32_t id : kFrameworkRoutedIds) addEventHandler(id, this);
     for (int32_t id : kInputRoutedIds) addEventHandler(id, this);
-    showDialogFilter_.configureAndRegister(EVENT_TYPE_SHOW_DIALOG, "");
-    hideDialogFilter_.configureAndRegister(EVENT_TYPE_HIDE_DIALOG, "");
-    endDialogFilter_.configureAndRegister(EVENT_TYPE_END_DIALOG, "is");
+    showDialogFilter_.configureAndRegister(EVENT_TYPE_SHOW_DIALOG, EventDefinition<EVENT_TYPE_SHOW_DIALOG>::signature);
+    hideDialogFilter_.configureAndRegister(EVENT_TYPE_HIDE_DIALOG, EventDefinition<EVENT_TYPE_HIDE_DIALOG>::signature);
+    endDialogFilter_.configureAndRegister(EVENT_TYPE_END_DIALOG, EventDefinition<EVENT_TYPE_END_DIALOG>::signature);
 }
 
 ScreenManager::~ScreenManager() {

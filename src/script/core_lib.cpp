@@ -223,22 +223,18 @@ const luaL_Reg functions[] = {
     {nullptr, nullptr},
 };
 
-SimpleLuaEventFilter loadFailedFilter(EVENT_TYPE_LOAD_FAILED, "ssi");
-SimpleLuaEventFilter pauseGameFilter(EVENT_TYPE_PAUSE_GAME, "ii");
-SimpleLuaEventFilter resumeGameFilter(EVENT_TYPE_RESUME_GAME, "");
-SimpleLuaEventFilter saveGameFilter(EVENT_TYPE_SAVE_GAME, "");
-SimpleLuaEventFilter genericEventFilter(EVENT_TYPE_GENERIC_EVENT, "s");
+SimpleLuaEventFilter loadFailedFilter(EVENT_TYPE_LOAD_FAILED, EventDefinition<EVENT_TYPE_LOAD_FAILED>::signature);
+SimpleLuaEventFilter pauseGameFilter(EVENT_TYPE_PAUSE_GAME, EventDefinition<EVENT_TYPE_PAUSE_GAME>::signature);
+SimpleLuaEventFilter resumeGameFilter(EVENT_TYPE_RESUME_GAME, EventDefinition<EVENT_TYPE_RESUME_GAME>::signature);
+SimpleLuaEventFilter saveGameFilter(EVENT_TYPE_SAVE_GAME, EventDefinition<EVENT_TYPE_SAVE_GAME>::signature);
+SimpleLuaEventFilter genericEventFilter(EVENT_TYPE_GENERIC_EVENT, EventDefinition<EVENT_TYPE_GENERIC_EVENT>::signature);
 
 void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
     const char* table = descriptor->name;
     setLuaString(L, "__platform", "windows", table);
     setLuaInteger(L, "__platformid", 0, table);
     setLuaBool(L, "__debug", false, table);
-    setLuaInteger(L, "EVENT_TYPE_PAUSE_GAME", EVENT_TYPE_PAUSE_GAME, table);
-    setLuaInteger(L, "EVENT_TYPE_RESUME_GAME", EVENT_TYPE_RESUME_GAME, table);
-    setLuaInteger(L, "EVENT_TYPE_SAVE_GAME", EVENT_TYPE_SAVE_GAME, table);
-    setLuaInteger(L, "EVENT_TYPE_GENERIC_EVENT", EVENT_TYPE_GENERIC_EVENT, table);
-    setLuaInteger(L, "EVENT_TYPE_LOAD_FAILED", EVENT_TYPE_LOAD_FAILED, table);
+    setLuaEventConstants(L, table, frameworkEvents);
     for (SimpleLuaEventFilter* filter :
          {&pauseGameFilter, &resumeGameFilter, &saveGameFilter, &genericEventFilter, &loadFailedFilter}) {
         filter->registerFilter();

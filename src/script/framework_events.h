@@ -1,84 +1,46 @@
 #pragma once
-// The framework's event ids (all negative; the game's own are positive, see game/game_events.h)
-// and the data records they carry. Records hold their fields in the order of their script
-// signatures (see script/lua_filter.h for how a record matches its signature).
+// The framework's events (all negative; the game's own are positive, see game/game_events.h): the
+// one list of them, and the data records they carry. The form of the list is told in
+// script/event_definitions.h.
 #include <cstdint>
 #include <string>
 
+#include "script/event_definitions.h"
+
 namespace Zem {
-
-enum FrameworkEventId : int32_t {
-    // The frame (sent in this order within a frame).
-    EVENT_TYPE_FRAME_STARTED = -24,  // first of all: input polling
-    EVENT_TYPE_FRAME_ENTER = -1,     // FrameEventData: every per-frame update
-    EVENT_TYPE_SPRITE_UPDATE = -8,   // sprite animation
-    EVENT_TYPE_SPRITE_EVENTS = -9,   // frame end: queued sprite-cycle events go to scripts
-    EVENT_TYPE_FRAME_EXIT = -2,      // FrameEventData: then the deferred layer work
-    EVENT_TYPE_FRAME_ENDED = -25,    // last of all
-
-    // Input and the window.
-    EVENT_TYPE_MOUSE_MOVE = -3,        // MouseMoveData, view pixels
-    EVENT_TYPE_MOUSE_CLICK = -4,       // MouseClickData
-    EVENT_TYPE_WINDOW_RESIZED = -5,    // WindowSizeData: the view size (no script constant)
-    EVENT_TYPE_STAGE_ACTIVATE = -6,    // right after EVENT_TYPE_WINDOW_ACTIVATED
-    EVENT_TYPE_STAGE_DEACTIVATE = -7,  // right after EVENT_TYPE_WINDOW_DEACTIVATED
-    EVENT_TYPE_KEY_PRESS = -10,        // KeyEventData
-    EVENT_TYPE_KEY_RELEASE = -11,      // KeyEventData
-    EVENT_TYPE_TEXT_INPUT = -12,       // TextInputData
-    EVENT_TYPE_WINDOW_METRICS = -20,   // WindowMetricsData: the render window was resized
-    EVENT_TYPE_WINDOW_CLOSED = -21,    // a render window was closed
-    EVENT_TYPE_WINDOW_ACTIVATED = -22,
-    EVENT_TYPE_WINDOW_DEACTIVATED = -23,
-
-    // Scripts and the game.
-    EVENT_TYPE_PREFS_CHANGED = -50,  // "s": the key of every preference write
-    EVENT_TYPE_LOAD_FAILED = -51,    // "ssi": LoadFailedData
-    EVENT_TYPE_PAUSE_GAME = -60,     // "ii": PauseGameData
-    EVENT_TYPE_RESUME_GAME = -61,    // no data
-    EVENT_TYPE_SAVE_GAME = -62,      // no data
-    EVENT_TYPE_GENERIC_EVENT = -70,  // "s": GenericEventData
-
-    // Screens and layers.
-    EVENT_TYPE_LAYER_DELETE = -100,    // LayerEventData, before a layer is destroyed
-    EVENT_TYPE_LAYER_SHOW = -101,      // LayerEventData
-    EVENT_TYPE_LAYER_HIDE = -102,      // LayerEventData
-    EVENT_TYPE_SCREEN_ENABLE = -103,   // ScreenEventData
-    EVENT_TYPE_SCREEN_DISABLE = -104,  // ScreenEventData
-    EVENT_TYPE_SHOW_DIALOG = -200,     // no data
-    EVENT_TYPE_HIDE_DIALOG = -201,     // no data
-    EVENT_TYPE_END_DIALOG = -202,      // "is": EndDialogData
-
-    // Sprites and sound.
-    EVENT_TYPE_SPRITE_CYCLE = -300,  // "i": the sprite's tag
-    EVENT_TYPE_SOUND_PLAYED = -301,  // "i": the play id
-};
 
 struct FrameEventData {
     float time;
     float delta;
 };
+ZEM_RECORD_FIELDS(FrameEventData, time, delta);
 struct MouseMoveData {
     int32_t x;
     int32_t y;
 };
+ZEM_RECORD_FIELDS(MouseMoveData, x, y);
 struct MouseClickData {
     int32_t x;
     int32_t y;
     int32_t buttons;
     int32_t previousButtons;
 };
+ZEM_RECORD_FIELDS(MouseClickData, x, y, buttons, previousButtons);
 struct WindowSizeData {
     int32_t width;
     int32_t height;
 };
+ZEM_RECORD_FIELDS(WindowSizeData, width, height);
 struct KeyEventData {
     int32_t character;
     int32_t virtualKey;
 };
+ZEM_RECORD_FIELDS(KeyEventData, character, virtualKey);
 // Text typed on the keyboard (UTF-8), as the layout and the dead keys make it.
 struct TextInputData {
     std::string text;
 };
+ZEM_RECORD_FIELDS(TextInputData, text);
 struct WindowMetricsData {
     int32_t left;
     int32_t top;
@@ -86,30 +48,98 @@ struct WindowMetricsData {
     uint32_t height;
     uint32_t colourDepth;
 };
+ZEM_RECORD_FIELDS(WindowMetricsData, left, top, width, height, colourDepth);
+// The full key of a preference write.
+struct PrefsChangedData {
+    std::string key;
+};
+ZEM_RECORD_FIELDS(PrefsChangedData, key);
 // A script file failed to load or run.
 struct LoadFailedData {
     std::string path;
     std::string error;
     int32_t zero = 0;
 };
+ZEM_RECORD_FIELDS(LoadFailedData, path, error, zero);
 struct PauseGameData {
     int32_t first = 0;
     int32_t second = 0;
 };
+ZEM_RECORD_FIELDS(PauseGameData, first, second);
 struct GenericEventData {
     std::string text;
 };
+ZEM_RECORD_FIELDS(GenericEventData, text);
 struct LayerEventData {
     int32_t screen;
     int32_t layer;
 };
+ZEM_RECORD_FIELDS(LayerEventData, screen, layer);
 struct ScreenEventData {
     int32_t screen;
 };
-// Laid out as the Lua event filter of signature "is" reads it.
+ZEM_RECORD_FIELDS(ScreenEventData, screen);
 struct EndDialogData {
     int32_t result;
     std::string text;
 };
+ZEM_RECORD_FIELDS(EndDialogData, result, text);
+struct SpriteCycleData {
+    int32_t tag;
+};
+ZEM_RECORD_FIELDS(SpriteCycleData, tag);
+struct SoundPlayedData {
+    int32_t playId;
+};
+ZEM_RECORD_FIELDS(SoundPlayedData, playId);
+
+// EVENT(NAME, id, record, filter signature or nullptr, script library or none). The screen and
+// input events reach the layers through the screen manager's own routing, without a filter.
+#define ZEM_FRAMEWORK_EVENTS(EVENT)                                                                     \
+    /* The frame, sent in this order within a frame. */                                                 \
+    EVENT(FRAME_STARTED, -24, NoRecord, nullptr, none)   /* first of all: input polling */              \
+    EVENT(FRAME_ENTER, -1, FrameEventData, nullptr, gui) /* every per-frame update */                   \
+    EVENT(SPRITE_UPDATE, -8, NoRecord, nullptr, none)    /* sprite animation */                         \
+    EVENT(SPRITE_EVENTS, -9, NoRecord, nullptr, none)    /* queued sprite-cycle events go to scripts */ \
+    EVENT(FRAME_EXIT, -2, FrameEventData, nullptr, gui)  /* then the deferred layer work */             \
+    EVENT(FRAME_ENDED, -25, NoRecord, nullptr, none)     /* last of all */                              \
+    /* Input and the window. */                                                                         \
+    EVENT(MOUSE_MOVE, -3, MouseMoveData, nullptr, gui) /* view pixels */                                \
+    EVENT(MOUSE_CLICK, -4, MouseClickData, nullptr, gui)                                                \
+    EVENT(WINDOW_RESIZED, -5, WindowSizeData, nullptr, none) /* the view size */                        \
+    EVENT(STAGE_ACTIVATE, -6, NoRecord, nullptr, gui)        /* right after WINDOW_ACTIVATED */         \
+    EVENT(STAGE_DEACTIVATE, -7, NoRecord, nullptr, gui)      /* right after WINDOW_DEACTIVATED */       \
+    EVENT(KEY_PRESS, -10, KeyEventData, nullptr, gui)                                                   \
+    EVENT(KEY_RELEASE, -11, KeyEventData, nullptr, gui)                                                 \
+    EVENT(TEXT_INPUT, -12, TextInputData, nullptr, gui)                                                 \
+    EVENT(WINDOW_METRICS, -20, WindowMetricsData, nullptr, none) /* the render window was resized */    \
+    EVENT(WINDOW_CLOSED, -21, NoRecord, nullptr, none)           /* a render window was closed */       \
+    EVENT(WINDOW_ACTIVATED, -22, NoRecord, nullptr, none)                                               \
+    EVENT(WINDOW_DEACTIVATED, -23, NoRecord, nullptr, none)                                             \
+    /* Scripts and the game. */                                                                         \
+    EVENT(PREFS_CHANGED, -50, PrefsChangedData, "s", preferences)                                       \
+    EVENT(LOAD_FAILED, -51, LoadFailedData, "ssi", core)                                                \
+    EVENT(PAUSE_GAME, -60, PauseGameData, "ii", core)                                                   \
+    EVENT(RESUME_GAME, -61, NoRecord, "", core)                                                         \
+    EVENT(SAVE_GAME, -62, NoRecord, "", core)                                                           \
+    EVENT(GENERIC_EVENT, -70, GenericEventData, "s", core)                                              \
+    /* Screens and layers. */                                                                           \
+    EVENT(LAYER_DELETE, -100, LayerEventData, nullptr, gui) /* before a layer is destroyed */           \
+    EVENT(LAYER_SHOW, -101, LayerEventData, nullptr, gui)                                               \
+    EVENT(LAYER_HIDE, -102, LayerEventData, nullptr, gui)                                               \
+    EVENT(SCREEN_ENABLE, -103, ScreenEventData, nullptr, gui)                                           \
+    EVENT(SCREEN_DISABLE, -104, ScreenEventData, nullptr, gui)                                          \
+    EVENT(SHOW_DIALOG, -200, NoRecord, "", gui)                                                         \
+    EVENT(HIDE_DIALOG, -201, NoRecord, "", gui)                                                         \
+    EVENT(END_DIALOG, -202, EndDialogData, "is", gui)                                                   \
+    /* Sprites and sound. */                                                                            \
+    EVENT(SPRITE_CYCLE, -300, SpriteCycleData, "i", sprite)                                             \
+    EVENT(SOUND_PLAYED, -301, SoundPlayedData, "i", audio)
+
+enum FrameworkEventId : int32_t { ZEM_FRAMEWORK_EVENTS(ZEM_EVENT_ENUMERATOR) };
+
+ZEM_FRAMEWORK_EVENTS(ZEM_EVENT_DEFINITION)
+
+inline constexpr EventRow frameworkEvents[] = {ZEM_FRAMEWORK_EVENTS(ZEM_EVENT_ROW)};
 
 }  // namespace Zem

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "script/event_manager.h"
 #include "script/lua_args.h"
+#include "script/lua_host.h"
 
 namespace Zem {
 namespace {
@@ -152,6 +153,12 @@ void clearLuaEventFilters() {
     auto& table = filterTable();
     for (auto& entry : table) entry.second->registered_ = 0;
     table.clear();
+}
+
+void setLuaEventConstants(lua_State* L, const char* library, const EventRow* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (rows[i].library && sameText(rows[i].library, library)) setLuaInteger(L, rows[i].name, rows[i].id, library);
+    }
 }
 
 namespace {

@@ -5,15 +5,13 @@
 // Other letters take no space and push nothing; a filter whose signature has one is refused at
 // registration.
 //
-// Record layout: fields in signature order, each at the next offset that suits its type, the size
-// rounded up to the largest such alignment - exactly what the compiler does for a plain struct
-// with those members. So a C++ sender of "iiisfi" writes
-//     struct { int32_t a, b, c; std::string s; float f; int32_t g; } record{...};
-// and may check it with static_assert(sizeof(record) == luaRecordSize("iiisfi")).
-// (A string object needs its natural alignment; placing one at any other offset is undefined.)
+// How a record is laid out for its signature, and how a record type is checked against it:
+// script/event_definitions.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "script/event_definitions.h"
 
 struct lua_State;
 
@@ -32,61 +30,6 @@ public:
 protected:
     ~ILuaEventFilter() = default;
 };
-
-namespace LuaRecordLayout {
-constexpr size_t sizeOf(char letter) {
-    switch (letter) {
-    case 'i':
-    case 'u':
-    case 'f': return 4;
-    case 'd': return 8;
-    case 's': return sizeof(std::string);
-    default: return 0;
-    }
-}
-constexpr size_t alignOf(char letter) {
-    switch (letter) {
-    case 'i':
-    case 'u':
-    case 'f': return 4;
-    case 'd': return alignof(double);
-    case 's': return alignof(std::string);
-    default: return 1;
-    }
-}
-constexpr size_t alignUp(size_t offset, size_t alignment) { return (offset + alignment - 1) / alignment * alignment; }
-
-// The one walk over a record's fields: visit(letter, offset, position) for each letter that takes
-// space, with the field's offset and the letter's position in the signature. A visit that gives
-// false ends the walk at that field's offset; otherwise the walk gives the end of the last field.
-template <typename Visit>
-constexpr size_t forEachField(const char* signature, Visit&& visit) {
-    size_t offset = 0;
-    for (size_t position = 0; signature[position]; ++position) {
-        const char letter = signature[position];
-        if (sizeOf(letter) == 0) continue;
-        offset = alignUp(offset, alignOf(letter));
-        if (!visit(letter, offset, position)) return offset;
-        offset += sizeOf(letter);
-    }
-    return offset;
-}
-}  // namespace LuaRecordLayout
-
-// Offset of field `index` (counting the known letters only) of a record of this signature.
-constexpr size_t luaFieldOffset(const char* signature, size_t index) {
-    return LuaRecordLayout::forEachField(signature, [&index](char, size_t, size_t) { return index-- != 0; });
-}
-
-// Size in bytes of a record of this signature (0 for the empty signature).
-constexpr size_t luaRecordSize(const char* signature) {
-    size_t alignment = 1;
-    const size_t end = LuaRecordLayout::forEachField(signature, [&alignment](char letter, size_t, size_t) {
-        if (LuaRecordLayout::alignOf(letter) > alignment) alignment = LuaRecordLayout::alignOf(letter);
-        return true;
-    });
-    return LuaRecordLayout::alignUp(end, alignment);
-}
 
 // The filter driven by a signature string. Library filters are static objects; the filters of
 // long-lived owners are members of them. A filter leaves the table when it is destroyed.
@@ -130,6 +73,13 @@ private:
 ILuaEventFilter* findFilter(int32_t eventId);
 // Empties the table (start-up and shutdown); the filters it held count as unregistered again.
 void clearLuaEventFilters();
+
+// Sets the constant of every row named by this library (EVENT_TYPE_… = id) in its table.
+void setLuaEventConstants(lua_State* L, const char* library, const EventRow* rows, size_t count);
+template <size_t N>
+void setLuaEventConstants(lua_State* L, const char* library, const EventRow (&rows)[N]) {
+    setLuaEventConstants(L, library, rows, N);
+}
 
 // Sends an event built from the Lua arguments of the current call (argument 1 the id, then the
 // fields), as core.sendEvent does; raises "ERROR: Unable to send event %d. Unknown type!" for an

@@ -123,7 +123,7 @@ bool writeEntry(const std::string& key, Push push) {
     push(L);
     lua_rawset(L, -3);
     lua_pop(L, 1);
-    std::string record = key;
+    PrefsChangedData record{key};
     sendEvent(EVENT_TYPE_PREFS_CHANGED, &record);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "script/preferences_lib.h"
 
 #include "base/log.h"
+#include "script/framework_events.h"
 #include "script/lua_args.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
@@ -65,10 +66,10 @@ const luaL_Reg functions[] = {
 };
 
 // The record of EVENT_TYPE_PREFS_CHANGED is the full key.
-SimpleLuaEventFilter prefsChangedFilter(EVENT_TYPE_PREFS_CHANGED, "s");
+SimpleLuaEventFilter prefsChangedFilter(EVENT_TYPE_PREFS_CHANGED, EventDefinition<EVENT_TYPE_PREFS_CHANGED>::signature);
 
 void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
-    setLuaInteger(L, "EVENT_TYPE_PREFS_CHANGED", EVENT_TYPE_PREFS_CHANGED, descriptor->name);
+    setLuaEventConstants(L, descriptor->name, frameworkEvents);
     setLuaString(L, "PREFS_AUDIO_FXVOLUME", "audio.fxVolume", descriptor->name);
     setLuaString(L, "PREFS_AUDIO_MUSICVOLUME", "audio.musicVolume", descriptor->name);
     setLuaString(L, "PREFS_AUDIO_MASTERVOLUME", "audio.masterVolume", descriptor->name);

@@ -134,7 +134,7 @@ bool Sprite::setPhase(int index, int newTag) {
         if (next == -1 || next == phase || visited_[static_cast<size_t>(next)]) {
             logFormat("WARNING: zero length animation phase %s", phases[static_cast<size_t>(phase)].name.c_str());
             if (newTag != 0) {
-                int32_t data = newTag;
+                SpriteCycleData data{newTag};
                 sendEvent(EVENT_TYPE_SPRITE_CYCLE, &data);
             }
             return false;

@@ -11,7 +11,7 @@ namespace {
 
 using namespace LuaArgs;
 
-SimpleLuaEventFilter spriteCycleFilter(EVENT_TYPE_SPRITE_CYCLE, "i");
+SimpleLuaEventFilter spriteCycleFilter(EVENT_TYPE_SPRITE_CYCLE, EventDefinition<EVENT_TYPE_SPRITE_CYCLE>::signature);
 
 // The sprite of argument 1 (always checked), or none.
 Sprite* target(lua_State* L) {
@@ -184,7 +184,7 @@ void setup(lua_State* L, const LibraryDescriptor* descriptor, void*) {
     setLuaInteger(L, "CYCLE_CONTINUE", Sprite::CYCLE_CONTINUE, table);
     setLuaInteger(L, "CYCLE_FIRST_FRAME", Sprite::CYCLE_FIRST_FRAME, table);
     setLuaInteger(L, "CYCLE_LAST_FRAME", Sprite::CYCLE_LAST_FRAME, table);
-    setLuaInteger(L, "EVENT_TYPE_SPRITE_CYCLE", EVENT_TYPE_SPRITE_CYCLE, table);
+    setLuaEventConstants(L, table, frameworkEvents);
     spriteCycleFilter.registerFilter();
 }
 

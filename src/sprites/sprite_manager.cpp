@@ -335,7 +335,7 @@ void SpriteManager::dispatchCycleEvents() {
     // Handlers may start phases of their own; what they queue waits for the next frame end.
     dispatching_.swap(pendingCycleEvents_);
     for (int tag : dispatching_) {
-        int32_t data = tag;
+        SpriteCycleData data{tag};
         sendEvent(EVENT_TYPE_SPRITE_CYCLE, &data);
     }
     dispatching_.clear();

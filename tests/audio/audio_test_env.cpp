@@ -15,7 +15,7 @@ const bool kWaveOutput = (useWaveOutput(), true);
 
 bool recordPlayed(int32_t, void* data, void* self) {
     auto* test = static_cast<AudioManagerTest*>(self);
-    const int32_t source = *static_cast<int32_t*>(data);
+    const int32_t source = Zem::eventData<Zem::EVENT_TYPE_SOUND_PLAYED>(data).playId;
     test->played_.push_back(source);
     if (test->onPlayed_) test->onPlayed_(source);
     return false;

@@ -658,8 +658,8 @@ TEST_F(ClientTest, PositionsMarkersAndNeighbours) {
 bool recordPause(int32_t id, void* data, void* out) {
     auto* list = static_cast<std::vector<std::string>*>(out);
     if (id == EVENT_TYPE_PAUSE_GAME) {
-        const Int2Record* r = static_cast<const Int2Record*>(data);
-        list->push_back("-60:" + std::to_string(r->a) + "," + std::to_string(r->b));
+        const PauseGameData& pause = eventData<EVENT_TYPE_PAUSE_GAME>(data);
+        list->push_back("-60:" + std::to_string(pause.first) + "," + std::to_string(pause.second));
     } else if (id == EVENT_TYPE_RESUME_GAME) {
         list->push_back(data ? "-61:data" : "-61:");
     }

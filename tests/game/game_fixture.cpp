@@ -12,10 +12,10 @@ namespace ZemTest {
 using namespace Zem;
 
 namespace {
-const char* signatureOf(int32_t eventId) {
-    for (const GameEventSignature& row : gameEventSignatures)
-        if (row.id == eventId) return row.signature;
-    if (eventId == EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE) return "i";
+// The layout of the record an event carries, filter or not.
+const char* recordSignatureOf(int32_t eventId) {
+    for (const EventRow& row : gameEvents)
+        if (row.id == eventId) return row.recordSignature;
     return nullptr;
 }
 
@@ -28,7 +28,7 @@ std::string number(double value) {
 
 std::string formatEvent(int32_t eventId, const void* data) {
     std::string out = std::to_string(eventId) + ":";
-    const char* signature = signatureOf(eventId);
+    const char* signature = recordSignatureOf(eventId);
     if (!signature || !data) return out;
     const char* record = static_cast<const char*>(data);
     size_t index = 0;
@@ -103,7 +103,7 @@ void GameFixture::sendInts(int32_t eventId, std::initializer_list<int32_t> field
 }
 
 void GameFixture::sendText(int32_t eventId, const std::string& text) {
-    TextRecord record{text};
+    PlaceRecord record{text};  // every text event the tests answer with is a place code
     sendEvent(eventId, &record);
 }
 

@@ -250,15 +250,18 @@ TEST_F(GameTest, InitGameReplacesTheLevelAndPausesTheGame) {
 }
 
 TEST_F(GameTest, FiltersExistWhileTheGameLives) {
-    ASSERT_EQ(sizeof(gameEventSignatures) / sizeof(gameEventSignatures[0]), 44u);
-    for (const GameEventSignature& row : gameEventSignatures) {
+    int filters = 0;
+    for (const EventRow& row : gameEvents) {
+        if (!row.signature) continue;
+        ++filters;
         auto* filter = dynamic_cast<SimpleLuaEventFilter*>(findFilter(row.id));
         ASSERT_NE(filter, nullptr) << row.id;
         EXPECT_STREQ(filter->signature(), row.signature) << row.id;
     }
+    EXPECT_EQ(filters, 44);
     EXPECT_EQ(findFilter(EVENT_TYPE_LEVEL_QUEUE_STATE_CHANGE), nullptr);
     destroyGame();
-    for (const GameEventSignature& row : gameEventSignatures) EXPECT_EQ(findFilter(row.id), nullptr) << row.id;
+    for (const EventRow& row : gameEvents) EXPECT_EQ(findFilter(row.id), nullptr) << row.id;
 }
 
 TEST_F(GameTest, DestroyingTheGameUnsubscribesItAndClearsTheInstance) {

@@ -97,40 +97,50 @@ protected:
 
     // Remembers the answers the scripts would give, to be sent later (never nested).
     void observe(int32_t eventId, void* data) {
-        const int32_t* ints = static_cast<const int32_t*>(data);
         switch (eventId) {
         case EVENT_TYPE_LEVEL_POINTS_CHANGE: {
-            const auto* points = static_cast<const PointsRecord*>(data);
-            if (points->type >= 0 && points->type < 6) pointSums[points->type] += points->amount;
+            const PointsRecord& points = eventData<EVENT_TYPE_LEVEL_POINTS_CHANGE>(data);
+            if (points.type >= 0 && points.type < 6) pointSums[points.type] += points.amount;
             break;
         }
         case EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE: {
-            const std::string& code = static_cast<const TextRecord*>(data)->text;
+            const std::string& code = eventData<EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE>(data).code;
             if (!code.empty() && level && level->waiter().busy)
                 answers.push_back({EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, 0, code});
             break;
         }
-        case EVENT_TYPE_LEVEL_CUSTOMER_LEAVING:
-            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
-            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_LEFT, ints[0], ""});
+        case EVENT_TYPE_LEVEL_CUSTOMER_LEAVING: {
+            const int32_t customer = eventData<EVENT_TYPE_LEVEL_CUSTOMER_LEAVING>(data).customer;
+            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, customer, ""});
+            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_LEFT, customer, ""});
             break;
-        case EVENT_TYPE_LEVEL_CLEAN_TABLE: answers.push_back({EVENT_TYPE_LEVEL_TABLE_CLEANED, ints[0], ""}); break;
+        }
+        case EVENT_TYPE_LEVEL_CLEAN_TABLE:
+            answers.push_back(
+                {EVENT_TYPE_LEVEL_TABLE_CLEANED, eventData<EVENT_TYPE_LEVEL_CLEAN_TABLE>(data).table, ""});
+            break;
         case EVENT_TYPE_LEVEL_ROLLO_JUMP:
         case EVENT_TYPE_LEVEL_ROLLO_GRAB:
             answers.push_back({eventId == EVENT_TYPE_LEVEL_ROLLO_JUMP ? EVENT_TYPE_LEVEL_ROLLO_LANDED
                                                                       : EVENT_TYPE_LEVEL_ROLLO_GRABBED,
                                0, ""});
             break;
-        case EVENT_TYPE_LEVEL_KICK_CUSTOMER: answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_KICKED, ints[1], ""}); break;
+        case EVENT_TYPE_LEVEL_KICK_CUSTOMER:
+            answers.push_back(
+                {EVENT_TYPE_LEVEL_CUSTOMER_KICKED, eventData<EVENT_TYPE_LEVEL_KICK_CUSTOMER>(data).customer, ""});
+            break;
         case EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE:
             // Emotion bubbles end some time later.
-            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, ints[0], ""});
+            answers.push_back({EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED,
+                               eventData<EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE>(data).customer, ""});
             break;
-        case EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE:
+        case EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE: {
             // The Murga's show: its landing, then the end of its win or loss.
-            if (ints[0] == MURGA_ENTERING || ints[0] == MURGA_ATTACK || ints[0] == MURGA_LOOSES)
-                answers.push_back({EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, ints[0], ""});
+            const int32_t state = eventData<EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE>(data).state;
+            if (state == MURGA_ENTERING || state == MURGA_ATTACK || state == MURGA_LOOSES)
+                answers.push_back({EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, state, ""});
             break;
+        }
         default: break;
         }
     }

@@ -92,8 +92,9 @@ TEST_F(LevelRulesTest, ScriptRemovingLeaversAtOnceDoesNotDisturbTheQueueWalk) {
     for (int id = 1; id <= 4; ++id) level->createCustomer(id, "nobody", 1, 0, 1, -1);
     frame();
     ASSERT_EQ(level->queueCount(1), 4);
-    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING,
-                 [this](void* data) { sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {*static_cast<int32_t*>(data)}); });
+    answerAtOnce(EVENT_TYPE_LEVEL_CUSTOMER_LEAVING, [this](void* data) {
+        sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {eventData<EVENT_TYPE_LEVEL_CUSTOMER_LEAVING>(data).customer});
+    });
     frame();  // all four run out of patience in one walk over the queue
     EXPECT_EQ(level->queueCount(1), 0);
     EXPECT_EQ(countOf(406), 4u);

@@ -366,7 +366,7 @@ TEST_F(LevelServiceTest, WalkingSendsThePlaceAndWaitsForTheArrival) {
 TEST_F(LevelServiceTest, ArrivalAnsweredInsideTheWalkEventLeavesTheWaiterFree) {
     readyToOrder(1, 1, 2);
     answerAtOnce(EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE, [this](void* data) {
-        const std::string code = static_cast<TextRecord*>(data)->text;
+        const std::string code = eventData<EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE>(data).code;
         if (code == "t1" || code == "ko") sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code);
     });
     tasks({"t1", "ko"});

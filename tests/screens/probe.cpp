@@ -38,12 +38,14 @@ EventRecorder::~EventRecorder() {
 bool EventRecorder::onEvent(int32_t eventId, void* data) {
     std::string line = "event " + std::to_string(eventId);
     if (eventId <= -100 && eventId >= -102) {
-        const auto* layer = static_cast<const Zem::LayerEventData*>(data);
+        const auto* layer =
+            &Zem::eventData<Zem::EVENT_TYPE_LAYER_DELETE, Zem::EVENT_TYPE_LAYER_SHOW, Zem::EVENT_TYPE_LAYER_HIDE>(data);
         line += " " + std::to_string(layer->screen) + " " + std::to_string(layer->layer);
     } else if (eventId == -103 || eventId == -104) {
-        line += " " + std::to_string(static_cast<const Zem::ScreenEventData*>(data)->screen);
+        line += " " + std::to_string(
+                          Zem::eventData<Zem::EVENT_TYPE_SCREEN_ENABLE, Zem::EVENT_TYPE_SCREEN_DISABLE>(data).screen);
     } else if (eventId == -202) {
-        const auto* end = static_cast<const Zem::EndDialogData*>(data);
+        const auto* end = &Zem::eventData<Zem::EVENT_TYPE_END_DIALOG>(data);
         line += " " + std::to_string(end->result) + " " + end->text;
     }
     trace().push_back(line);

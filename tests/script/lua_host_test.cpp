@@ -27,7 +27,7 @@ struct LoadFailure {
 
 bool recordLoadFailure(int32_t, void* data, void* user) {
     auto* out = static_cast<LoadFailure*>(user);
-    const auto* record = static_cast<const LoadFailedData*>(data);
+    const LoadFailedData* record = &eventData<EVENT_TYPE_LOAD_FAILED>(data);
     ++out->count;
     out->path = record->path;
     out->error = record->error;

@@ -55,7 +55,7 @@ private:
 ::testing::Environment* const engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
 bool recordCycle(int32_t, void* data, void* self) {
-    static_cast<std::vector<int>*>(self)->push_back(*static_cast<int32_t*>(data));
+    static_cast<std::vector<int>*>(self)->push_back(Zem::eventData<Zem::EVENT_TYPE_SPRITE_CYCLE>(data).tag);
     return false;
 }
 

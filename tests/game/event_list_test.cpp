@@ -1,0 +1,115 @@
+// The event lists against what scripts see: the filters' signatures, the libraries' constants and
+// the scripting reference's tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "audio/audio_lib.h"
+#include "client_fixture.h"
+#include "game/client_lib.h"
+#include "game/game_events.h"
+#include "screens/gui_lib.h"
+#include "script/core_lib.h"
+#include "script/framework_events.h"
+#include "script/lua_host.h"
+#include "script/preferences_lib.h"
+#include "sprites/sprite_lib.h"
+
+namespace ZemTest {
+namespace {
+
+using namespace Zem;
+
+std::vector<EventRow> allEvents() {
+    std::vector<EventRow> rows(std::begin(frameworkEvents), std::end(frameworkEvents));
+    rows.insert(rows.end(), std::begin(gameEvents), std::end(gameEvents));
+    return rows;
+}
+
+// "library.NAME=id" for every event a library names, sorted.
+std::vector<std::string> namedEvents(const char* onlyLibrary = nullptr) {
+    std::vector<std::string> out;
+    for (const EventRow& row : allEvents()) {
+        if (!row.library || (onlyLibrary && std::string(row.library) != onlyLibrary)) continue;
+        out.push_back(std::string(row.library) + "." + row.name + "=" + std::to_string(row.id));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(EventList, FiltersKeepTheSignaturesScriptsRelyOn) {
+    // Scripts send and receive by these; a change here breaks every content script that uses one.
+    const std::string expected =
+        "-50:s -51:ssi -60:ii -61: -62: -70:s -200: -201: -202:is -300:i -301:i "
+        "100:si 150:iiis 151:i 200:ii 201:isifii 202:iiisfi 203:i 204:i 205:i 206: 207: 208:ss 300:i 302:i "
+        "400:ii 401:ii 402:ii 403:ii 404:i 405:i 406:i 407:i 410:iii 411:i 500:s 501:s 600: 601:i 602:i 603:i "
+        "604:i 700:iiif 750:ii 801:siiii 803:iii 804:i 805:iii 806:i 807:ii 808: 809:ss 810: 900:i 901:i ";
+    std::string actual;
+    for (const EventRow& row : allEvents()) {
+        if (row.signature) actual += std::to_string(row.id) + ":" + row.signature + " ";
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(EventList, IdsAndNamesAreUnique) {
+    std::vector<int32_t> ids;
+    std::vector<std::string> names;
+    for (const EventRow& row : allEvents()) {
+        ids.push_back(row.id);
+        names.push_back(row.name);
+    }
+    std::sort(ids.begin(), ids.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+TEST(EventList, TheScriptingReferenceListsEveryNamedEventOnce) {
+    std::ifstream doc(ZEM_SOURCE_DIR "/docs/scripting.md");
+    ASSERT_TRUE(doc) << "docs/scripting.md";
+    // A table row of the reference: | `gui.EVENT_TYPE_FRAME_ENTER` | -1 | ...
+    const std::regex row(R"(^\| `(\w+)\.(EVENT_TYPE_\w+)` \| (-?\d+) \|)");
+    std::vector<std::string> documented;
+    std::smatch match;
+    for (std::string line; std::getline(doc, line);) {
+        if (std::regex_search(line, match, row))
+            documented.push_back(match[1].str() + "." + match[2].str() + "=" + match[3].str());
+    }
+    std::sort(documented.begin(), documented.end());
+    const std::vector<std::string> listed = namedEvents();
+    std::vector<std::string> undocumented, unknown;
+    std::set_difference(listed.begin(), listed.end(), documented.begin(), documented.end(),
+                        std::back_inserter(undocumented));
+    std::set_difference(documented.begin(), documented.end(), listed.begin(), listed.end(),
+                        std::back_inserter(unknown));
+    EXPECT_EQ(::testing::PrintToString(undocumented), "{}") << "listed but not in the reference";
+    EXPECT_EQ(::testing::PrintToString(unknown), "{}") << "in the reference but not listed";
+    EXPECT_EQ(documented.size(), listed.size()) << "a row appears twice";
+}
+
+using EventConstants = ClientTest;
+
+TEST_F(EventConstants, EachLibraryTableNamesItsEventsAndNoOthers) {
+    lua_close(L);
+    L = createLuaState({&coreLibrary, &preferencesLibrary, &audioLibrary, &guiLibrary, &spriteLibrary, &clientLibrary});
+    ASSERT_NE(L, nullptr);
+    for (const char* library : {"core", "preferences", "audio", "gui", "sprite", "client"}) {
+        const std::string lib = library;
+        ASSERT_EQ(run("found = {} for k, v in pairs(" + lib +
+                      ") do if type(k) == 'string' and k:sub(1, 11) == 'EVENT_TYPE_' then "
+                      "found[#found + 1] = '" +
+                      lib + ".' .. k .. '=' .. v end end table.sort(found)"),
+                  "");
+        std::string expected;
+        for (const std::string& named : namedEvents(library)) expected += (expected.empty() ? "'" : " ") + named;
+        EXPECT_EQ(call("table.concat(found, ' ')"), expected.empty() ? "''" : expected + "'") << library;
+    }
+}
+
+}  // namespace
+}  // namespace ZemTest
