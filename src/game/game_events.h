@@ -108,7 +108,7 @@ struct AddTableRecord {  // "iiisfi"
     int32_t id, capacity, seatedCount;
     std::string type;
     float matchStreak;
-    int32_t sixth;
+    int32_t reserved;  // always 0
 };
 
 }  // namespace Zem
