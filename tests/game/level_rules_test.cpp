@@ -2,6 +2,8 @@
 // the level end. Each test drives frames on its own clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/game_events.h"
 #include "game/level.h"
 #include "game/tuning.h"
@@ -101,7 +103,7 @@ TEST_F(LevelRulesTest, ScriptRemovingLeaversAtOnceDoesNotDisturbTheQueueWalk) {
     for (int id = 1; id <= 4; ++id) EXPECT_EQ(state(id), CUSTOMER_GONE);
 }
 
-TEST_F(LevelRulesTest, FullQueueInModeOneSendsArrivalsToAnotherQueue) {
+TEST_F(LevelRulesTest, FullQueueInLivesModeSendsArrivalsToAnotherQueue) {
     tuning().maxQueueLength = 1;
     game->setGameMode(1);
     startLevel();
@@ -347,6 +349,28 @@ TEST_F(FightTest, GuestsLeavingNeitherStartNorJoinFights) {
     }
 }
 
+// Fighters have no meal to wait for: the orders of both leave the waiter's hands and the kitchen.
+TEST_F(FightTest, AFightDropsTheOrdersOfBothFighters) {
+    setUpNeighbours({{3, "victim"}});
+    for (const char* table : {"t1", "t3"}) {
+        level->service().addWaiterTask(table);
+        frame();
+        sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, table);
+    }
+    ASSERT_EQ(level->state().orders.size(), 2u);
+    ASSERT_EQ(level->state().waiter.secondHand, WAITER_HAND_RENDER_ORDER);
+    ASSERT_EQ(state(1), CUSTOMER_WAITING_FOR_FOOD);
+    ASSERT_EQ(state(3), CUSTOMER_WAITING_FOR_FOOD);
+    sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {1, 3, locationOfTable(3)});
+    ASSERT_EQ(state(3), CUSTOMER_FIGHTING);
+    EXPECT_TRUE(level->state().orders.empty());
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_EMPTY);
+    EXPECT_EQ(level->state().waiter.secondHand, WAITER_HAND_RENDER_EMPTY);
+    EXPECT_FALSE(level->state().findCustomer(1)->hasOrder);
+    EXPECT_FALSE(level->state().findCustomer(3)->hasOrder);
+    EXPECT_EQ(level->state().findTable(3)->render, TABLE_RENDER_EMPTY);
+}
+
 TEST_F(FightTest, ALifeLostFromTheLowestCountLeavesNone) {
     game->setGameMode(1);
     setUpNeighbours({{3, "victim"}});
@@ -375,7 +399,7 @@ TEST_F(LevelRulesTest, TimerFinishedOnlyWithAPositiveTotalTime) {
     }
 }
 
-TEST_F(LevelRulesTest, ModeOneHasNoTimeAndNoFinishedTestsAndEndsWithTheLastLife) {
+TEST_F(LevelRulesTest, LivesModeHasNoTimeAndNoFinishedTestsAndEndsWithTheLastLife) {
     game->setGameMode(1);
     game->setLives(1);
     startLevel(2.0);
@@ -439,6 +463,44 @@ TEST_F(LevelRulesTest, CleaningTheLastTableEndsTheLevel) {
     EXPECT_EQ(events(204), (std::vector<std::string>{"204:1"}));
     EXPECT_EQ(events(205), (std::vector<std::string>{"205:1"}));
     EXPECT_EQ(level->state().findTable(1)->render, TABLE_RENDER_EMPTY);
+}
+
+// However the level ends, its clock stops: the time the scripts show stays where it ended.
+TEST_F(LevelRulesTest, AnEndedLevelsClockStandsStill) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"time up", [this] { frames(6, 0.5f); }},
+        {"last table cleaned",
+         [this] {
+             level->createDinerTable(1, 2, 0, "", 1.0f);
+             level->rules().setTableRender(1, TABLE_RENDER_BEING_CLEANED);
+             sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {1});
+         }},
+        {"last life",
+         [this] {
+             game->setGameMode(1);
+             game->setLives(0);
+             frame();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->setGameMode(0);
+        game->changeGameState(1);
+        startLevel(2.0);
+        frames(2, 0.5f);
+        clearEvents();
+        c.end();
+        ASSERT_EQ(countOf(205), 1u);
+        ASSERT_TRUE(level->state().stopped);
+        const float ended = level->state().now();
+        frames(4, 0.5f);
+        EXPECT_TRUE(level->state().clock.paused());
+        EXPECT_EQ(level->state().now(), ended);
+    }
 }
 
 TEST_F(LevelRulesTest, UnknownLevelEndCodesAreLogged) {
