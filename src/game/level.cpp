@@ -159,8 +159,8 @@ void Level::createQueue(int32_t id) {
     state_.queues[id] = std::move(q);
 }
 
-void Level::createMurga(const std::string& customerType, int32_t time) {
-    state_.murgas.push_back(Murga{customerType, static_cast<float>(time), 1});
+void Level::createMurga(const std::string& customerType, int32_t attackTime) {
+    state_.murgas.push_back(Murga{customerType, static_cast<float>(attackTime), 1});
 }
 
 void Level::writePosition(int32_t id, float x, float y, float z, float w) {
@@ -244,8 +244,6 @@ float Level::itemValue(const std::string& name) {
     }
     return item->value();
 }
-
-float Level::shoesSpeed() { return shopItems_->shoes.speed(); }
 
 bool Level::replaced() const { return game_.level() != this; }
 

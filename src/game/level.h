@@ -55,7 +55,7 @@ public:
     void createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
                           float matchStreak);
     void createQueue(int32_t id);
-    void createMurga(const std::string& customerType, int32_t time);
+    void createMurga(const std::string& customerType, int32_t attackTime);
     void clearTableNeighbourhood();
     void addNeighbourTable(int32_t a, int32_t b);
 
@@ -77,7 +77,6 @@ public:
     bool setItemRank(const std::string& name, int32_t rank, float value);
     // The named item's value; an unknown name logs and gives -1.
     float itemValue(const std::string& name);
-    float shoesSpeed();
 
     // Whether the game has replaced this level (a script's initGame or deleteLevel from a handler of
     // an event this level sent): the level's code may still be on the stack, but it must no longer

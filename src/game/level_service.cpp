@@ -163,11 +163,11 @@ void LevelService::sendFoodHighlight() {
     events_.tableOptionHighlight(TABLE_OPTION_HIGHLIGHT_DELIVER_FOOD, last, beforeLast);
 }
 
-bool LevelService::takeFromHands(int32_t value) {
+bool LevelService::takeFromHands(int32_t held) {
     Waiter& waiter = state_.waiter;
-    if (waiter.firstHand == value)
+    if (waiter.firstHand == held)
         waiter.firstHand = WAITER_HAND_RENDER_EMPTY;
-    else if (waiter.secondHand == value)
+    else if (waiter.secondHand == held)
         waiter.secondHand = WAITER_HAND_RENDER_EMPTY;
     else
         return false;

@@ -28,8 +28,9 @@ public:
     void handHighlightsTo(Highlighter* highlighter);
     void takeHighlightsBack();
     void dropOrders(int32_t customer);
-    // Takes the first hand holding value out; the second hand moves up into an empty first hand.
-    bool takeFromHands(int32_t value);
+    // Takes what a hand holds (a WAITER_HAND_RENDER value) out of the first hand holding it; the
+    // second hand moves up into an empty first hand.
+    bool takeFromHands(int32_t held);
 
     // Steps of the per-frame update.
     void handleSpellTasks();

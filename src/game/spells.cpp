@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/level.h"
+#include "game/shop_items.h"
 #include "game/tuning.h"
 
 namespace Zem {
@@ -90,7 +91,7 @@ void SpellSpeed::update(float now, float) {
 float SpellSpeed::cooldownLength() const { return itemCooldown(*level_, name_, tuning().spellCooldownSpeed); }
 
 void SpellSpeed::backToShoesSpeed() {
-    level_->state().waiter.speed = level_->shoesSpeed();
+    level_->state().waiter.speed = level_->shopItems().shoes.speed();
     level_->events().waiterTaskStateChange("");
 }
 

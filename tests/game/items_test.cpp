@@ -68,7 +68,7 @@ TEST_F(ItemsTest, ReadsBeforeARankIsPushedLogAndUseTheDefault) {
     }
     log.clear();
     startLevel();
-    EXPECT_EQ(level->shoesSpeed(), tuning().spellSpeedNormal);
+    EXPECT_EQ(level->shopItems().shoes.speed(), tuning().spellSpeedNormal);
     EXPECT_TRUE(log.contains("Error: Item shoes is not initialized"));
 }
 
@@ -80,7 +80,7 @@ TEST_F(ItemsTest, ShoesSetTheWaitersSpeedAtOnceAndCancelARunningSpeedSpell) {
     clearEvents();
     ASSERT_TRUE(game->setItemRank("shoes", 2, 1.5f));
     EXPECT_EQ(level->state().waiter.speed, 1.5f * tuning().spellSpeedNormal);
-    EXPECT_EQ(level->shoesSpeed(), 600.0f);
+    EXPECT_EQ(level->shopItems().shoes.speed(), 600.0f);
     EXPECT_EQ(spellState("speed"), SPELL_IDLE);  // no cool-down
     EXPECT_EQ(events(801), (Events{"801:speed,3,-1,-1,0"}));
     EXPECT_EQ(events(500), (Events{"500:"}));
