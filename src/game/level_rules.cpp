@@ -482,9 +482,8 @@ void LevelRules::walkOut(int32_t customerId) {
 }
 
 void LevelRules::loseLife() {
-    if (replaced()) return;  // the lives are the new game's by now
-    Game& game = game_;
-    if (livesMode()) game.setLives(game.lives() > 0 ? game.lives() - 1 : 0);  // scripts may set any count
+    if (replaced()) return;                                                      // the lives are the new game's by now
+    if (livesMode()) game_.setLives(game_.lives() > 0 ? game_.lives() - 1 : 0);  // scripts may set any count
 }
 
 void LevelRules::stopLevel() {
@@ -579,11 +578,10 @@ void LevelRules::stopFight(int32_t victimId) {
     stopFighter(*attacker);
     victim = state_.findCustomer(victimId);
     attacker = state_.findCustomer(attackerId);
-    LevelEvents& events = events_;
     if (victim && !victim->grabbed)
-        events.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        events_.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
     if (attacker && !attacker->grabbed)
-        events.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        events_.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
 }
 
 void LevelRules::stopFighter(Customer& fighter) {
