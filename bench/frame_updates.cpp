@@ -29,7 +29,7 @@ void LevelUpdate(benchmark::State& state) {
         Zem::GameStateRecord running{"", Zem::GAME_STATE_LEVEL};
         Zem::sendEvent(Zem::EVENT_TYPE_GAME_STATE, &running);
         for (int q = 1; q <= 20; ++q) level->createQueue(q);
-        for (int t = 1; t <= 200; ++t) level->createDinerTable(t, 4, 0, "", 1.0f, 0);
+        for (int t = 1; t <= 200; ++t) level->createDinerTable(t, 4, 0, "", 1.0f);
         int id = 1;
         for (int t = 1; t <= 200; ++t)  // 400 seated, two to a table
             for (int k = 0; k < 2; ++k) level->createCustomer(id++, "guest", 1, 0, -1, t);
@@ -38,10 +38,10 @@ void LevelUpdate(benchmark::State& state) {
         for (; id <= 1000; ++id) level->createCustomer(id, "guest", 1, 1000000, 1 + id % 20, -1);  // 200 still to come
         for (auto _ : state) {
             now += 1.0f / 60;
-            level->update(1.0f / 60);
+            level->rules().update(1.0f / 60);
         }
-        state.counters["customers"] = static_cast<double>(level->customers().size());
-        state.counters["tables"] = static_cast<double>(level->tables().size());
+        state.counters["customers"] = static_cast<double>(level->state().customers.size());
+        state.counters["tables"] = static_cast<double>(level->state().tables.size());
     }
 }
 BENCHMARK(LevelUpdate)->Unit(benchmark::kMicrosecond);

@@ -19,8 +19,8 @@ int createDinerTable(lua_State* L) {
     const int32_t seated = checkTruncated(L, 3);
     const std::string type = checkString(L, 4);
     const int32_t streak = checkInt(L, 5);
-    const int32_t sixth = checkInt(L, 6);
-    l->createDinerTable(id, capacity, seated, type, static_cast<float>(streak), sixth);
+    checkInt(L, 6);  // an integer is required here, and nothing is done with it
+    l->createDinerTable(id, capacity, seated, type, static_cast<float>(streak));
     return 0;
 }
 
@@ -69,7 +69,7 @@ int moveQueueCustomer(lua_State* L) {
     if (!l) return 0;
     const int32_t customer = checkInt(L, 1);
     const int32_t from = checkInt(L, 2);
-    l->moveCustomerAmongstQueues(customer, from, checkInt(L, 3));
+    l->rules().moveCustomerAmongstQueues(customer, from, checkInt(L, 3));
     return 0;
 }
 
@@ -106,6 +106,11 @@ int setWaiterMarker(lua_State* L) {
     return 0;
 }
 
+int setWaiterType(lua_State* L) {
+    if (Level* l = level()) l->state().waiter.type = checkString(L, 1);
+    return 0;
+}
+
 }  // namespace
 
 const luaL_Reg clientBuildFunctions[] = {
@@ -115,18 +120,18 @@ const luaL_Reg clientBuildFunctions[] = {
     {"createMurga", createMurga},
     {"addCustomerTemplate", addCustomerTemplate},
     {"setAttraction", setAttraction},
-    {"appendQueueCustomer", levelCallInts<&Level::appendQueueCustomer>},
-    {"removeQueueCustomer", levelCallInts<&Level::removeQueueCustomer>},
+    {"appendQueueCustomer", levelCallInts<&LevelRules::appendQueueCustomer>},
+    {"removeQueueCustomer", levelCallInts<&LevelRules::removeQueueCustomer>},
     {"moveQueueCustomer", moveQueueCustomer},
-    {"seatCustomer", levelCallInts<&Level::seatCustomer>},
+    {"seatCustomer", levelCallInts<&LevelRules::seatCustomer>},
     {"clearTableNeighbourhood", clearTableNeighbourhood},
     {"addNeighbourTable", levelCallInts<&Level::addNeighbourTable>},
-    {"setTablePosition", setPlacePosition<Table, &Level::findTable>},
-    {"setQueuePosition", setPlacePosition<Queue, &Level::findQueue>},
+    {"setTablePosition", setPlacePosition<Table, &LevelState::findTable>},
+    {"setQueuePosition", setPlacePosition<Queue, &LevelState::findQueue>},
     {"writePosition", writePosition},
     {"setTableMarker", setTableMarker},
     {"setWaiterMarker", setWaiterMarker},
-    {"setWaiterType", levelCallString<&Level::setWaiterType>},
+    {"setWaiterType", setWaiterType},
     {nullptr, nullptr},
 };
 

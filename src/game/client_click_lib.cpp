@@ -19,16 +19,16 @@ int canSwapTables(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
     const int32_t a = checkInt(L, 1);
-    lua_pushboolean(L, l->canSwapTables(a, checkInt(L, 2)));
+    lua_pushboolean(L, l->state().canSwapTables(a, checkInt(L, 2)));
     return 1;
 }
 
 }  // namespace
 
 const luaL_Reg clientClickFunctions[] = {
-    {"addWaiterTask", levelCallString<&Level::addWaiterTask>},
-    {"addClick", levelCallString<&Level::addClick>},
-    {"addSpellTask", levelCallString<&Level::addSpellTask>},
+    {"addWaiterTask", levelCallString<&LevelService::addWaiterTask>},
+    {"addClick", levelCallString<&LevelService::addClick>},
+    {"addSpellTask", levelCallString<&LevelService::addSpellTask>},
     {"getSpellState", getSpellState},
     {"canSwapTables", canSwapTables},
     {nullptr, nullptr},

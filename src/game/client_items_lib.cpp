@@ -8,8 +8,9 @@ namespace {
 int getScores(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    lua_pushnumber(L, l->score());
-    for (int32_t type = POINTS_TYPE_SERVICE; type <= POINTS_TYPE_PENALTY; ++type) lua_pushnumber(L, l->points(type));
+    lua_pushnumber(L, l->state().score());
+    for (int32_t type = POINTS_TYPE_SERVICE; type <= POINTS_TYPE_PENALTY; ++type)
+        lua_pushnumber(L, l->state().pointsOf(type));
     return 7;
 }
 

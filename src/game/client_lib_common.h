@@ -4,6 +4,7 @@
 // client_lib.cpp merges them into the one `client` table.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "base/log.h"
 #include "game/game.h"
@@ -46,12 +47,45 @@ T* known(T* found, const char* what, int32_t id) {
 
 // The one argument 1 names, read once the level is checked; null (logged) without a level or for
 // an unknown id.
-template <typename T, T* (Level::*Find)(int32_t)>
+template <typename T, T* (LevelState::*Find)(int32_t)>
 const T* checkedArgument(lua_State* L, const char* what) {
     Level* l = checkedLevel();
     if (!l) return nullptr;
     const int32_t id = checkInt(L, 1);
-    return known((l->*Find)(id), what, id);
+    return known((l->state().*Find)(id), what, id);
+}
+
+// The part of the level a member of the templates below belongs to: the level itself, its state,
+// its rules or its service.
+template <typename Member>
+struct MemberClass;
+template <typename C, typename T>
+struct MemberClass<T C::*> {
+    using type = C;
+};
+
+template <typename Part>
+Part& partOf(Level& l);
+template <>
+inline Level& partOf<Level>(Level& l) {
+    return l;
+}
+template <>
+inline LevelState& partOf<LevelState>(Level& l) {
+    return l.state();
+}
+template <>
+inline LevelRules& partOf<LevelRules>(Level& l) {
+    return l.rules();
+}
+template <>
+inline LevelService& partOf<LevelService>(Level& l) {
+    return l.service();
+}
+
+template <auto Member>
+auto& levelPart(Level& l) {
+    return partOf<typename MemberClass<decltype(Member)>::type>(l);
 }
 
 template <typename T>
@@ -87,28 +121,32 @@ inline void pushValue<std::string>(lua_State* L, std::string value) {
     pushString(L, value);
 }
 
-// The level's plain properties and operations; without a level a getter gives nil and an operation
-// does nothing, before any argument is read.
-template <typename T, T (Level::*Getter)() const>
+// The level's plain properties (a field or a getter of T) and operations; without a level a getter
+// gives nil and an operation does nothing, before any argument is read.
+template <typename T, auto Getter>
 int levelGet(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    pushValue<T>(L, (l->*Getter)());
+    const auto& part = levelPart<Getter>(*l);
+    if constexpr (std::is_member_function_pointer_v<decltype(Getter)>)
+        pushValue<T>(L, (part.*Getter)());
+    else
+        pushValue<T>(L, part.*Getter);
     return 1;
 }
 
-template <void (Level::*Operation)(const std::string&)>
+template <auto Operation>
 int levelCallString(lua_State* L) {
-    if (Level* l = level()) (l->*Operation)(checkString(L, 1));
+    if (Level* l = level()) (levelPart<Operation>(*l).*Operation)(checkString(L, 1));
     return 0;
 }
 
-template <void (Level::*Operation)(int32_t, int32_t)>
+template <auto Operation>
 int levelCallInts(lua_State* L) {
     Level* l = level();
     if (!l) return 0;
     const int32_t first = checkInt(L, 1);
-    (l->*Operation)(first, checkInt(L, 2));
+    (levelPart<Operation>(*l).*Operation)(first, checkInt(L, 2));
     return 0;
 }
 
@@ -120,13 +158,13 @@ inline int pushPosition(lua_State* L, float x, float y, float z) {
 }
 
 // A table's or queue's position; an unknown id is passed over (it reads as the origin).
-template <typename T, T* (Level::*Find)(int32_t)>
+template <typename T, T* (LevelState::*Find)(int32_t)>
 int setPlacePosition(lua_State* L) {
     Level* l = level();
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     const float x = checkFloat(L, 2), y = checkFloat(L, 3), z = checkFloat(L, 4);
-    if (T* place = (l->*Find)(id)) {
+    if (T* place = (l->state().*Find)(id)) {
         place->x = x;
         place->y = y;
         place->z = z;
@@ -134,11 +172,11 @@ int setPlacePosition(lua_State* L) {
     return 0;
 }
 
-template <typename T, T* (Level::*Find)(int32_t)>
+template <typename T, T* (LevelState::*Find)(int32_t)>
 int getPlacePosition(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    const T* place = (l->*Find)(checkInt(L, 1));
+    const T* place = (l->state().*Find)(checkInt(L, 1));
     return place ? pushPosition(L, place->x, place->y, place->z) : pushPosition(L, 0, 0, 0);
 }
 

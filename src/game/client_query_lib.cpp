@@ -7,7 +7,7 @@ namespace Zem::ClientLib {
 namespace {
 
 int getCustomerState(lua_State* L) {
-    const Customer* c = checkedArgument<Customer, &Level::findCustomer>(L, "customer");
+    const Customer* c = checkedArgument<Customer, &LevelState::findCustomer>(L, "customer");
     if (!c) return 0;
     lua_pushinteger(L, c->groupSize);
     lua_pushnumber(L, c->satisfaction);
@@ -21,14 +21,14 @@ int getCustomerState(lua_State* L) {
 }
 
 int isCustomerGrabbed(lua_State* L) {
-    const Customer* c = checkedArgument<Customer, &Level::findCustomer>(L, "customer");
+    const Customer* c = checkedArgument<Customer, &LevelState::findCustomer>(L, "customer");
     if (!c) return 0;
     lua_pushboolean(L, c->grabbed != 0);
     return 1;
 }
 
 int getTableState(lua_State* L) {
-    const Table* t = checkedArgument<Table, &Level::findTable>(L, "table");
+    const Table* t = checkedArgument<Table, &LevelState::findTable>(L, "table");
     if (!t) return 0;
     lua_pushinteger(L, t->capacity);
     lua_pushinteger(L, t->seatedCount);
@@ -44,7 +44,7 @@ int getTableState(lua_State* L) {
 int getQueueCount(lua_State* L) {
     Level* l = checkedLevel();
     if (!l) return 0;
-    lua_pushinteger(L, l->queueCount(checkInt(L, 1)));
+    lua_pushinteger(L, l->state().queueCount(checkInt(L, 1)));
     return 1;
 }
 
@@ -54,7 +54,7 @@ int getQueueState(lua_State* L) {
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     checkInt(L, 2);
-    return known(l->findQueue(id), "queue", id) ? pushNil(L) : 0;
+    return known(l->state().findQueue(id), "queue", id) ? pushNil(L) : 0;
 }
 
 int getQueueCustomer(lua_State* L) {
@@ -62,7 +62,7 @@ int getQueueCustomer(lua_State* L) {
     if (!l) return 0;
     const int32_t queue = checkInt(L, 1);
     const int32_t position = checkInt(L, 2);
-    lua_pushinteger(L, position < 1 ? -1 : l->queueCustomer(queue, position - 1));
+    lua_pushinteger(L, position < 1 ? -1 : l->state().queueCustomer(queue, position - 1));
     return 1;
 }
 
@@ -95,7 +95,7 @@ int getWaiterMarker(lua_State* L) {
 int getWaiterState(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    const Waiter& w = l->waiter();
+    const Waiter& w = l->state().waiter;
     const bool firstEmpty = w.firstHand == WAITER_HAND_RENDER_EMPTY;
     lua_pushinteger(L, w.busy);
     lua_pushinteger(L, firstEmpty ? w.secondHand : w.firstHand);
@@ -108,12 +108,12 @@ int getWaiterState(lua_State* L) {
 int getRolloState(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    const std::string& first = l->rolloGrabText(0);
-    const std::string& second = l->rolloGrabText(1);
+    const std::string& first = l->state().rolloGrabTexts[0];
+    const std::string& second = l->state().rolloGrabTexts[1];
     const bool swap = first.empty();
-    lua_pushinteger(L, l->rolloState());
-    lua_pushinteger(L, l->rolloTargetTable());
-    lua_pushinteger(L, l->lightningRodFlag() ? 1 : 0);
+    lua_pushinteger(L, l->state().rolloState);
+    lua_pushinteger(L, l->state().rolloTargetTable);
+    lua_pushinteger(L, l->state().lightningRod() ? 1 : 0);
     pushString(L, swap ? second : first);
     pushString(L, swap ? first : second);
     return 5;
@@ -122,7 +122,7 @@ int getRolloState(lua_State* L) {
 int getPreparedOrderSize(lua_State* L) {
     Level* l = level();
     if (!l) return pushNil(L);
-    const int32_t size = l->preparedOrderSize(checkInt(L, 1));
+    const int32_t size = l->state().preparedOrderSize(checkInt(L, 1));
     if (size < 0) return pushNil(L);
     lua_pushinteger(L, size);
     return 1;
@@ -137,20 +137,20 @@ const luaL_Reg clientQueryFunctions[] = {
     {"getQueueCount", getQueueCount},
     {"getQueueState", getQueueState},
     {"getQueueCustomer", getQueueCustomer},
-    {"getSelectedQueue", levelGet<int32_t, &Level::selectedQueue>},
-    {"customersFighting", levelGet<bool, &Level::customersFighting>},
-    {"getTablePosition", getPlacePosition<Table, &Level::findTable>},
-    {"getQueuePosition", getPlacePosition<Queue, &Level::findQueue>},
+    {"getSelectedQueue", levelGet<int32_t, &LevelState::selectedQueue>},
+    {"customersFighting", levelGet<bool, &LevelState::customersFighting>},
+    {"getTablePosition", getPlacePosition<Table, &LevelState::findTable>},
+    {"getQueuePosition", getPlacePosition<Queue, &LevelState::findQueue>},
     {"readPosition", readPosition},
     {"getTableMarker", getTableMarker},
     {"getWaiterMarker", getWaiterMarker},
     {"getWaiterState", getWaiterState},
     {"getRolloState", getRolloState},
-    {"getNumberOfPreparedOrders", levelGet<int32_t, &Level::numberOfPreparedOrders>},
+    {"getNumberOfPreparedOrders", levelGet<int32_t, &LevelState::numberOfPreparedOrders>},
     {"getPreparedOrderSize", getPreparedOrderSize},
-    {"getGameTime", levelGet<float, &Level::gameTime>},
-    {"getGameTimeLeft", levelGet<float, &Level::gameTimeLeft>},
-    {"getGameTimeTotal", levelGet<double, &Level::gameTimeTotal>},
+    {"getGameTime", levelGet<float, &LevelState::now>},
+    {"getGameTimeLeft", levelGet<float, &LevelRules::gameTimeLeft>},
+    {"getGameTimeTotal", levelGet<double, &LevelState::totalTime>},
     {nullptr, nullptr},
 };
 

@@ -25,10 +25,10 @@ int initGame(lua_State* L) {
     const std::string name = checkString(L, 3);
     const std::string secondName = checkString(L, 4);
     const int32_t targetScore = checkInt(L, 5);
-    const int32_t value6 = checkInt(L, 6);
-    const int32_t value7 = checkInt(L, 7);
+    const int32_t firstScriptValue = checkInt(L, 6);
+    const int32_t secondScriptValue = checkInt(L, 7);
     const double totalTime = checkNumber(L, 8);
-    l->init(name, secondName, targetScore, value6, value7, totalTime);
+    l->init(name, secondName, targetScore, firstScriptValue, secondScriptValue, totalTime);
     return 0;
 }
 
@@ -50,7 +50,7 @@ int pauseGame(lua_State* L) {
     }
     if (SpriteManager* sprites = SpriteManager::instance()) sprites->freezeAll();
     g.pauseGame();
-    l->clock().pause();
+    l->state().clock.pause();
     EventRecord<EVENT_TYPE_PAUSE_GAME> record{pauseMusic ? 1 : 0, second ? 1 : 0};
     sendEvent(EVENT_TYPE_PAUSE_GAME, &record);
     return 0;
@@ -67,7 +67,7 @@ int resumeGame(lua_State*) {
     }
     if (SpriteManager* sprites = SpriteManager::instance()) sprites->thawAll();
     g.resumeGame();
-    l->clock().resume();
+    l->state().clock.resume();
     sendEvent(EVENT_TYPE_RESUME_GAME, nullptr);
     return 0;
 }

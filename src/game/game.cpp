@@ -78,10 +78,10 @@ void Game::deleteLevel(Level* level) {
     if (level && level == level_.get()) retireLevel();
 }
 
-Level* Game::initGame(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t value6,
-                      int32_t value7, double totalTime) {
+Level* Game::initGame(const std::string& name, const std::string& secondName, int32_t targetScore,
+                      int32_t firstScriptValue, int32_t secondScriptValue, double totalTime) {
     Level* level = createLevel();
-    level->init(name, secondName, targetScore, value6, value7, totalTime);
+    level->init(name, secondName, targetScore, firstScriptValue, secondScriptValue, totalTime);
     return level;
 }
 

@@ -75,8 +75,8 @@ public:
     Level* level() const { return level_.get(); }
     Level* createLevel();
     void deleteLevel(Level* level);
-    Level* initGame(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t value6,
-                    int32_t value7, double totalTime);
+    Level* initGame(const std::string& name, const std::string& secondName, int32_t targetScore,
+                    int32_t firstScriptValue, int32_t secondScriptValue, double totalTime);
 
     // Game state.
     int32_t gameState() const { return state_; }

@@ -40,9 +40,9 @@ struct AddTableRecord {
     int32_t id, capacity, seatedCount;
     std::string type;
     float matchStreak;
-    int32_t sixth;
+    int32_t reserved;  // always 0
 };
-ZEM_RECORD_FIELDS(AddTableRecord, id, capacity, seatedCount, type, matchStreak, sixth);
+ZEM_RECORD_FIELDS(AddTableRecord, id, capacity, seatedCount, type, matchStreak, reserved);
 struct CustomerRecord {
     int32_t customer;
 };

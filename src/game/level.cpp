@@ -1,4 +1,4 @@
-// The level model: records, lookups, the clock, points, positions and markers, and the routing of
+// The level as owner: building it, the scripts' stores, its spells and items, and the routing of
 // the bus's events to the rules and the service.
 #include "game/level.h"
 
@@ -36,19 +36,19 @@ const int32_t levelSubscriptions[] = {
 
 Level::Level(Game& game)
     : game_(game),
-      clock_(game.timeSource()),
-      luaState_(game.luaState()),
+      state_(game.timeSource()),
       events_(*this),
-      rules_(*this),
-      service_(*this) {
-    waiter_.speed = tuning().spellSpeedNormal;
+      rules_(state_, game_, events_, service_, *this),
+      service_(state_, game_, events_, rules_) {
+    state_.luaState = game.luaState();
+    state_.waiter.speed = tuning().spellSpeedNormal;
     spellBook_ = std::make_unique<LevelSpells>(*this);
     shopItems_ = std::make_unique<LevelShopItems>(*this);
     for (int32_t id : levelSubscriptions) addEventHandler(id, this);
-    clock_.start();
-    clock_.setSampling(true);
-    clock_.sample();
-    clock_.pause();
+    state_.clock.start();
+    state_.clock.setSampling(true);
+    state_.clock.sample();
+    state_.clock.pause();
     game_.pauseGame();
 }
 
@@ -98,15 +98,15 @@ bool Level::onEvent(int32_t eventId, void* data) {
     return false;
 }
 
-void Level::init(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t value6,
-                 int32_t value7, double totalTime) {
-    name_ = name;
-    secondName_ = secondName;
-    targetScore_ = targetScore;
-    value6_ = value6;
-    value7_ = value7;
-    totalTime_ = totalTime;
-    for (MidnightBazaarItem* item : items_) item->reset();
+void Level::init(const std::string& name, const std::string& secondName, int32_t targetScore, int32_t firstScriptValue,
+                 int32_t secondScriptValue, double totalTime) {
+    state_.name = name;
+    state_.secondName = secondName;
+    state_.targetScore = targetScore;
+    state_.firstScriptValue = firstScriptValue;
+    state_.secondScriptValue = secondScriptValue;
+    state_.totalTime = totalTime;
+    for (MidnightBazaarItem* item : state_.items) item->reset();
 }
 
 void Customer::takeTemplate(const CustomerTemplate& t) {
@@ -142,12 +142,12 @@ void Level::createCustomer(int32_t id, const std::string& type, int32_t groupSiz
         c.takeTemplate(*t);
         c.satisfaction = t->initialSatisfaction;
     }
-    customers_[id] = std::move(c);
+    state_.customers[id] = std::move(c);
     events_.addCustomer(id, type, groupSize, static_cast<float>(arrivalTime), queue, table);
 }
 
 void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, const std::string& type,
-                             float matchStreak, int32_t /*sixth: accepted, unused*/) {
+                             float matchStreak) {
     if (capacity > kMaxSeats) {
         logFormat("Warning: capacity %d of table %d cut to %d", capacity, id, kMaxSeats);
         capacity = kMaxSeats;
@@ -158,53 +158,27 @@ void Level::createDinerTable(int32_t id, int32_t capacity, int32_t seatedCount, 
     t.seatedCount = seatedCount;
     t.type = type;
     t.matchStreak = matchStreak;
-    tables_[id] = std::move(t);
+    state_.tables[id] = std::move(t);
     events_.addDinerTable(id, capacity, seatedCount, type, matchStreak);
 }
 
 void Level::createQueue(int32_t id) {
     Queue q;
     q.id = id;
-    queues_[id] = std::move(q);
+    state_.queues[id] = std::move(q);
 }
 
-void Level::createMurga(const std::string& customerType, int32_t time) {
-    murgas_.push_back(Murga{customerType, static_cast<float>(time), 1});
-}
-
-Customer* Level::findCustomer(int32_t id) {
-    const auto it = customers_.find(id);
-    return it == customers_.end() ? nullptr : &it->second;
-}
-
-Table* Level::findTable(int32_t id) {
-    const auto it = tables_.find(id);
-    return it == tables_.end() ? nullptr : &it->second;
-}
-
-Queue* Level::findQueue(int32_t id) {
-    const auto it = queues_.find(id);
-    return it == queues_.end() ? nullptr : &it->second;
-}
-
-int32_t Level::queueCount(int32_t queue) const {
-    const auto it = queues_.find(queue);
-    return it == queues_.end() ? 0 : static_cast<int32_t>(it->second.customers.size());
-}
-
-int32_t Level::queueCustomer(int32_t queue, int32_t position) const {
-    const auto it = queues_.find(queue);
-    if (it == queues_.end() || position < 0 || position >= static_cast<int32_t>(it->second.customers.size())) return -1;
-    return it->second.customers[position];
+void Level::createMurga(const std::string& customerType, int32_t attackTime) {
+    state_.murgas.push_back(Murga{customerType, static_cast<float>(attackTime), 1});
 }
 
 void Level::writePosition(int32_t id, float x, float y, float z, float w) {
-    positions_[id] = PositionalData{x, y, z, w};
+    state_.positions[id] = PositionalData{x, y, z, w};
 }
 
 const PositionalData* Level::readPosition(int32_t id) const {
-    const auto it = positions_.find(id);
-    return it == positions_.end() ? nullptr : &it->second;
+    const auto it = state_.positions.find(id);
+    return it == state_.positions.end() ? nullptr : &it->second;
 }
 
 namespace {
@@ -212,28 +186,29 @@ uint32_t markerBit(int32_t marker) { return 1u << (static_cast<uint32_t>(marker)
 }  // namespace
 
 void Level::setTableMarker(int32_t table, int32_t marker, bool on) {
-    if (Table* t = findTable(table))
+    if (Table* t = state_.findTable(table))
         t->markers = on ? (t->markers | markerBit(marker)) : (t->markers & ~markerBit(marker));
 }
 
 bool Level::getTableMarker(int32_t table, int32_t marker) const {
-    const auto it = tables_.find(table);
-    return it != tables_.end() && (it->second.markers & markerBit(marker)) != 0;
+    const auto it = state_.tables.find(table);
+    return it != state_.tables.end() && (it->second.markers & markerBit(marker)) != 0;
 }
 
 void Level::setWaiterMarker(int32_t marker, bool on) {
-    waiterMarkers_ = on ? (waiterMarkers_ | markerBit(marker)) : (waiterMarkers_ & ~markerBit(marker));
+    state_.waiterMarkers =
+        on ? (state_.waiterMarkers | markerBit(marker)) : (state_.waiterMarkers & ~markerBit(marker));
 }
 
-bool Level::getWaiterMarker(int32_t marker) const { return (waiterMarkers_ & markerBit(marker)) != 0; }
+bool Level::getWaiterMarker(int32_t marker) const { return (state_.waiterMarkers & markerBit(marker)) != 0; }
 
 void Level::clearTableNeighbourhood() {
-    for (auto& [id, table] : tables_) table.neighbours.clear();
+    for (auto& [id, table] : state_.tables) table.neighbours.clear();
 }
 
 void Level::addNeighbourTable(int32_t a, int32_t b) {
-    Table* first = findTable(a);
-    Table* second = findTable(b);
+    Table* first = state_.findTable(a);
+    Table* second = state_.findTable(b);
     if (!first || !second) {
         logFormat("Warning: Trying to add neighbourhood to unknown table %d", first ? b : a);
         return;
@@ -242,110 +217,26 @@ void Level::addNeighbourTable(int32_t a, int32_t b) {
     second->neighbours.insert(a);
 }
 
-int32_t Level::numberOfPreparedOrders() const {
-    int32_t count = 0;
-    for (const Order& order : orders_)
-        if (order.state == ORDER_READY) ++count;
-    return count;
-}
-
-int32_t Level::preparedOrderSize(int32_t n) const {
-    if (n < 1) n = 1;
-    for (const Order& order : orders_)
-        if (order.state == ORDER_READY && --n == 0) return order.size;
-    return -1;
-}
-
-float Level::score() const {
-    return points_[POINTS_TYPE_SERVICE] + points_[POINTS_TYPE_TIP] + points_[POINTS_TYPE_STREAK] +
-           points_[POINTS_TYPE_PATTERN] + points_[POINTS_TYPE_TABLE_MATCH] - points_[POINTS_TYPE_PENALTY];
-}
-
-float Level::gameTimeLeft() const {
-    if (modeOne()) return 1.0f;
-    return static_cast<float>(totalTime_ - clock_.elapsed());
-}
-
-bool Level::customersFighting() const {
-    for (const auto& [id, c] : customers_)
-        if (c.state == CUSTOMER_FIGHTING) return true;
-    return false;
-}
-
-float Level::attraction(const Customer& customer, int32_t otherTemplate) const {
-    const CustomerTemplate* own = game_.findTemplate(customer.templateIndex);
-    if (!own) return 0.0f;
-    const auto it = own->attractions.find(otherTemplate);
-    return it == own->attractions.end() ? 0.0f : it->second;
-}
-
-float Level::neighbourDislikeSum(const Customer& customer, std::vector<int32_t>* disliked) const {
-    const auto own = tables_.find(customer.table);
-    if (customer.table == -1 || own == tables_.end()) return 0.0f;
-    float sum = 0.0f;
-    for (int32_t neighbourId : own->second.neighbours) {
-        const auto neighbour = tables_.find(neighbourId);
-        if (neighbour == tables_.end()) continue;
-        const auto other = customers_.find(neighbour->second.customer);
-        if (other == customers_.end()) continue;
-        const float value = attraction(customer, other->second.templateIndex);
-        sum += value;
-        if (value < 0.0f && disliked) disliked->push_back(other->first);
-    }
-    return sum;
-}
-
-bool Level::modeOne() const { return game_.gameMode() == 1; }
-
 // --- Spells and shop items -----------------------------------------------------------------------
 
-Spell* Level::findSpell(const std::string& name) const {
-    for (Spell* spell : spells_)
-        if (spell->name() == name) return spell;
-    return nullptr;
-}
-
 int32_t Level::spellState(const std::string& name, float* progress) const {
-    if (Spell* spell = findSpell(name)) return spell->state(progress);
+    if (Spell* spell = state_.findSpell(name)) return spell->state(progress);
     logFormat("Error: No state for spell %s", name.c_str());
     return SPELL_INVALID;
 }
 
 void Level::cancelSpell(const std::string& name) {
-    for (Spell* spell : spells_)
+    for (Spell* spell : state_.spells)
         if (spell->name() == name) spell->cancel(true);
 }
 
 void Level::cancelOtherSpells(const Spell* keep) {
-    for (Spell* spell : spells_)
+    for (Spell* spell : state_.spells)
         if (spell != keep) spell->cancel(true);
 }
 
-bool Level::canSwapTables(int32_t a, int32_t b) {
-    if (a == b) return false;
-    Table* first = findTable(a);
-    Table* second = findTable(b);
-    if (!first || !second) return false;
-    // A cleaning under way finishes at its own table (the scripts answer with that table's id).
-    if (first->render == TABLE_RENDER_BEING_CLEANED || second->render == TABLE_RENDER_BEING_CLEANED) return false;
-    const auto fits = [this](const Table& from, const Table& to) {
-        const Customer* guest = findCustomer(from.customer);
-        if (!guest) return true;
-        return to.capacity >= guest->groupSize && guest->state != CUSTOMER_LEAVING && guest->state != CUSTOMER_FIGHTING;
-    };
-    return fits(*first, *second) && fits(*second, *first);
-}
-
-bool Level::murgaInProgress() const { return murgaSpell_ && murgaSpell_->isActive(); }
-
-MidnightBazaarItem* Level::findItem(const std::string& name) const {
-    for (MidnightBazaarItem* item : items_)
-        if (item->name() == name) return item;
-    return nullptr;
-}
-
 bool Level::setItemRank(const std::string& name, int32_t rank, float value) {
-    MidnightBazaarItem* item = findItem(name);
+    MidnightBazaarItem* item = state_.findItem(name);
     if (!item) {
         logFormat("Error: Unknown setting item rank %s", name.c_str());
         return false;
@@ -355,23 +246,12 @@ bool Level::setItemRank(const std::string& name, int32_t rank, float value) {
 }
 
 float Level::itemValue(const std::string& name) {
-    MidnightBazaarItem* item = findItem(name);
+    MidnightBazaarItem* item = state_.findItem(name);
     if (!item) {
         logFormat("Error: Can't find item %s", name.c_str());
         return -1.0f;
     }
     return item->value();
-}
-
-float Level::shoesSpeed() { return shopItems_->shoes.speed(); }
-
-bool Level::lightningRodFlag() {
-    MidnightBazaarItem* rod = findItem("lightning_rod");
-    if (!rod) return false;
-    int32_t rank = -1;
-    float value = 0.0f;
-    rod->getRank(&rank, &value);
-    return rank > 0;
 }
 
 bool Level::replaced() const { return game_.level() != this; }

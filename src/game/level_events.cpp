@@ -35,7 +35,9 @@ void LevelEvents::customerChangeSatisfaction(int32_t customer) {
 
 void LevelEvents::customerLeaving(int32_t customer) { send<EVENT_TYPE_LEVEL_CUSTOMER_LEAVING>({customer}); }
 
-void LevelEvents::updateHighlights() { send<EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS>({level_.highlightsEnabled() ? 1 : 0}); }
+void LevelEvents::updateHighlights() {
+    send<EVENT_TYPE_LEVEL_UPDATE_HIGHLIGHTS>({level_.state().highlightsEnabled ? 1 : 0});
+}
 
 void LevelEvents::tableOptionHighlight(int32_t option, int32_t first, int32_t second, const std::string& text) {
     send<EVENT_TYPE_LEVEL_TABLE_OPTION_HIGHLIGHT>({option, first, second, text});

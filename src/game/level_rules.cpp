@@ -40,43 +40,48 @@ std::string baseType(const std::string& type) {
 }
 }  // namespace
 
-LevelRules::LevelRules(Level& level)
-    : level_(level), sendsBeforeCreation_(eventManager() ? eventManager()->sendsStarted() : 0) {}
+LevelRules::LevelRules(LevelState& state, Game& game, LevelEvents& events, LevelService& service, const Level& owner)
+    : state_(state),
+      game_(game),
+      events_(events),
+      service_(service),
+      owner_(owner),
+      sendsBeforeCreation_(eventManager() ? eventManager()->sendsStarted() : 0) {}
 
 // --- The per-frame update ------------------------------------------------------------------------
 
 void LevelRules::update(float delta) {
-    level_.clock_.sample();
-    const int32_t state = level_.game_.gameState();
-    if (state == GAME_STATE_PAUSED || level_.stopped_ || state != GAME_STATE_LEVEL) return;
+    state_.clock.sample();
+    const int32_t state = game_.gameState();
+    if (state == GAME_STATE_PAUSED || state_.stopped || state != GAME_STATE_LEVEL) return;
 
     // A handler of any event a step sends may replace this level: the rest of the update is dropped.
-    const auto live = [this] { return !level_.replaced(); };
-    level_.service().handleSpellTasks();
-    if (live()) level_.service().handleClicks();
-    if (live() && level_.modeOne() && !level_.stopped_ && level_.game_.lives() <= 0) {
-        level_.events().levelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
+    const auto live = [this] { return !replaced(); };
+    service_.handleSpellTasks();
+    if (live()) service_.handleClicks();
+    if (live() && livesMode() && !state_.stopped && game_.lives() <= 0) {
+        events_.levelEnded(LEVEL_END_CODE_TOO_MANY_CUSTOMERS_LEFT_PISSED);
         stopLevel();
     }
-    if (live() && !level_.murgaInProgress()) arrivals();
+    if (live() && !state_.murgaInProgress()) arrivals();
     if (live()) murgaArrivals();
-    if (live() && !level_.murgaInProgress()) queuePatience();
-    if (live() && !level_.murgaInProgress()) tableCustomers();
-    if (live() && !level_.murgaInProgress()) level_.service().kitchen();
-    if (live() && !level_.murgaInProgress()) neighbourDisturbance();
-    if (live() && !level_.murgaInProgress()) fightTimeouts();
-    if (live()) level_.service().dispatchWaiterTask();
+    if (live() && !state_.murgaInProgress()) queuePatience();
+    if (live() && !state_.murgaInProgress()) tableCustomers();
+    if (live() && !state_.murgaInProgress()) service_.kitchen();
+    if (live() && !state_.murgaInProgress()) neighbourDisturbance();
+    if (live() && !state_.murgaInProgress()) fightTimeouts();
+    if (live()) service_.dispatchWaiterTask();
     if (live()) tableDisturbedFlags();
     if (live()) advanceSpells(delta);
     if (live()) removeFinishedOrders();
-    if (live() && level_.gameTimeLeft() <= 0.0f && !level_.modeOne() && level_.totalTime_ > 0.0) {
-        level_.events().timerFinished();
+    if (live() && gameTimeLeft() <= 0.0f && !livesMode() && state_.totalTime > 0.0) {
+        events_.timerFinished();
     }
 }
 
 void LevelRules::arrivals() {
     const float t = now();
-    for (auto& [id, c] : level_.customers_) {
+    for (auto& [id, c] : state_.customers) {
         if (c.arrived || c.state != CUSTOMER_CREATED || !(t > c.arrivalTime)) continue;
         if (c.queue == -1 && c.table == -1) {
             c.state = CUSTOMER_GONE;
@@ -86,7 +91,7 @@ void LevelRules::arrivals() {
             c.arrived = 1;
             c.menuDeadline = t + c.menuReadingTime;
             seatCustomer(id, c.table);
-        } else if (Queue* queue = level_.findQueue(c.queue)) {
+        } else if (Queue* queue = state_.findQueue(c.queue)) {
             if (static_cast<int32_t>(queue->customers.size()) < tuning().maxQueueLength) {
                 c.state = CUSTOMER_QUEUED;
                 c.render = RENDER_IDLE;
@@ -94,11 +99,11 @@ void LevelRules::arrivals() {
                 c.arrived = 1;
                 c.queueDeadline = t + c.queuePatienceInterval;
                 appendQueueCustomer(c.queue, id);
-                level_.events().gameEvent(GAME_EVENT_CUSTOMER_SPAWNED, id);
-            } else if (level_.modeOne() && level_.queues_.size() > 1) {
+                events_.gameEvent(GAME_EVENT_CUSTOMER_SPAWNED, id);
+            } else if (livesMode() && state_.queues.size() > 1) {
                 // Shares the C library generator with the scripts' math.random, so their seed counts.
-                const size_t r = static_cast<size_t>(std::rand()) % (level_.queues_.size() - 1);
-                c.queue = std::next(level_.queues_.begin(), static_cast<long>(r))->first;
+                const size_t r = static_cast<size_t>(std::rand()) % (state_.queues.size() - 1);
+                c.queue = std::next(state_.queues.begin(), static_cast<long>(r))->first;
             }
         }
         // A queue that does not exist (yet): the customer waits, as at a full queue.
@@ -106,36 +111,36 @@ void LevelRules::arrivals() {
 }
 
 void LevelRules::murgaArrivals() {
-    if (!level_.fights_.empty()) return;
+    if (!state_.fights.empty()) return;
     const float t = now();
-    for (Murga& murga : level_.murgas_) {
+    for (Murga& murga : state_.murgas) {
         if (!murga.pending || !(t > murga.attackTime)) continue;
-        const bool seated = std::any_of(level_.tables_.begin(), level_.tables_.end(), [&](const auto& entry) {
+        const bool seated = std::any_of(state_.tables.begin(), state_.tables.end(), [&](const auto& entry) {
             const Table& table = entry.second;
-            const auto it = level_.customers_.find(table.customer);
-            return table.capacity > 0 && it != level_.customers_.end() && it->second.type == murga.customerType;
+            const auto it = state_.customers.find(table.customer);
+            return table.capacity > 0 && it != state_.customers.end() && it->second.type == murga.customerType;
         });
         if (!seated) continue;
         murga.pending = 0;
-        level_.murgaTargetType_ = murga.customerType;
-        level_.addSpellTask("murga");
+        state_.murgaTargetType = murga.customerType;
+        service_.addSpellTask("murga");
     }
 }
 
 void LevelRules::queuePatience() {
     const float t = now();
-    for (auto& [queueId, queue] : level_.queues_) {
+    for (auto& [queueId, queue] : state_.queues) {
         queueWalk_.assign(queue.customers.begin(), queue.customers.end());
         for (size_t i = 0; i < queueWalk_.size(); ++i) {
             const int32_t id = queueWalk_[i];
-            Customer* c = level_.findCustomer(id);
-            Queue* current = level_.findQueue(queueId);
+            Customer* c = state_.findCustomer(id);
+            Queue* current = state_.findQueue(queueId);
             if (!c || !current || !inQueue(*current, id)) continue;
             if (!(t > c->queueDeadline)) continue;
             changeCustomerSatisfaction(id, tuning().standardPatiencePenalty);
             c->queueDeadline = t + c->queuePatienceInterval;
             if (c->satisfaction <= 0.0f) {
-                level_.events().pointsChange(POINTS_TYPE_PENALTY, -1, c->queue, POINTS_PENALTY_CUSTOMER_LEFT);
+                events_.pointsChange(POINTS_TYPE_PENALTY, -1, c->queue, POINTS_PENALTY_CUSTOMER_LEFT);
                 walkOut(id);
                 loseLife();
             }
@@ -144,7 +149,7 @@ void LevelRules::queuePatience() {
 }
 
 void LevelRules::tableCustomers() {
-    for (auto& [id, c] : level_.customers_)
+    for (auto& [id, c] : state_.customers)
         if (c.table != -1) tableCustomer(c);
 }
 
@@ -154,9 +159,9 @@ void LevelRules::tableCustomer(Customer& c) {
     // A customer who has already gone (state 11) but is still listed at its table is not sent
     // out a second time.
     if (c.satisfaction <= 0.0f && !leavingOrFighting(c) && c.state != CUSTOMER_GONE && !c.disturbed) {
-        level_.dropOrders(id);
+        service_.dropOrders(id);
         setTableRender(c.table, TABLE_RENDER_EMPTY);
-        level_.events().pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        events_.pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
         walkOut(id);
         loseLife();
         return;
@@ -166,14 +171,14 @@ void LevelRules::tableCustomer(Customer& c) {
         if (t > c.menuDeadline) {
             c.state = CUSTOMER_ORDERING;
             c.render = RENDER_ORDERING;
-            level_.events().customerStateChange(id);
+            events_.customerStateChange(id);
             setTableRender(c.table, TABLE_RENDER_MENUS);
             c.orderingDeadline = t + c.orderingPatienceInterval;
             if (c.disturbed) {
                 c.disturbed = 0;
                 c.disturbanceDeadline = t + c.neighbourGraceTime;
             }
-            level_.events().gameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
+            events_.gameEvent(GAME_EVENT_CUSTOMER_ORDERS, id);
         }
         break;
     case CUSTOMER_ORDERING:
@@ -196,12 +201,12 @@ void LevelRules::tableCustomer(Customer& c) {
         if (t > c.eatingEnd) {
             c.state = CUSTOMER_PAYING;
             c.render = RENDER_PAYING;
-            level_.events().customerStateChange(id);
+            events_.customerStateChange(id);
             setTableRender(c.table, TABLE_RENDER_EMPTY_PLATES);
             c.payingDeadline = t + c.payingPatienceInterval;
-            level_.events().gameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
+            events_.gameEvent(GAME_EVENT_CUSTOMER_PAYING, id);
         } else if (t > c.nextPlateStep) {
-            Table* table = level_.findTable(c.table);
+            Table* table = state_.findTable(c.table);
             if (table && table->render >= TABLE_RENDER_FULL_PLATES && table->render <= TABLE_RENDER_HALF_FULL_PLATES) {
                 c.nextPlateStep = t + c.eatingTime * 0.25f;
                 setTableRender(c.table, table->render + 1);
@@ -214,22 +219,22 @@ void LevelRules::tableCustomer(Customer& c) {
 
 void LevelRules::patienceRanOut(Customer& c) {
     const int32_t id = c.id;
-    level_.dropOrders(id);
+    service_.dropOrders(id);
     if (findSomeoneToFight(c)) return;
-    level_.events().pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+    events_.pointsChange(POINTS_TYPE_PENALTY, c.table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
     walkOut(id);
     loseLife();
 }
 
 void LevelRules::neighbourDisturbance() {
     const float t = now();
-    for (auto& [id, c] : level_.customers_) {
+    for (auto& [id, c] : state_.customers) {
         if (c.table == -1) {
             c.disturbed = 0;
         } else if (c.state == CUSTOMER_FIGHTING) {
             continue;
         } else if (c.state == CUSTOMER_ORDERING || c.state == CUSTOMER_WAITING_FOR_FOOD || c.state == CUSTOMER_PAYING) {
-            const float sum = level_.neighbourDislikeSum(c);
+            const float sum = neighbourDislikeSum(c);
             if (sum < 0.0f && !c.disturbed) {
                 changeCustomerSatisfaction(id, sum * 10.0f);
                 c.disturbed = 1;
@@ -247,33 +252,33 @@ void LevelRules::neighbourDisturbance() {
 
 void LevelRules::fightTimeouts() {
     const float t = now();
-    for (const Fight& fight : level_.fights_) {
-        Customer* attacker = level_.findCustomer(fight.attacker);
-        Customer* victim = level_.findCustomer(fight.victim);
+    for (const Fight& fight : state_.fights) {
+        Customer* attacker = state_.findCustomer(fight.attacker);
+        Customer* victim = state_.findCustomer(fight.victim);
         if (!attacker || !victim) continue;
-        if (victim->table == level_.rolloTarget_ && level_.rolloState_ == ROLLO_STATE_AT_TABLE) continue;
+        if (victim->table == state_.rolloTargetTable && state_.rolloState == ROLLO_STATE_AT_TABLE) continue;
         if (t > victim->fightDeadline) {
             victim->fightDeadline = t + FIGHT_DURATION;
             const int32_t victimId = fight.victim;  // the stop below removes this fight
-            level_.events().fightStop(victimId);
-            level_.events().updateHighlights();
+            events_.fightStop(victimId);
+            events_.updateHighlights();
             return;
         }
     }
 }
 
 void LevelRules::tableDisturbedFlags() {
-    for (auto& [id, table] : level_.tables_) updateTableDisturbed(table);
+    for (auto& [id, table] : state_.tables) updateTableDisturbed(table);
 }
 
 void LevelRules::updateTableDisturbed(Table& table) {
     bool flag = false;
-    const Customer* c = level_.findCustomer(table.customer);
+    const Customer* c = state_.findCustomer(table.customer);
     if (c && !leavingOrFighting(*c)) {
         for (int32_t neighbourId : table.neighbours) {
-            const Table* neighbour = level_.findTable(neighbourId);
-            const Customer* other = neighbour ? level_.findCustomer(neighbour->customer) : nullptr;
-            if (other && level_.attraction(*c, other->templateIndex) < 0.0f) {
+            const Table* neighbour = state_.findTable(neighbourId);
+            const Customer* other = neighbour ? state_.findCustomer(neighbour->customer) : nullptr;
+            if (other && attraction(*c, other->templateIndex) < 0.0f) {
                 flag = true;
                 break;
             }
@@ -281,27 +286,27 @@ void LevelRules::updateTableDisturbed(Table& table) {
     }
     if (flag == (table.disturbed != 0)) return;
     table.disturbed = flag ? 1 : 0;
-    level_.events().tableStateChange(table.id);
+    events_.tableStateChange(table.id);
 }
 
 void LevelRules::advanceSpells(float delta) {
     const float t = now();
-    for (Spell* spell : level_.spells_) {
+    for (Spell* spell : state_.spells) {
         float progress = 0.0f;
         if (spell->isActive() || spell->state(&progress) == SPELL_COOLDOWN) spell->update(t, delta);
     }
 }
 
 void LevelRules::removeFinishedOrders() {
-    level_.orders_.remove_if([](const Order& o) { return o.state < ORDER_TAKEN || o.state > ORDER_CARRIED; });
+    state_.orders.remove_if([](const Order& o) { return o.state < ORDER_TAKEN || o.state > ORDER_CARRIED; });
 }
 
 // --- Queues ----------------------------------------------------------------------------------------
 
 void LevelRules::appendQueueCustomer(int32_t queueId, int32_t customerId) {
-    Queue* queue = level_.findQueue(queueId);
+    Queue* queue = state_.findQueue(queueId);
     if (!queue) return;
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id %d in queue command", customerId);
         return;
@@ -309,16 +314,16 @@ void LevelRules::appendQueueCustomer(int32_t queueId, int32_t customerId) {
     queue->customers.push_back(customerId);
     c->queue = queueId;
     c->table = -1;
-    level_.events().moveCustomerToQueue(customerId, queueId);
+    events_.moveCustomerToQueue(customerId, queueId);
 }
 
 void LevelRules::removeQueueCustomer(int32_t queueId, int32_t customerId) {
-    Queue* queue = level_.findQueue(queueId);
+    Queue* queue = state_.findQueue(queueId);
     if (!queue) {
         logFormat("ERROR: Invalid queue id %d to removeQueuedCustomer %d to", queueId, customerId);
         return;
     }
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id %d in queue command", customerId);
         return;
@@ -327,20 +332,20 @@ void LevelRules::removeQueueCustomer(int32_t queueId, int32_t customerId) {
     c->table = -1;
     const auto it = std::find(queue->customers.begin(), queue->customers.end(), customerId);
     if (it != queue->customers.end()) queue->customers.erase(it);
-    level_.events().removeCustomerFromQueue(customerId, queueId);
-    if (customersFinishedTest()) level_.events().customersFinished(customerId);
+    events_.removeCustomerFromQueue(customerId, queueId);
+    if (customersFinishedTest()) events_.customersFinished(customerId);
 }
 
 void LevelRules::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int32_t to) {
-    Queue* source = level_.findQueue(from);
+    Queue* source = state_.findQueue(from);
     if (!source) {
         logFormat("ERROR: Invalid from queue id %d to moveCustomerAmongstQueues %d to", from, customerId);
         return;
     }
     if (from == to && source->customers.size() < 2) return;
-    Queue* target = level_.findQueue(to);
+    Queue* target = state_.findQueue(to);
     if (!target) return;
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id %d in moveCustomerAmongstQueues command", customerId);
         return;
@@ -354,19 +359,19 @@ void LevelRules::moveCustomerAmongstQueues(int32_t customerId, int32_t from, int
     target->customers.push_back(customerId);
     c->queue = to;
     c->table = -1;
-    level_.events().moveCustomerAmongstQueue(customerId, from, to);
+    events_.moveCustomerAmongstQueue(customerId, from, to);
 }
 
 // --- Tables ----------------------------------------------------------------------------------------
 
 void LevelRules::seatCustomer(int32_t customerId, int32_t tableId) {
     static const char* const where = "Zem::Level::seatCustomer";
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId, where);
         return;
     }
-    Table* table = level_.findTable(tableId);
+    Table* table = state_.findTable(tableId);
     if (!table) {
         logFormat("ERROR: Invalid table id (%d) passed to (%s)", tableId, where);
         return;
@@ -386,27 +391,26 @@ void LevelRules::seatCustomer(int32_t customerId, int32_t tableId) {
     const float bonus = tuning().standardPatienceBonus;
     if (table->type != base) {
         addCustomerSatisfaction(customerId, bonus);
-        level_.events().customerStateChange(customerId);
-        level_.events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
+        events_.customerStateChange(customerId);
+        events_.pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->type = base;
         table->matchStreak = 1.0f;
     } else {
-        level_.events().pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
+        events_.pointsChange(POINTS_TYPE_SERVICE, tableId, -1, POINTS_SEATED);
         table->matchStreak = std::min(table->matchStreak + 1.0f, 3.0f);
-        level_.events().pointsChange(POINTS_TYPE_TABLE_MATCH, tableId, -1,
-                                     table->matchStreak * POINTS_TABLE_MATCH_BONUS);
+        events_.pointsChange(POINTS_TYPE_TABLE_MATCH, tableId, -1, table->matchStreak * POINTS_TABLE_MATCH_BONUS);
         c->emotion = EMOTION_LAUGHING;
         addCustomerSatisfaction(customerId, std::max(table->matchStreak, 1.0f) * bonus);
-        level_.events().customerStateChange(customerId);
+        events_.customerStateChange(customerId);
     }
     table->seatedCount = c->groupSize;
     table->customer = customerId;
-    level_.events().moveCustomerToTable(customerId, tableId);
-    level_.events().gameEvent(GAME_EVENT_CUSTOMER_SEATED, customerId);
+    events_.moveCustomerToTable(customerId, tableId);
+    events_.gameEvent(GAME_EVENT_CUSTOMER_SEATED, customerId);
 }
 
 void LevelRules::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
-    Table* table = level_.findTable(tableId);
+    Table* table = state_.findTable(tableId);
     if (!table) {
         logFormat("ERROR: Invalid table id (%d) passed to (%s)", tableId, "Zem::Level::removeCustomerFromTable");
         return;
@@ -416,37 +420,37 @@ void LevelRules::removeCustomerFromTable(int32_t customerId, int32_t tableId) {
         table->seatedCount = 0;
     }
     table->customer = -1;
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id (%d) in queue command", customerId);
         return;
     }
     c->table = -1;
     c->queue = -1;
-    level_.events().removeCustomerFromTable(customerId, tableId);
-    level_.events().tableStateChange(tableId);
-    if (customersFinishedTest()) level_.events().customersFinished(customerId);
+    events_.removeCustomerFromTable(customerId, tableId);
+    events_.tableStateChange(tableId);
+    if (customersFinishedTest()) events_.customersFinished(customerId);
 }
 
 void LevelRules::setTableRender(int32_t tableId, int32_t render) {
-    Table* table = level_.findTable(tableId);
+    Table* table = state_.findTable(tableId);
     if (!table) return;
     table->render = render;
-    level_.events().tableStateChange(tableId);
-    if (render == TABLE_RENDER_EMPTY) level_.refreshHighlights();
+    events_.tableStateChange(tableId);
+    if (render == TABLE_RENDER_EMPTY) service_.refreshHighlights();
 }
 
 void LevelRules::setTableIcon(int32_t tableId, int32_t icon) {
-    Table* table = level_.findTable(tableId);
+    Table* table = state_.findTable(tableId);
     if (!table) return;
     table->icon = icon;
-    level_.events().tableStateChange(tableId);
+    events_.tableStateChange(tableId);
 }
 
 // --- Satisfaction, walking out, lives -------------------------------------------------------------
 
 void LevelRules::changeCustomerSatisfaction(int32_t customerId, float delta) {
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) {
         logFormat("ERROR: Invalid customer id (%d) in passed to (%s)", customerId,
                   "Zem::Level::changeCustomerSatisfaction");
@@ -455,62 +459,61 @@ void LevelRules::changeCustomerSatisfaction(int32_t customerId, float delta) {
     c->satisfaction = std::clamp(c->satisfaction, 0.0f, 100.0f);
     c->satisfaction = std::clamp(c->satisfaction + delta, 0.0f, 100.0f);
     c->emotion = delta < 0.0f ? EMOTION_ANGRY : EMOTION_HAPPY;
-    level_.events().customerChangeSatisfaction(customerId);
+    events_.customerChangeSatisfaction(customerId);
 }
 
 void LevelRules::addCustomerSatisfaction(int32_t customerId, float delta) {
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c || leavingOrFighting(*c)) return;
     c->satisfaction = std::min(c->satisfaction + delta, 100.0f);
-    level_.events().customerChangeSatisfaction(customerId);
+    events_.customerChangeSatisfaction(customerId);
 }
 
 void LevelRules::walkOut(int32_t customerId) {
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) return;
-    if (level_.selectedQueue_ != -1 && level_.queueCustomer(level_.selectedQueue_, 0) == customerId)
-        level_.selectedQueue_ = -1;
+    if (state_.selectedQueue != -1 && state_.queueCustomer(state_.selectedQueue, 0) == customerId)
+        state_.selectedQueue = -1;
     c->state = CUSTOMER_LEAVING;
     c->render = RENDER_LEAVING;
     c->emotion = EMOTION_NONE;
-    level_.events().customerLeaving(customerId);
-    level_.refreshHighlights();
+    events_.customerLeaving(customerId);
+    service_.refreshHighlights();
 }
 
 void LevelRules::loseLife() {
-    if (level_.replaced()) return;  // the lives are the new game's by now
-    Game& game = level_.game_;
-    if (level_.modeOne()) game.setLives(game.lives() > 0 ? game.lives() - 1 : 0);  // scripts may set any count
+    if (replaced()) return;                                                      // the lives are the new game's by now
+    if (livesMode()) game_.setLives(game_.lives() > 0 ? game_.lives() - 1 : 0);  // scripts may set any count
 }
 
 void LevelRules::stopLevel() {
-    if (level_.stopped_) return;
-    level_.stopped_ = 1;
-    if (!level_.replaced()) level_.game_.pauseGame();  // the game may run a new level by now
-    level_.clock_.pause();
+    if (state_.stopped) return;
+    state_.stopped = 1;
+    if (!replaced()) game_.pauseGame();  // the game may run a new level by now
+    state_.clock.pause();
 }
 
 bool LevelRules::customersFinishedTest() {
-    bool finished = !level_.modeOne();
+    bool finished = !livesMode();
     if (finished)
-        for (const auto& [id, c] : level_.customers_)
+        for (const auto& [id, c] : state_.customers)
             if (c.state != CUSTOMER_LEAVING && c.state != CUSTOMER_GONE) {
                 finished = false;
                 break;
             }
-    level_.customersFinished_ = finished ? 1 : 0;
+    state_.customersFinished = finished ? 1 : 0;
     return finished;
 }
 
 bool LevelRules::tablesFinishedTest() {
-    bool finished = !level_.modeOne();
+    bool finished = !livesMode();
     if (finished)
-        for (const auto& [id, table] : level_.tables_)
+        for (const auto& [id, table] : state_.tables)
             if (table.render != TABLE_RENDER_EMPTY) {
                 finished = false;
                 break;
             }
-    level_.tablesFinished_ = finished ? 1 : 0;
+    state_.tablesFinished = finished ? 1 : 0;
     return finished;
 }
 
@@ -518,15 +521,15 @@ bool LevelRules::tablesFinishedTest() {
 
 bool LevelRules::findSomeoneToFight(Customer& c) {
     std::vector<int32_t> disliked;
-    level_.neighbourDislikeSum(c, &disliked);
+    neighbourDislikeSum(c, &disliked);
     for (int32_t victimId : disliked) {
-        const Customer* victim = level_.findCustomer(victimId);
+        const Customer* victim = state_.findCustomer(victimId);
         if (!victim || victim->type == "mrdour" || !canFight(*victim)) continue;
         const int32_t attackerId = c.id;
         const int32_t attackerTable = c.table;
         const int32_t victimTable = victim->table;
-        level_.events().fightStart(attackerId, victimId, locationOfTable(victimTable));
-        level_.events().updateHighlights();
+        events_.fightStart(attackerId, victimId, locationOfTable(victimTable));
+        events_.updateHighlights();
         logFormat(
             "*** foundSomeoneToFight() Victim found. *** C: ( %d ), T: ( %d ), VictimID: ( %d ), Victim Table: ( %d ).",
             attackerId, attackerTable, victimId, victimTable);
@@ -536,8 +539,8 @@ bool LevelRules::findSomeoneToFight(Customer& c) {
 }
 
 void LevelRules::startFight(int32_t attackerId, int32_t victimId) {
-    Customer* attacker = level_.findCustomer(attackerId);
-    Customer* victim = level_.findCustomer(victimId);
+    Customer* attacker = state_.findCustomer(attackerId);
+    Customer* victim = state_.findCustomer(victimId);
     if (!attacker || !victim || attackerId == victimId) return;
     if (!canFight(*attacker) || !canFight(*victim)) {
         logFormat("Fight of %d with %d refused: one of them is leaving or fighting already", attackerId, victimId);
@@ -547,39 +550,38 @@ void LevelRules::startFight(int32_t attackerId, int32_t victimId) {
     attacker->state = CUSTOMER_FIGHTING;
     attacker->render = RENDER_NONE;
     attacker->fightDeadline = t + FIGHT_DURATION;
-    level_.events().customerStateChange(attackerId);
-    level_.dropOrders(attackerId);
+    events_.customerStateChange(attackerId);
+    service_.dropOrders(attackerId);
     victim->state = CUSTOMER_FIGHTING;
     victim->render = RENDER_FIGHTING;
     victim->fightPartner = attackerId;
     victim->fightDeadline = t + FIGHT_DURATION;
-    level_.events().customerStateChange(victimId);
-    level_.dropOrders(victimId);
-    level_.fights_.push_back(Fight{attackerId, victimId});
-    level_.refreshHighlights();
+    events_.customerStateChange(victimId);
+    service_.dropOrders(victimId);
+    state_.fights.push_back(Fight{attackerId, victimId});
+    service_.refreshHighlights();
 }
 
 void LevelRules::stopFight(int32_t victimId) {
-    Customer* victim = level_.findCustomer(victimId);
+    Customer* victim = state_.findCustomer(victimId);
     if (!victim) return;
-    Customer* attacker = level_.findCustomer(victim->fightPartner);
+    Customer* attacker = state_.findCustomer(victim->fightPartner);
     if (!attacker) return;
     // A stop for a pair that is not fighting (any more) would send them out and charge them twice.
     // Ended before the fighters leave: a handler of their leaving may send the stop again.
-    std::list<Fight>& fights = level_.fights_;
+    std::list<Fight>& fights = state_.fights;
     const auto fight = std::find_if(fights.begin(), fights.end(), [&](const Fight& f) { return f.victim == victimId; });
     if (fight == fights.end()) return;
     fights.erase(fight);
     const int32_t attackerId = attacker->id;
     stopFighter(*victim);
     stopFighter(*attacker);
-    victim = level_.findCustomer(victimId);
-    attacker = level_.findCustomer(attackerId);
-    LevelEvents& events = level_.events();
+    victim = state_.findCustomer(victimId);
+    attacker = state_.findCustomer(attackerId);
     if (victim && !victim->grabbed)
-        events.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        events_.pointsChange(POINTS_TYPE_PENALTY, victim->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
     if (attacker && !attacker->grabbed)
-        events.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
+        events_.pointsChange(POINTS_TYPE_PENALTY, attacker->table, -1, POINTS_PENALTY_CUSTOMER_LEFT);
 }
 
 void LevelRules::stopFighter(Customer& fighter) {
@@ -587,10 +589,10 @@ void LevelRules::stopFighter(Customer& fighter) {
     fighter.state = CUSTOMER_LEAVING;
     fighter.emotion = EMOTION_NONE;
     fighter.render = RENDER_LEAVING;
-    level_.events().customerStateChange(id);
-    Customer* c = level_.findCustomer(id);
+    events_.customerStateChange(id);
+    Customer* c = state_.findCustomer(id);
     if (!c) return;
-    if (Table* table = level_.findTable(c->table)) {
+    if (Table* table = state_.findTable(c->table)) {
         if (table->render == TABLE_RENDER_MENUS) {
             table->seatedCount = 0;
             setTableRender(table->id, TABLE_RENDER_EMPTY);
@@ -599,49 +601,49 @@ void LevelRules::stopFighter(Customer& fighter) {
         }
     }
     walkOut(id);
-    c = level_.findCustomer(id);
+    c = state_.findCustomer(id);
     if (c && !c->grabbed) loseLife();
 }
 
 // --- Scripts' answers and the level end -----------------------------------------------------------
 
 void LevelRules::customerEmotionFinished(int32_t customerId) {
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) return;
     c->emotion = EMOTION_NONE;
-    level_.events().customerStateChange(customerId);
-    c = level_.findCustomer(customerId);
+    events_.customerStateChange(customerId);
+    c = state_.findCustomer(customerId);
     if (c && c->state == CUSTOMER_LEAVING) {
         c->state = CUSTOMER_GONE;
-        level_.events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+        events_.gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
     }
 }
 
 void LevelRules::customerLeft(int32_t customerId) {
-    Customer* c = level_.findCustomer(customerId);
+    Customer* c = state_.findCustomer(customerId);
     if (!c) return;
     if (c->table == -1) {
         if (c->queue != -1) {
             const int32_t queue = c->queue;
-            if (level_.selectedQueue_ == queue) level_.selectedQueue_ = -1;
+            if (state_.selectedQueue == queue) state_.selectedQueue = -1;
             removeQueueCustomer(queue, customerId);
-            level_.events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+            events_.gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
         }
     } else {
         const int32_t tableId = c->table;
         removeCustomerFromTable(customerId, tableId);
-        level_.events().gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
-        if (Table* table = level_.findTable(tableId)) {
+        events_.gameEvent(GAME_EVENT_CUSTOMER_LEFT, customerId);
+        if (Table* table = state_.findTable(tableId)) {
             if (table->render == TABLE_RENDER_MENUS) setTableRender(tableId, TABLE_RENDER_EMPTY);
-            table = level_.findTable(tableId);
-            if (table && table->render == TABLE_RENDER_EMPTY) level_.refreshHighlights();
+            table = state_.findTable(tableId);
+            if (table && table->render == TABLE_RENDER_EMPTY) service_.refreshHighlights();
         }
     }
-    if ((c = level_.findCustomer(customerId))) c->state = CUSTOMER_GONE;
+    if ((c = state_.findCustomer(customerId))) c->state = CUSTOMER_GONE;
 }
 
 void LevelRules::tableCleaned(int32_t tableId) {
-    Table* table = level_.findTable(tableId);
+    Table* table = state_.findTable(tableId);
     if (!table) return;
     // Only the cleaning that was started ends here; anything else at that id keeps its state.
     if (table->render != TABLE_RENDER_BEING_CLEANED) {
@@ -652,13 +654,13 @@ void LevelRules::tableCleaned(int32_t tableId) {
     setTableRender(tableId, TABLE_RENDER_EMPTY);
     const bool tables = tablesFinishedTest();
     const bool customers = customersFinishedTest();
-    if (tables && customers) level_.events().tablesFinished(tableId);
+    if (tables && customers) events_.tablesFinished(tableId);
 }
 
 void LevelRules::gameStateChanged(int32_t state) {
     if (state != GAME_STATE_LEVEL) return;
-    level_.clock_.resume();
-    level_.clock_.restart();
+    state_.clock.resume();
+    state_.clock.restart();
 }
 
 void LevelRules::customersFinished() {
@@ -680,24 +682,56 @@ void LevelRules::timerFinished() {
     // predecessor's timer. A paused level still ends: the event says the time is up.
     const EventManager* bus = eventManager();
     if (bus && bus->currentSend() <= sendsBeforeCreation_) return;
-    if (!level_.stopped_) {
-        level_.events().levelEnded(LEVEL_END_CODE_TIME_UP);
+    if (!state_.stopped) {
+        events_.levelEnded(LEVEL_END_CODE_TIME_UP);
         stopLevel();
     }
 }
 
 void LevelRules::pointsChanged(const PointsRecord& record) {
-    if (record.type >= 0 && record.type < 6) level_.points_[record.type] += record.amount;
+    if (record.type >= 0 && record.type < 6) state_.points[record.type] += record.amount;
 }
 
 void LevelRules::finish() {
-    const int32_t code = level_.score() < static_cast<float>(static_cast<uint32_t>(level_.targetScore_))
+    const int32_t code = state_.score() < static_cast<float>(static_cast<uint32_t>(state_.targetScore))
                              ? LEVEL_END_CODE_TASKS_COMPLETE_WITH_FAIL_SCORE
                              : LEVEL_END_CODE_TASKS_COMPLETE;
-    level_.events().levelEnded(code);
+    events_.levelEnded(code);
     stopLevel();
 }
 
-float LevelRules::now() const { return level_.now(); }
+float LevelRules::gameTimeLeft() const {
+    if (livesMode()) return 1.0f;
+    return static_cast<float>(state_.totalTime - state_.clock.elapsed());
+}
+
+float LevelRules::attraction(const Customer& customer, int32_t otherTemplate) const {
+    const CustomerTemplate* own = game_.findTemplate(customer.templateIndex);
+    if (!own) return 0.0f;
+    const auto it = own->attractions.find(otherTemplate);
+    return it == own->attractions.end() ? 0.0f : it->second;
+}
+
+float LevelRules::neighbourDislikeSum(const Customer& customer, std::vector<int32_t>* disliked) const {
+    const auto own = state_.tables.find(customer.table);
+    if (customer.table == -1 || own == state_.tables.end()) return 0.0f;
+    float sum = 0.0f;
+    for (int32_t neighbourId : own->second.neighbours) {
+        const auto neighbour = state_.tables.find(neighbourId);
+        if (neighbour == state_.tables.end()) continue;
+        const auto other = state_.customers.find(neighbour->second.customer);
+        if (other == state_.customers.end()) continue;
+        const float value = attraction(customer, other->second.templateIndex);
+        sum += value;
+        if (value < 0.0f && disliked) disliked->push_back(other->first);
+    }
+    return sum;
+}
+
+float LevelRules::now() const { return state_.now(); }
+
+bool LevelRules::livesMode() const { return game_.gameMode() == 1; }
+
+bool LevelRules::replaced() const { return owner_.replaced(); }
 
 }  // namespace Zem

@@ -6,14 +6,19 @@
 
 namespace Zem {
 
+class Game;
 class Level;
+class LevelEvents;
+class LevelService;
+struct LevelState;
 struct Customer;
 struct PointsRecord;
 struct Table;
 
 class LevelRules {
 public:
-    explicit LevelRules(Level& level);
+    // owner: the level whose state this is, which the game may replace while its rules run.
+    LevelRules(LevelState& state, Game& game, LevelEvents& events, LevelService& service, const Level& owner);
 
     // The whole per-frame update.
     void update(float delta);
@@ -35,6 +40,12 @@ public:
     void stopLevel();
     bool customersFinishedTest();
     bool tablesFinishedTest();
+    // 1.0 in the lives mode, else the total time less the level time.
+    float gameTimeLeft() const;
+
+    float attraction(const Customer& customer, int32_t otherTemplate) const;
+    // Sum over seated neighbours; those with a negative attraction are appended to disliked.
+    float neighbourDislikeSum(const Customer& customer, std::vector<int32_t>* disliked = nullptr) const;
 
     // The scripts' answers and the level's own reports the rules act on.
     void gameStateChanged(int32_t state);
@@ -51,6 +62,9 @@ public:
 
 private:
     float now() const;
+    // Game mode 1: walk-outs cost lives, and the level ends when none is left, not on time.
+    bool livesMode() const;
+    bool replaced() const;
 
     // Steps of the per-frame update.
     void arrivals();
@@ -69,7 +83,11 @@ private:
     void stopFighter(Customer& fighter);
     void finish();
 
-    Level& level_;
+    LevelState& state_;
+    Game& game_;
+    LevelEvents& events_;
+    LevelService& service_;
+    const Level& owner_;
     // The bus's send count when the level was made: deliveries up to it began before the level.
     const uint64_t sendsBeforeCreation_;
     std::vector<int32_t> queueWalk_;  // reused every frame, so the walk allocates nothing

@@ -7,12 +7,16 @@
 
 namespace Zem {
 
+class Game;
 class Highlighter;
-class Level;
+class LevelEvents;
+class LevelRules;
+struct LevelState;
 
 class LevelService {
 public:
-    explicit LevelService(Level& level) : level_(level) {}
+    LevelService(LevelState& state, Game& game, LevelEvents& events, LevelRules& rules)
+        : state_(state), game_(game), events_(events), rules_(rules) {}
 
     void addClick(const std::string& code);
     void addWaiterTask(const std::string& code);
@@ -20,11 +24,13 @@ public:
     void selectQueue(int32_t queue);
     void refreshHighlights();
     void sendFoodHighlight();
+    // A spell's highlighter takes the highlights over (the standard ones off), and gives them back.
     void handHighlightsTo(Highlighter* highlighter);
     void takeHighlightsBack();
     void dropOrders(int32_t customer);
-    // Takes the first hand holding value out; the second hand moves up into an empty first hand.
-    bool takeFromHands(int32_t value);
+    // Takes what a hand holds (a WAITER_HAND_RENDER value) out of the first hand holding it; the
+    // second hand moves up into an empty first hand.
+    bool takeFromHands(int32_t held);
 
     // Steps of the per-frame update.
     void handleSpellTasks();
@@ -57,7 +63,10 @@ private:
     void actionStreak(WaiterAction action, int32_t table);
     void rolloReturn();
 
-    Level& level_;
+    LevelState& state_;
+    Game& game_;
+    LevelEvents& events_;
+    LevelRules& rules_;
 };
 
 }  // namespace Zem

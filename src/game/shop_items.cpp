@@ -30,7 +30,7 @@ void BazaarItem::checkInitialized() const {
 void MidnightBazaarShoes::setRank(int32_t rank, float value) {
     BazaarItem::setRank(rank, value);
     level_.cancelSpell("speed");
-    level_.waiter().speed = speed();
+    level_.state().waiter.speed = speed();
 }
 
 float MidnightBazaarShoes::speed() {
@@ -59,7 +59,7 @@ LevelShopItems::LevelShopItems(Level& level) : shoes(level) {
           static_cast<MidnightBazaarItem*>(&patience), static_cast<MidnightBazaarItem*>(&raincheck),
           static_cast<MidnightBazaarItem*>(&speed), static_cast<MidnightBazaarItem*>(&tableswap),
           static_cast<MidnightBazaarItem*>(&zombify)})
-        level.addItem(item);
+        level.state().items.push_back(item);
 }
 
 }  // namespace Zem

@@ -16,7 +16,7 @@ bool frightenable(int32_t state) { return (state >= 1 && state <= 7) || state ==
 
 std::vector<int32_t> tableIds(const Level& level) {
     std::vector<int32_t> ids;
-    for (const auto& [id, table] : level.tables())
+    for (const auto& [id, table] : level.state().tables)
         if (table.capacity > 0) ids.push_back(id);
     return ids;
 }
@@ -24,7 +24,7 @@ std::vector<int32_t> tableIds(const Level& level) {
 
 SpellMurga::~SpellMurga() { removeEventHandlerAll(this); }
 
-float SpellMurga::now() const { return (level_ ? level_ : &home_)->gameTime(); }
+float SpellMurga::now() const { return (level_ ? level_ : &home_)->state().now(); }
 
 void SpellMurga::activate() {
     level_ = &home_;
@@ -32,15 +32,15 @@ void SpellMurga::activate() {
     addEventHandler(EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, this);
     addEventHandler(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, this);
     inProgress_ = 1;
-    targetType_ = level_->murgaTargetType();
+    targetType_ = level_->state().murgaTargetType;
     clicks_.clear();
     markedLeft_ = 0;
     setMurgaState(MURGA_ENTERING);
     frightened_.clear();
     std::vector<int32_t> ids;
-    for (const auto& [id, c] : level_->customers()) ids.push_back(id);
+    for (const auto& [id, c] : level_->state().customers) ids.push_back(id);
     for (int32_t id : ids) {
-        Customer* c = level_->findCustomer(id);
+        Customer* c = level_->state().findCustomer(id);
         if (!c || !frightenable(c->state)) continue;
         c->savedRender = c->render;
         c->savedEmotion = c->emotion;
@@ -50,7 +50,7 @@ void SpellMurga::activate() {
         level_->events().customerChangeSatisfaction(id);
     }
     level_->cancelOtherSpells(this);
-    level_->handHighlightsTo(this);
+    level_->service().handHighlightsTo(this);
 }
 
 void SpellMurga::refresh() {
@@ -64,15 +64,15 @@ void SpellMurga::update(float now, float) {
     if (murgaState_ != MURGA_READY) return;
     if (markedLeft_ <= 0) {
         setMurgaState(MURGA_LOOSES);
-        level_->refreshHighlights();
+        level_->service().refreshHighlights();
         return;
     }
     if (now > attackDeadline_) {
         setMurgaState(MURGA_ATTACK);
-        level_->refreshHighlights();
+        level_->service().refreshHighlights();
         return;
     }
-    Waiter& waiter = level_->waiter();
+    Waiter& waiter = level_->state().waiter;
     if (clicks_.empty() || waiter.busy) return;
     const int32_t location = clicks_.front();
     clicks_.pop_front();
@@ -115,7 +115,7 @@ void SpellMurga::cancel(bool) {
 bool SpellMurga::onEvent(int32_t eventId, void* data) {
     if (!inProgress_ || !data) return false;
     if (eventId == EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED) {
-        level_->waiter().busy = 0;
+        level_->state().waiter.busy = 0;
         if (murgaState_ == MURGA_READY)
             cure(tableOfLocation(parseTaskLocation(eventData<EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED>(data).code)));
     } else if (eventId == EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED) {
@@ -138,46 +138,46 @@ void SpellMurga::setMurgaState(int32_t state) {
 }
 
 void SpellMurga::landed() {
-    level_->clearWaiterTasks();
+    level_->state().waiterTasks.clear();
     saveHands();
-    Waiter& waiter = level_->waiter();
+    Waiter& waiter = level_->state().waiter;
     waiter.firstHand = WAITER_HAND_RENDER_CURE;
     waiter.secondHand = WAITER_HAND_RENDER_CURE;
     level_->events().waiterTaskStateChange("");
     markedLeft_ = 0;
     for (int32_t id : tableIds(*level_)) {
-        const Table* table = level_->findTable(id);
+        const Table* table = level_->state().findTable(id);
         if (!table) continue;
-        const Customer* c = level_->findCustomer(table->customer);
+        const Customer* c = level_->state().findCustomer(table->customer);
         if (c && c->type == targetType_ && c->state != CUSTOMER_LEAVING) {
-            level_->setTableIcon(id, TABLE_ICON_SKULL);
+            level_->rules().setTableIcon(id, TABLE_ICON_SKULL);
             ++markedLeft_;
         } else {
-            level_->setTableIcon(id, TABLE_ICON_NONE);
+            level_->rules().setTableIcon(id, TABLE_ICON_NONE);
         }
     }
     attackDeadline_ = now() + tuning().murgaTimeout;
     setMurgaState(MURGA_READY);
-    level_->refreshHighlights();
+    level_->service().refreshHighlights();
     level_->events().gameEvent(GAME_EVENT_MURGA_LANDED, attackCounter_);
 }
 
 void SpellMurga::cure(int32_t tableId) {
     if (murgaState_ != MURGA_READY) return;
-    const Table* table = tableId > 0 ? level_->findTable(tableId) : nullptr;
+    const Table* table = tableId > 0 ? level_->state().findTable(tableId) : nullptr;
     if (!table || table->icon != TABLE_ICON_SKULL) return;
-    level_->setTableIcon(tableId, TABLE_ICON_SHIELD);
-    level_->refreshHighlights();
+    level_->rules().setTableIcon(tableId, TABLE_ICON_SHIELD);
+    level_->service().refreshHighlights();
     --markedLeft_;
 }
 
 void SpellMurga::attacks() {
     restoreHands();
     for (int32_t id : tableIds(*level_)) {
-        const Table* table = level_->findTable(id);
+        const Table* table = level_->state().findTable(id);
         if (!table || table->icon != TABLE_ICON_SKULL) continue;
         // The level's rules send the customer out once the attack is over.
-        Customer* c = level_->findCustomer(table->customer);
+        Customer* c = level_->state().findCustomer(table->customer);
         if (c && c->type == targetType_) c->satisfaction = 0.0f;
     }
     endAttack(GAME_EVENT_MURGA_ATTACKS);
@@ -186,14 +186,14 @@ void SpellMurga::attacks() {
 void SpellMurga::saveHands() {
     // A second landing report must not save the cures over the hands the waiter had.
     if (savedHands_[0] != NOTHING_SAVED) return;
-    savedHands_[0] = level_->waiter().firstHand;
-    savedHands_[1] = level_->waiter().secondHand;
+    savedHands_[0] = level_->state().waiter.firstHand;
+    savedHands_[1] = level_->state().waiter.secondHand;
 }
 
 void SpellMurga::restoreHands() {
     if (savedHands_[0] == NOTHING_SAVED) return;
-    level_->waiter().firstHand = savedHands_[0];
-    level_->waiter().secondHand = savedHands_[1];
+    level_->state().waiter.firstHand = savedHands_[0];
+    level_->state().waiter.secondHand = savedHands_[1];
     savedHands_[0] = savedHands_[1] = NOTHING_SAVED;
     level_->events().waiterTaskStateChange("");
 }
@@ -204,11 +204,11 @@ void SpellMurga::endAttack(int32_t gameEvent) {
     removeEventHandler(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, this);
     clicks_.clear();
     setMurgaState(MURGA_IDLE);
-    for (int32_t id : tableIds(*level_)) level_->setTableIcon(id, TABLE_ICON_NONE);
-    level_->takeHighlightsBack();
+    for (int32_t id : tableIds(*level_)) level_->rules().setTableIcon(id, TABLE_ICON_NONE);
+    level_->service().takeHighlightsBack();
     // Only the customers this attack frightened get their looks back.
     for (int32_t id : std::vector<int32_t>(frightened_.begin(), frightened_.end())) {
-        Customer* c = level_->findCustomer(id);
+        Customer* c = level_->state().findCustomer(id);
         if (!c || !frightenable(c->state)) continue;
         c->render = c->savedRender;
         c->emotion = c->savedEmotion;

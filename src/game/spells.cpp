@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/game_events.h"
 #include "game/level.h"
+#include "game/shop_items.h"
 #include "game/tuning.h"
 
 namespace Zem {
@@ -24,7 +25,7 @@ float itemCooldown(Level& level, const std::string& name, float fallback) {
 
 // --- Common state ---------------------------------------------------------------------------------
 
-float PlayerSpell::now() const { return (level_ ? level_ : &home_)->gameTime(); }
+float PlayerSpell::now() const { return (level_ ? level_ : &home_)->state().now(); }
 
 void PlayerSpell::update(float now, float) {
     if (state_ == SPELL_COOLDOWN && now > deadline_) state_ = SPELL_IDLE;
@@ -72,7 +73,7 @@ void SpellSpeed::activate() {
     period_ = tuning().spellSpeedTime;
     deadline_ = now() + period_;
     state_ = SPELL_ACTIVE;
-    level_->waiter().speed = tuning().spellSpeedFast;
+    level_->state().waiter.speed = tuning().spellSpeedFast;
     level_->events().waiterTaskStateChange("");
     sendSpell(SPELL_ACTION_ACTIVATE);
 }
@@ -90,7 +91,7 @@ void SpellSpeed::update(float now, float) {
 float SpellSpeed::cooldownLength() const { return itemCooldown(*level_, name_, tuning().spellCooldownSpeed); }
 
 void SpellSpeed::backToShoesSpeed() {
-    level_->waiter().speed = level_->shoesSpeed();
+    level_->state().waiter.speed = level_->shopItems().shoes.speed();
     level_->events().waiterTaskStateChange("");
 }
 
@@ -103,9 +104,9 @@ void TargetingSpell::activate() {
     installHighlighter();
 }
 
-void TargetingSpell::installHighlighter() { level_->handHighlightsTo(this); }
+void TargetingSpell::installHighlighter() { level_->service().handHighlightsTo(this); }
 
-void TargetingSpell::giveHighlightsBack() { level_->takeHighlightsBack(); }
+void TargetingSpell::giveHighlightsBack() { level_->service().takeHighlightsBack(); }
 
 bool TargetingSpell::finishClick(bool cast, int32_t table, int32_t queue) {
     if (cast) {
@@ -125,10 +126,10 @@ void SpellZombify::refresh() { level_->events().tableOptionHighlight(TABLE_OPTIO
 float SpellZombify::cooldownLength() const { return itemCooldown(*level_, name_, tuning().spellCooldownZombify); }
 
 bool SpellZombify::click(int32_t location) {
-    level_->refreshHighlights();
+    level_->service().refreshHighlights();
     const int32_t tableId = tableOfLocation(location);
-    Table* table = tableId > 0 ? level_->findTable(tableId) : nullptr;
-    Customer* c = table ? level_->findCustomer(table->customer) : nullptr;
+    Table* table = tableId > 0 ? level_->state().findTable(tableId) : nullptr;
+    Customer* c = table ? level_->state().findCustomer(table->customer) : nullptr;
     // Without a "zombie" template there is nothing to turn the customer into.
     const CustomerTemplate* zombie = level_->game().findTemplate(std::string("zombie"));
     const bool cast = c && c->type != "mrdour" && !leavingOrFighting(*c) && zombie;
@@ -156,24 +157,24 @@ bool SpellPatience::click(int32_t location) {
     int32_t tableId = -1;
     int32_t queueId = -1;
     if (const int32_t q = queueOfLocation(location); q > 0) {
-        const Queue* queue = level_->findQueue(q);
+        const Queue* queue = level_->state().findQueue(q);
         if (queue && !queue->customers.empty()) {
             queueId = q;
             const std::vector<int32_t> ids(queue->customers.begin(), queue->customers.end());
             for (int32_t id : ids) {
-                const Customer* c = level_->findCustomer(id);
+                const Customer* c = level_->state().findCustomer(id);
                 if (!c || leavingOrFighting(*c)) continue;
-                level_->addCustomerSatisfaction(id, bonus);
+                level_->rules().addCustomerSatisfaction(id, bonus);
                 anyone = true;
             }
             level_->events().queueStateChange(q);
         }
     } else if (const int32_t t = tableOfLocation(location); t > 0) {
-        if (const Table* table = level_->findTable(t)) {
+        if (const Table* table = level_->state().findTable(t)) {
             tableId = t;
-            const Customer* c = level_->findCustomer(table->customer);
+            const Customer* c = level_->state().findCustomer(table->customer);
             if (c && !leavingOrFighting(*c)) {
-                level_->addCustomerSatisfaction(c->id, bonus);
+                level_->rules().addCustomerSatisfaction(c->id, bonus);
                 anyone = true;
             }
             level_->events().tableStateChange(t);
@@ -190,14 +191,14 @@ float SpellRainCheck::cooldownLength() const { return itemCooldown(*level_, name
 
 bool SpellRainCheck::click(int32_t location) {
     const int32_t q = queueOfLocation(location);
-    const Queue* queue = q > 0 ? level_->findQueue(q) : nullptr;
+    const Queue* queue = q > 0 ? level_->state().findQueue(q) : nullptr;
     const int32_t first = queue && !queue->customers.empty() ? queue->customers.front() : -1;
-    const Customer* c = level_->findCustomer(first);
+    const Customer* c = level_->state().findCustomer(first);
     const bool cast = c && !leavingOrFighting(*c);
     if (cast) {
-        level_->removeQueueCustomer(q, first);
+        level_->rules().removeQueueCustomer(q, first);
         // Back to the same queue in ten seconds, through the normal arrival rule.
-        if (Customer* later = level_->findCustomer(first)) {
+        if (Customer* later = level_->state().findCustomer(first)) {
             later->queue = q;
             later->arrivalTime = now() + 10.0f;
             later->state = CUSTOMER_CREATED;
@@ -233,8 +234,8 @@ bool SpellTableSwap::click(int32_t location) {
     }
     if (firstTable_ == -1) {
         firstTable_ = t;
-        if (const Table* table = level_->findTable(t)) {
-            const Customer* guest = level_->findCustomer(table->customer);
+        if (const Table* table = level_->state().findTable(t)) {
+            const Customer* guest = level_->state().findCustomer(table->customer);
             if (guest && leavingOrFighting(*guest)) {
                 cancel(true);
                 return true;
@@ -245,10 +246,10 @@ bool SpellTableSwap::click(int32_t location) {
         sendSpell(SPELL_ACTION_CLICK, t, -1, 0);
         return true;
     }
-    if (!level_->findTable(firstTable_) || !level_->findTable(t)) {
+    if (!level_->state().findTable(firstTable_) || !level_->state().findTable(t)) {
         logFormat("Error Spell Tableswap: Can't get table %d or %d", firstTable_, t);
         swapFailed();
-    } else if (level_->canSwapTables(firstTable_, t)) {
+    } else if (level_->state().canSwapTables(firstTable_, t)) {
         swap(t);
     } else {
         swapFailed();
@@ -257,8 +258,8 @@ bool SpellTableSwap::click(int32_t location) {
 }
 
 void SpellTableSwap::swap(int32_t second) {
-    Table& a = *level_->findTable(firstTable_);
-    Table& b = *level_->findTable(second);
+    Table& a = *level_->state().findTable(firstTable_);
+    Table& b = *level_->state().findTable(second);
     std::swap(a.seatedCount, b.seatedCount);
     std::swap(a.type, b.type);
     std::swap(a.matchStreak, b.matchStreak);
@@ -270,25 +271,25 @@ void SpellTableSwap::swap(int32_t second) {
     const int32_t secondId = b.id;
     const int32_t firstGuest = a.customer;
     const int32_t secondGuest = b.customer;
-    if (Customer* c = level_->findCustomer(firstGuest)) c->table = firstId;
-    if (Customer* c = level_->findCustomer(secondGuest)) c->table = secondId;
-    level_->updateTableDisturbed(a);
-    level_->updateTableDisturbed(b);
+    if (Customer* c = level_->state().findCustomer(firstGuest)) c->table = firstId;
+    if (Customer* c = level_->state().findCustomer(secondGuest)) c->table = secondId;
+    level_->rules().updateTableDisturbed(a);
+    level_->rules().updateTableDisturbed(b);
     level_->events().tableStateChange(firstId);
     level_->events().tableStateChange(secondId);
-    if (level_->findCustomer(firstGuest)) level_->events().customerChangeSatisfaction(firstGuest);
-    if (level_->findCustomer(secondGuest)) level_->events().customerChangeSatisfaction(secondGuest);
+    if (level_->state().findCustomer(firstGuest)) level_->events().customerChangeSatisfaction(firstGuest);
+    if (level_->state().findCustomer(secondGuest)) level_->events().customerChangeSatisfaction(secondGuest);
     unsubscribe();
     startCooldown();
     sendSpell(SPELL_ACTION_CLICK, second, -1, 1);
-    level_->refreshHighlights();
+    level_->service().refreshHighlights();
     giveHighlightsBack();
 }
 
 void SpellTableSwap::swapFailed() {
     unsubscribe();
     failed();
-    level_->refreshHighlights();
+    level_->service().refreshHighlights();
     giveHighlightsBack();
 }
 
@@ -307,8 +308,8 @@ void SpellTableSwap::unsubscribe() {
 bool SpellTableSwap::onEvent(int32_t eventId, void* data) {
     if (eventId != EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE || !data || !subscribed_ || !level_) return false;
     const int32_t customerId = eventData<EVENT_TYPE_LEVEL_CUSTOMER_STATE_CHANGE>(data).customer;
-    const Table* first = level_->findTable(firstTable_);
-    const Customer* c = level_->findCustomer(customerId);
+    const Table* first = level_->state().findTable(firstTable_);
+    const Customer* c = level_->state().findCustomer(customerId);
     // The guest picked for the swap starts to leave or to fight: the swap is off.
     if (first && first->customer == customerId && c && leavingOrFighting(*c)) cancel(true);
     return false;
@@ -318,11 +319,12 @@ bool SpellTableSwap::onEvent(int32_t eventId, void* data) {
 
 LevelSpells::LevelSpells(Level& level)
     : murga(level), speed(level), zombify(level), patience(level), tableswap(level), raincheck(level) {
-    level.setMurgaSpell(&murga);
+    LevelState& state = level.state();
+    state.murgaSpell = &murga;
     for (Spell* spell :
          {static_cast<Spell*>(&murga), static_cast<Spell*>(&speed), static_cast<Spell*>(&zombify),
           static_cast<Spell*>(&patience), static_cast<Spell*>(&tableswap), static_cast<Spell*>(&raincheck)})
-        level.addSpell(spell);
+        state.spells.push_back(spell);
 }
 
 }  // namespace Zem

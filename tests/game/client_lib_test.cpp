@@ -328,18 +328,18 @@ TEST_F(ClientTest, InitGameReadsItsLaterArgumentsOnceTheNewLevelExists) {
     ASSERT_EQ(run("client.initGame(0, 0, 'first', 'one', 100, 6, 7, 90)"), "");
     Level* first = game->level();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->name(), "first");
-    EXPECT_EQ(first->secondName(), "one");
-    EXPECT_EQ(first->targetScore(), 100);
-    EXPECT_EQ(first->value6(), 6);
-    EXPECT_EQ(first->value7(), 7);
+    EXPECT_EQ(first->state().name, "first");
+    EXPECT_EQ(first->state().secondName, "one");
+    EXPECT_EQ(first->state().targetScore, 100);
+    EXPECT_EQ(first->state().firstScriptValue, 6);
+    EXPECT_EQ(first->state().secondScriptValue, 7);
     EXPECT_EQ(call("client.getGameTimeTotal()"), "90");
     EXPECT_TRUE(game->isGamePaused());
 
     EXPECT_EQ(run("client.initGame(1, 2, 'second', 'two', 0, 0, 0, 'long')"),
               "bad argument #8 to 'initGame' (number expected, got string)");
     ASSERT_NE(game->level(), nullptr);
-    EXPECT_EQ(game->level()->name(), "empty");
+    EXPECT_EQ(game->level()->state().name, "empty");
     EXPECT_EQ(call("client.getGameTimeTotal()"), "-1");
 }
 
@@ -355,7 +355,7 @@ TEST_F(ClientTest, ALevelReplacedFromItsOwnEventLeavesTheBusAndIsFreedLater) {
     // The new level, created paused inside the timer event, did not end on its predecessor's timer.
     EXPECT_EQ(ended, 1);
     ASSERT_NE(game->level(), nullptr);
-    EXPECT_EQ(game->level()->name(), "again");
+    EXPECT_EQ(game->level()->state().name, "again");
 }
 
 // What a "Try again" button does: the level-ended handler starts the evening over and runs it.
@@ -370,12 +370,12 @@ TEST_F(ClientTest, ARestartFromTheLevelEndedHandlerRunsTheNewLevel) {
     frames(8, 0.2f);  // the first level's second runs out on the way
     ASSERT_EQ(ended, 1);
     ASSERT_NE(game->level(), nullptr);
-    EXPECT_EQ(game->level()->name(), "again");
+    EXPECT_EQ(game->level()->state().name, "again");
     EXPECT_FALSE(game->isGamePaused());
-    EXPECT_FALSE(game->level()->stopped());
-    const float before = game->level()->gameTime();
+    EXPECT_FALSE(game->level()->state().stopped);
+    const float before = game->level()->state().now();
     frames(5, 0.2f);
-    EXPECT_GT(game->level()->gameTime(), before);
+    EXPECT_GT(game->level()->state().now(), before);
     EXPECT_EQ(ended, 1);
 }
 
@@ -388,7 +388,7 @@ TEST_F(ClientTest, AScriptsTimerEventEndsThePausedLevelButNotTheRestartedOne) {
     clearEvents();
     sendInts(EVENT_TYPE_LEVEL_TIMER_FINISHED, {});
     EXPECT_EQ(events(EVENT_TYPE_LEVEL_ENDED), std::vector<std::string>{"205:0"});
-    EXPECT_TRUE(game->level()->stopped());
+    EXPECT_TRUE(game->level()->state().stopped);
 
     startLevel(100.0);
     int ended = 0;
@@ -400,12 +400,12 @@ TEST_F(ClientTest, AScriptsTimerEventEndsThePausedLevelButNotTheRestartedOne) {
     sendInts(EVENT_TYPE_LEVEL_TIMER_FINISHED, {});
     EXPECT_EQ(ended, 1);
     ASSERT_NE(game->level(), nullptr);
-    EXPECT_EQ(game->level()->name(), "again");
-    EXPECT_FALSE(game->level()->stopped());
+    EXPECT_EQ(game->level()->state().name, "again");
+    EXPECT_FALSE(game->level()->state().stopped);
     // A later timer event is the new level's own.
     sendInts(EVENT_TYPE_LEVEL_TIMER_FINISHED, {});
     EXPECT_EQ(ended, 2);
-    EXPECT_TRUE(game->level()->stopped());
+    EXPECT_TRUE(game->level()->state().stopped);
 }
 
 // A level replaced from a handler of an event its update sent stops that update at once: nothing
@@ -426,12 +426,12 @@ TEST_F(ClientTest, ALevelReplacedDuringItsUpdateSendsNothingMore) {
     frame();
     ASSERT_TRUE(replaced);
     EXPECT_EQ(events(), std::vector<std::string>{});
-    EXPECT_EQ(game->level()->name(), "other");
+    EXPECT_EQ(game->level()->state().name, "other");
 }
 
 TEST_F(ClientTest, NumbersThatFillIntegersAreTruncatedTowardsZero) {
     startLevel();
-    ASSERT_EQ(run("client.createDinerTable(2.9, 4.7, 0.9, 'x', 1, 0)"
+    ASSERT_EQ(run("client.createDinerTable(2.9, 4.7, 0.9, 'x', 1, 7)"
                   "client.createQueue(1)"
                   "client.createCustomer(-3.7, 'x', 2.9, 0, 1, -1)"),
               "");
@@ -569,7 +569,7 @@ TEST_F(ClientTest, PreparedOrdersAndWaiterHandsInScriptOrder) {
     ASSERT_EQ(run("client.addWaiterTask('t1')"), "");
     frame();
     sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, "t1");
-    Waiter& w = level->waiter();
+    Waiter& w = level->state().waiter;
     // Whichever hand was emptied, the script sees the full hand first.
     EXPECT_EQ(call("client.getWaiterState()"), "0|1|0|400|'t1'");
     w.firstHand = WAITER_HAND_RENDER_EMPTY;
@@ -641,17 +641,17 @@ TEST_F(ClientTest, PositionsMarkersAndNeighbours) {
     EXPECT_EQ(call("client.getWaiterMarker(4)"), "false");
 
     ASSERT_EQ(run("client.addNeighbourTable(1, 2)"), "");
-    EXPECT_EQ(level->findTable(1)->neighbours, (std::set<int32_t>{2}));
-    EXPECT_EQ(level->findTable(2)->neighbours, (std::set<int32_t>{1}));
+    EXPECT_EQ(level->state().findTable(1)->neighbours, (std::set<int32_t>{2}));
+    EXPECT_EQ(level->state().findTable(2)->neighbours, (std::set<int32_t>{1}));
     ASSERT_EQ(run("client.clearTableNeighbourhood()"), "");
-    EXPECT_TRUE(level->findTable(1)->neighbours.empty());
-    EXPECT_TRUE(level->findTable(2)->neighbours.empty());
+    EXPECT_TRUE(level->state().findTable(1)->neighbours.empty());
+    EXPECT_TRUE(level->state().findTable(2)->neighbours.empty());
 
     ASSERT_EQ(run("client.setWaiterType('tall') client.createMurga('x', 12)"), "");
-    EXPECT_EQ(level->waiter().type, "tall");
-    ASSERT_EQ(level->murgas().size(), 1u);
-    EXPECT_EQ(level->murgas().front().customerType, "x");
-    EXPECT_EQ(level->murgas().front().attackTime, 12.0f);
+    EXPECT_EQ(level->state().waiter.type, "tall");
+    ASSERT_EQ(level->state().murgas.size(), 1u);
+    EXPECT_EQ(level->state().murgas.front().customerType, "x");
+    EXPECT_EQ(level->state().murgas.front().attackTime, 12.0f);
 }
 
 // Writes -60 as "-60:music,second" and -61 as "-61:" (it carries no record).
@@ -688,18 +688,18 @@ TEST_F(ClientTest, PauseAndResumeHoldTheGameAndTheLevelClock) {
         addEventCallback(EVENT_TYPE_PAUSE_GAME, recordPause, &seen);
         addEventCallback(EVENT_TYPE_RESUME_GAME, recordPause, &seen);
 
-        const float before = level->gameTime();
+        const float before = level->state().now();
         ASSERT_EQ(run(c.code), "") << c.code;
         EXPECT_EQ(game->gameState(), GAME_STATE_PAUSED) << c.code;
         EXPECT_EQ(call("client.isGamePaused()"), "true");
         // A second pause while paused does nothing.
         ASSERT_EQ(run(c.code), "");
         frames(4, 0.5f);
-        EXPECT_EQ(level->gameTime(), before) << c.code;  // the clock stood still
+        EXPECT_EQ(level->state().now(), before) << c.code;  // the clock stood still
         ASSERT_EQ(run("client.resumeGame() client.resumeGame()"), "");
         EXPECT_EQ(game->gameState(), GAME_STATE_LEVEL);
         frame(0.5f);
-        EXPECT_FLOAT_EQ(level->gameTime(), before + 0.5f) << c.code;  // no jump over the pause
+        EXPECT_FLOAT_EQ(level->state().now(), before + 0.5f) << c.code;  // no jump over the pause
         EXPECT_EQ(seen, (std::vector<std::string>{c.event, "-61:"})) << c.code;
         removeEventCallbackAll(recordPause, &seen);
     }
@@ -866,7 +866,7 @@ TEST_F(ClientTest, RolloStateGivesTheNonEmptyGrabTextFirst) {
     EXPECT_EQ(call("client.getRolloState()"), "1|2|0|''|''");
     sendInts(EVENT_TYPE_LEVEL_ROLLO_LANDED, {});
     EXPECT_EQ(call("client.getRolloState()"), "2|2|0|'bruiser'|''");
-    EXPECT_EQ(level->rolloGrabText(0), "");  // stored in the level's own order
+    EXPECT_EQ(level->state().rolloGrabTexts[0], "");  // stored in the level's own order
     sendInts(EVENT_TYPE_LEVEL_ROLLO_GRABBED, {});
     EXPECT_EQ(call("client.isCustomerGrabbed(2)"), "true");
     EXPECT_EQ(call("client.isCustomerGrabbed(1)"), "true");
@@ -878,7 +878,7 @@ TEST_F(ClientTest, SpellFunctionsAnswerForTheLevelsSpells) {
     EXPECT_EQ(call("client.canSwapTables(1, 2)"), "true");
     EXPECT_EQ(call("client.canSwapTables(1, 1)"), "false");
     EXPECT_EQ(call("client.canSwapTables(1, 9)"), "false");
-    for (Spell* spell : level->spells()) {
+    for (Spell* spell : level->state().spells) {
         float progress = -1.0f;
         const int32_t state = spell->state(&progress);
         EXPECT_EQ(call("client.getSpellState('" + spell->name() + "')"),

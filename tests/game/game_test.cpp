@@ -236,11 +236,11 @@ TEST_F(GameTest, InitGameReplacesTheLevelAndPausesTheGame) {
     game->changeGameState(1);
     Level* first = game->initGame("one", "x", 10, 1, 2, 60.0);
     EXPECT_EQ(game->gameState(), 5);
-    EXPECT_EQ(first->name(), "one");
-    EXPECT_EQ(first->gameTimeTotal(), 60.0);
+    EXPECT_EQ(first->state().name, "one");
+    EXPECT_EQ(first->state().totalTime, 60.0);
     Level* second = game->initGame("two", "y", 0, 0, 0, 30.0);
     EXPECT_EQ(game->level(), second);
-    EXPECT_EQ(second->name(), "two");
+    EXPECT_EQ(second->state().name, "two");
     game->deleteLevel(nullptr);
     EXPECT_EQ(game->level(), second);
     game->deleteLevel(second);

@@ -16,7 +16,7 @@ class ItemsTest : public SpellFixture {
 protected:
     int32_t rankOf(const std::string& name, float* value = nullptr) {
         float ignored = 0.0f;
-        return level->findItem(name)->getRank(nullptr, value ? value : &ignored);
+        return level->state().findItem(name)->getRank(nullptr, value ? value : &ignored);
     }
 };
 
@@ -27,9 +27,9 @@ TEST_F(ItemsTest, ListOrderDefaultsAndResetAtInitialisation) {
     };
     const Expected expected[] = {{"shoes", 1.0f}, {"lightning_rod", 0.0f}, {"patience", 1.0f}, {"raincheck", 1.0f},
                                  {"speed", 1.0f}, {"tableswap", 1.0f},     {"zombify", 1.0f}};
-    ASSERT_EQ(level->items().size(), 7u);
+    ASSERT_EQ(level->state().items.size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
-        MidnightBazaarItem* item = level->items()[i];
+        MidnightBazaarItem* item = level->state().items[i];
         EXPECT_EQ(item->name(), expected[i].name);
         int32_t rank = 0;
         float value = 0.0f;
@@ -68,19 +68,19 @@ TEST_F(ItemsTest, ReadsBeforeARankIsPushedLogAndUseTheDefault) {
     }
     log.clear();
     startLevel();
-    EXPECT_EQ(level->shoesSpeed(), tuning().spellSpeedNormal);
+    EXPECT_EQ(level->shopItems().shoes.speed(), tuning().spellSpeedNormal);
     EXPECT_TRUE(log.contains("Error: Item shoes is not initialized"));
 }
 
 TEST_F(ItemsTest, ShoesSetTheWaitersSpeedAtOnceAndCancelARunningSpeedSpell) {
     level->setItemRank("shoes", 1, 1.25f);
-    EXPECT_EQ(level->waiter().speed, 500.0f);
+    EXPECT_EQ(level->state().waiter.speed, 500.0f);
     cast("speed");
     ASSERT_EQ(spellState("speed"), SPELL_ACTIVE);
     clearEvents();
     ASSERT_TRUE(game->setItemRank("shoes", 2, 1.5f));
-    EXPECT_EQ(level->waiter().speed, 1.5f * tuning().spellSpeedNormal);
-    EXPECT_EQ(level->shoesSpeed(), 600.0f);
+    EXPECT_EQ(level->state().waiter.speed, 1.5f * tuning().spellSpeedNormal);
+    EXPECT_EQ(level->shopItems().shoes.speed(), 600.0f);
     EXPECT_EQ(spellState("speed"), SPELL_IDLE);  // no cool-down
     EXPECT_EQ(events(801), (Events{"801:speed,3,-1,-1,0"}));
     EXPECT_EQ(events(500), (Events{"500:"}));
@@ -88,7 +88,7 @@ TEST_F(ItemsTest, ShoesSetTheWaitersSpeedAtOnceAndCancelARunningSpeedSpell) {
     tuning().spellSpeedTime = 1.0f;
     cast("speed");
     frames(11);
-    EXPECT_EQ(level->waiter().speed, 600.0f);
+    EXPECT_EQ(level->state().waiter.speed, 600.0f);
 }
 
 // The shoes cancel the running speed spell (801, 500); a script answering with a reset of the
@@ -122,7 +122,7 @@ TEST_F(ItemsTest, LightningRodFlagNeedsARankAboveZero) {
         SCOPED_TRACE(c.rank);
         startLevel();
         if (c.rank != -1) level->setItemRank("lightning_rod", c.rank, 0.0f);
-        EXPECT_EQ(level->lightningRodFlag(), c.flag);
+        EXPECT_EQ(level->state().lightningRod(), c.flag);
         // Rollo's jump carries the flag.
         seatAt(1, 10);
         seatAt(2, 11);
@@ -139,7 +139,7 @@ TEST_F(ItemsTest, UnknownItemNames) {
     EXPECT_TRUE(log.contains("Error: Unknown setting item rank cape"));
     EXPECT_EQ(level->itemValue("cape"), -1.0f);
     EXPECT_TRUE(log.contains("Error: Can't find item cape"));
-    EXPECT_EQ(level->findItem("Shoes"), nullptr);
+    EXPECT_EQ(level->state().findItem("Shoes"), nullptr);
     // The game stores nothing the level refused.
     EXPECT_FALSE(game->setItemRank("cape", 1, 2.0f));
     int32_t rank = 0;
@@ -160,13 +160,13 @@ TEST_F(ItemsTest, TheGamesRanksArePushedIntoANewLevel) {
     float value = 0.0f;
     EXPECT_EQ(rankOf("speed", &value), 2);
     EXPECT_EQ(value, 12.0f);
-    EXPECT_EQ(level->waiter().speed, 2.0f * tuning().spellSpeedNormal);
+    EXPECT_EQ(level->state().waiter.speed, 2.0f * tuning().spellSpeedNormal);
     // Pushed ranks drive the spells: a 12-second speed cool-down.
     tuning().spellSpeedTime = 1.0f;
     cast("speed");
     frames(11);
     EXPECT_EQ(spellState("speed"), SPELL_COOLDOWN);
-    EXPECT_EQ(static_cast<PlayerSpell*>(level->findSpell("speed"))->period(), 12.0f);
+    EXPECT_EQ(static_cast<PlayerSpell*>(level->state().findSpell("speed"))->period(), 12.0f);
 }
 
 }  // namespace

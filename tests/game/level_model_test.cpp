@@ -56,17 +56,17 @@ TEST_F(LevelModelTest, CustomerThroughAQueueOrStraightToATable) {
     addTemplate("diner", {5, 6, 7, 8, 9, 70, 3, 4});
     startLevel();
     level->createQueue(3);
-    level->createDinerTable(4, 4, 0, "", 1.0f, 0);
+    level->createDinerTable(4, 4, 0, "", 1.0f);
     clearEvents();
 
     level->createCustomer(1, "diner", 2, 12, 3, -1);
     level->createCustomer(2, "diner", 2, 12, 3, 4);
     EXPECT_EQ(events(), (std::vector<std::string>{"201:1,diner,2,12,3,-1", "201:2,diner,2,12,3,4"}));
-    const Customer* queued = level->findCustomer(1);
+    const Customer* queued = level->state().findCustomer(1);
     EXPECT_EQ(queued->queue, 3);
     EXPECT_EQ(queued->table, -1);
     EXPECT_EQ(queued->arrivalTime, 12.0f);
-    const Customer* seated = level->findCustomer(2);
+    const Customer* seated = level->state().findCustomer(2);
     EXPECT_EQ(seated->queue, -1);
     EXPECT_EQ(seated->table, 4);
     EXPECT_EQ(seated->arrivalTime, 0.0f);
@@ -74,21 +74,21 @@ TEST_F(LevelModelTest, CustomerThroughAQueueOrStraightToATable) {
     EXPECT_EQ(seated->eatingTime, 4.0f);
 
     frame(0.5f);  // the seated customer arrives at once, the queued one at level time 12
-    EXPECT_EQ(level->findCustomer(2)->state, CUSTOMER_READING);
-    EXPECT_EQ(level->findTable(4)->customer, 2);
-    EXPECT_EQ(level->findCustomer(1)->state, CUSTOMER_CREATED);
+    EXPECT_EQ(level->state().findCustomer(2)->state, CUSTOMER_READING);
+    EXPECT_EQ(level->state().findTable(4)->customer, 2);
+    EXPECT_EQ(level->state().findCustomer(1)->state, CUSTOMER_CREATED);
     frame(11.5f);  // level time 12.0: not yet strictly later
-    EXPECT_EQ(level->queueCount(3), 0);
+    EXPECT_EQ(level->state().queueCount(3), 0);
     frame(0.25f);
-    EXPECT_EQ(level->findCustomer(1)->state, CUSTOMER_QUEUED);
-    EXPECT_EQ(level->queueCustomer(3, 0), 1);
+    EXPECT_EQ(level->state().findCustomer(1)->state, CUSTOMER_QUEUED);
+    EXPECT_EQ(level->state().queueCustomer(3, 0), 1);
 }
 
 TEST_F(LevelModelTest, TypeWithoutTemplateStartsAtZero) {
     addTemplate("diner", {5, 6, 7, 8, 9, 70, 3, 4});
     startLevel();
     level->createCustomer(1, "stranger", 1, 0, 1, -1);
-    const Customer* c = level->findCustomer(1);
+    const Customer* c = level->state().findCustomer(1);
     EXPECT_EQ(c->templateIndex, -1);
     EXPECT_EQ(c->satisfaction, 0.0f);
     EXPECT_EQ(c->queuePatienceInterval, 0.0f);
@@ -106,51 +106,51 @@ TEST_F(LevelModelTest, RecreatingReplacesRecords) {
     level->createCustomer(1, "a", 1, 0, 1, -1);
     level->createCustomer(2, "a", 1, 0, 1, -1);
     frame();
-    ASSERT_EQ(level->queueCount(1), 2);
+    ASSERT_EQ(level->state().queueCount(1), 2);
     level->createQueue(1);
-    EXPECT_EQ(level->queueCount(1), 0);
-    EXPECT_EQ(level->queueCustomer(1, 0), -1);
+    EXPECT_EQ(level->state().queueCount(1), 0);
+    EXPECT_EQ(level->state().queueCustomer(1, 0), -1);
 
-    level->createDinerTable(2, 4, 3, "x", 2.0f, 7);
-    EXPECT_EQ(events(202).back(), "202:2,4,3,x,2,0");  // the sixth value is not passed on
-    level->createDinerTable(2, 6, 0, "y", 1.0f, 0);
-    EXPECT_EQ(level->findTable(2)->capacity, 6);
-    EXPECT_EQ(level->tables().size(), 1u);
+    level->createDinerTable(2, 4, 3, "x", 2.0f);
+    EXPECT_EQ(events(202).back(), "202:2,4,3,x,2,0");
+    level->createDinerTable(2, 6, 0, "y", 1.0f);
+    EXPECT_EQ(level->state().findTable(2)->capacity, 6);
+    EXPECT_EQ(level->state().tables.size(), 1u);
     level->createCustomer(1, "b", 3, 5, 2, -1);
-    EXPECT_EQ(level->findCustomer(1)->type, "b");
-    EXPECT_EQ(level->findCustomer(1)->state, CUSTOMER_CREATED);
+    EXPECT_EQ(level->state().findCustomer(1)->type, "b");
+    EXPECT_EQ(level->state().findCustomer(1)->state, CUSTOMER_CREATED);
 }
 
 TEST_F(LevelModelTest, LookupsAndQueueQueriesOfUnknownIds) {
     startLevel();
     level->createQueue(1);
-    EXPECT_EQ(level->findCustomer(5), nullptr);
-    EXPECT_EQ(level->findTable(5), nullptr);
-    EXPECT_EQ(level->findQueue(5), nullptr);
-    EXPECT_EQ(level->queueCount(5), 0);
-    EXPECT_EQ(level->queueCustomer(5, 0), -1);
-    EXPECT_EQ(level->queueCustomer(1, 0), -1);
-    EXPECT_EQ(level->queueCustomer(1, -1), -1);
+    EXPECT_EQ(level->state().findCustomer(5), nullptr);
+    EXPECT_EQ(level->state().findTable(5), nullptr);
+    EXPECT_EQ(level->state().findQueue(5), nullptr);
+    EXPECT_EQ(level->state().queueCount(5), 0);
+    EXPECT_EQ(level->state().queueCustomer(5, 0), -1);
+    EXPECT_EQ(level->state().queueCustomer(1, 0), -1);
+    EXPECT_EQ(level->state().queueCustomer(1, -1), -1);
 }
 
 TEST_F(LevelModelTest, NeighboursAreMutualAndUnknownTablesAreReported) {
     startLevel();
-    level->createDinerTable(1, 2, 0, "", 1.0f, 0);
-    level->createDinerTable(2, 2, 0, "", 1.0f, 0);
+    level->createDinerTable(1, 2, 0, "", 1.0f);
+    level->createDinerTable(2, 2, 0, "", 1.0f);
     level->addNeighbourTable(1, 2);
-    EXPECT_EQ(level->findTable(1)->neighbours, (std::set<int32_t>{2}));
-    EXPECT_EQ(level->findTable(2)->neighbours, (std::set<int32_t>{1}));
+    EXPECT_EQ(level->state().findTable(1)->neighbours, (std::set<int32_t>{2}));
+    EXPECT_EQ(level->state().findTable(2)->neighbours, (std::set<int32_t>{1}));
 
     log.clear();
     level->addNeighbourTable(1, 99);
     EXPECT_TRUE(log.contains("Warning: Trying to add neighbourhood to unknown table 99"));
     level->addNeighbourTable(98, 1);
     EXPECT_TRUE(log.contains("Warning: Trying to add neighbourhood to unknown table 98"));
-    EXPECT_EQ(level->findTable(1)->neighbours, (std::set<int32_t>{2}));
+    EXPECT_EQ(level->state().findTable(1)->neighbours, (std::set<int32_t>{2}));
 
     level->clearTableNeighbourhood();
-    EXPECT_TRUE(level->findTable(1)->neighbours.empty());
-    EXPECT_TRUE(level->findTable(2)->neighbours.empty());
+    EXPECT_TRUE(level->state().findTable(1)->neighbours.empty());
+    EXPECT_TRUE(level->state().findTable(2)->neighbours.empty());
 }
 
 TEST_F(LevelModelTest, PositionsAndMarkers) {
@@ -163,7 +163,7 @@ TEST_F(LevelModelTest, PositionsAndMarkers) {
     EXPECT_EQ(level->readPosition(7)->w, 4.0f);
     EXPECT_EQ(level->readPosition(8), nullptr);
 
-    level->createDinerTable(1, 2, 0, "", 1.0f, 0);
+    level->createDinerTable(1, 2, 0, "", 1.0f);
     level->setTableMarker(1, 33, true);  // marker 33 is bit 1
     EXPECT_TRUE(level->getTableMarker(1, 1));
     EXPECT_FALSE(level->getTableMarker(1, 0));
@@ -177,18 +177,18 @@ TEST_F(LevelModelTest, PositionsAndMarkers) {
 TEST_F(LevelModelTest, NewLevelWaitsForStateFourWithItsClockStopped) {
     game->changeGameState(1);
     level = game->initGame("l", "s", 0, 0, 0, 100.0);
-    EXPECT_EQ(level->waiter().speed, 400.0f);
-    EXPECT_EQ(level->waiter().location, TASK_LOCATION_KITCHEN_FOOD);
+    EXPECT_EQ(level->state().waiter.speed, 400.0f);
+    EXPECT_EQ(level->state().waiter.location, TASK_LOCATION_KITCHEN_FOOD);
     EXPECT_TRUE(game->isGamePaused());
     frames(5, 1.0f);
-    EXPECT_EQ(level->gameTime(), 0.0f);
-    EXPECT_EQ(level->gameTimeLeft(), 100.0f);
+    EXPECT_EQ(level->state().now(), 0.0f);
+    EXPECT_EQ(level->rules().gameTimeLeft(), 100.0f);
     changeState(4);
     frame(2.0f);
-    EXPECT_EQ(level->gameTime(), 2.0f);
-    EXPECT_EQ(level->gameTimeLeft(), 98.0f);
+    EXPECT_EQ(level->state().now(), 2.0f);
+    EXPECT_EQ(level->rules().gameTimeLeft(), 98.0f);
     game->setGameMode(1);
-    EXPECT_EQ(level->gameTimeLeft(), 1.0f);
+    EXPECT_EQ(level->rules().gameTimeLeft(), 1.0f);
 }
 
 TEST(LevelClockTest, SamplesOncePerFrameAndStopsWhilePaused) {
@@ -221,26 +221,26 @@ TEST(LevelClockTest, SamplesOncePerFrameAndStopsWhilePaused) {
 TEST_F(LevelModelTest, PreparedOrdersCountOnlyOrdersReadyAtTheKitchen) {
     addTemplate("g", {100, 100, 100, 100, 100, 50, 1, 100});
     startLevel();
-    level->setCookTime(1.0f);
+    level->state().cookTime = 1.0f;
     for (int id = 1; id <= 3; ++id) {
-        level->createDinerTable(id, 4, 0, "", 1.0f, 0);
+        level->createDinerTable(id, 4, 0, "", 1.0f);
         level->createCustomer(id, "g", id + 1, 0, -1, id);
     }
     frames(15, 0.1f);  // seated, menus read
-    for (const char* code : {"t1", "t2", "kf", "ko"}) level->addWaiterTask(code);
+    for (const char* code : {"t1", "t2", "kf", "ko"}) level->service().addWaiterTask(code);
     for (int i = 0; i < 4; ++i) {
         frame();
-        if (level->waiter().busy)
-            sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, taskLocationCode(level->waiter().location));
+        if (level->state().waiter.busy)
+            sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, taskLocationCode(level->state().waiter.location));
     }
-    EXPECT_EQ(level->numberOfPreparedOrders(), 0);
+    EXPECT_EQ(level->state().numberOfPreparedOrders(), 0);
     frames(12, 0.1f);  // cooked
-    EXPECT_EQ(level->numberOfPreparedOrders(), 2);
-    EXPECT_EQ(level->preparedOrderSize(1), 2);
-    EXPECT_EQ(level->preparedOrderSize(0), 2);
-    EXPECT_EQ(level->preparedOrderSize(-3), 2);
-    EXPECT_EQ(level->preparedOrderSize(2), 3);
-    EXPECT_EQ(level->preparedOrderSize(3), -1);
+    EXPECT_EQ(level->state().numberOfPreparedOrders(), 2);
+    EXPECT_EQ(level->state().preparedOrderSize(1), 2);
+    EXPECT_EQ(level->state().preparedOrderSize(0), 2);
+    EXPECT_EQ(level->state().preparedOrderSize(-3), 2);
+    EXPECT_EQ(level->state().preparedOrderSize(2), 3);
+    EXPECT_EQ(level->state().preparedOrderSize(3), -1);
 }
 
 TEST_F(LevelModelTest, DestroyingTheLevelUnsubscribesIt) {

@@ -72,10 +72,10 @@ protected:
         game->setGameMode(config.mode);
         game->setLives(20);
         startLevel(config.totalTime, 100);
-        level->setCookTime(1.0f);
+        level->state().cookTime = 1.0f;
         for (int32_t q = 1; q <= 3; ++q) level->createQueue(q);
         const int32_t capacities[] = {2, 4, 4, 6, 2, 3};
-        for (int32_t t = 1; t <= 6; ++t) level->createDinerTable(t, capacities[t - 1], 0, "", 1.0f, 0);
+        for (int32_t t = 1; t <= 6; ++t) level->createDinerTable(t, capacities[t - 1], 0, "", 1.0f);
         for (int32_t t = 1; t < 6; ++t) level->addNeighbourTable(t, t + 1);
         level->addNeighbourTable(1, 4);
         const char* const types[] = {"calm", "grumpy", "mrdour", "fragile", "calmangry", "nobody"};
@@ -105,7 +105,7 @@ protected:
         }
         case EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE: {
             const std::string& code = eventData<EVENT_TYPE_LEVEL_WAITER_TASK_STATE_CHANGE>(data).code;
-            if (!code.empty() && level && level->waiter().busy)
+            if (!code.empty() && level && level->state().waiter.busy)
                 answers.push_back({EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, 0, code});
             break;
         }
@@ -203,29 +203,29 @@ protected:
     // Half of the clicks go where something is waiting, so that whole meals happen too.
     void click() {
         std::vector<std::string> useful;
-        for (const auto& [id, table] : level->tables()) {
+        for (const auto& [id, table] : level->state().tables) {
             if (table.render != TABLE_RENDER_EMPTY && table.render != TABLE_RENDER_BEING_CLEANED)
                 useful.push_back("t" + std::to_string(id));
             if (table.render == TABLE_RENDER_EMPTY && table.customer == -1)
-                for (const auto& [qid, queue] : level->queues())
+                for (const auto& [qid, queue] : level->state().queues)
                     if (!queue.customers.empty()) {
                         useful.push_back("q" + std::to_string(qid) + "f");
                         useful.push_back("t" + std::to_string(id));
                     }
         }
-        const Waiter& w = level->waiter();
+        const Waiter& w = level->state().waiter;
         if (w.firstHand == WAITER_HAND_RENDER_ORDER || w.secondHand == WAITER_HAND_RENDER_ORDER) useful.push_back("ko");
-        if (level->numberOfPreparedOrders() > 0) useful.push_back("kf");
+        if (level->state().numberOfPreparedOrders() > 0) useful.push_back("kf");
         std::uniform_int_distribution<int> coin(0, 1);
         if (!useful.empty() && coin(rng)) {
             std::uniform_int_distribution<size_t> pick(0, useful.size() - 1);
-            level->addClick(useful[pick(rng)]);
+            level->service().addClick(useful[pick(rng)]);
             return;
         }
         static const char* const codes[] = {"ko",  "kf",  "t1",  "t2",  "t3",  "t4",  "t5",  "t6", "t7",
                                             "q1f", "q1b", "q2f", "q2b", "q3f", "q3b", "q4f", "fr", "zz"};
         std::uniform_int_distribution<size_t> pick(0, sizeof codes / sizeof codes[0] - 1);
-        level->addClick(codes[pick(rng)]);
+        level->service().addClick(codes[pick(rng)]);
     }
 
     // A spell cast, or a shop item bought, now and then.
@@ -237,7 +237,7 @@ protected:
         std::uniform_int_distribution<int> rank(-1, 3), value(-2, 12);
         std::uniform_int_distribution<int> coin(0, 3);
         if (coin(rng))
-            level->addSpellTask(spells[spell(rng)]);
+            level->service().addSpellTask(spells[spell(rng)]);
         else
             game->setItemRank(items[item(rng)], rank(rng), static_cast<float>(value(rng)) * 0.5f);
     }
@@ -245,7 +245,7 @@ protected:
     void checkSpells(bool wasFrozen, size_t arrivalsBefore) {
         const SpellMurga& murga = level->levelSpells().murga;
         int waiting = 0;
-        for (Spell* spell : level->spells()) {
+        for (Spell* spell : level->state().spells) {
             float progress = -1.0f;
             const int32_t state = spell->state(&progress);
             ASSERT_TRUE(state >= SPELL_IDLE && state <= SPELL_COOLDOWN) << spell->name();
@@ -254,9 +254,9 @@ protected:
         }
         ASSERT_LE(waiting, 1);
         if (!murga.isActive()) {
-            for (int32_t hand : {level->waiter().firstHand, level->waiter().secondHand})
+            for (int32_t hand : {level->state().waiter.firstHand, level->state().waiter.secondHand})
                 ASSERT_NE(hand, WAITER_HAND_RENDER_CURE);
-            for (const auto& [tid, table] : level->tables()) ASSERT_EQ(table.icon, TABLE_ICON_NONE) << tid;
+            for (const auto& [tid, table] : level->state().tables) ASSERT_EQ(table.icon, TABLE_ICON_NONE) << tid;
         }
         // Nobody arrives while the Murga is there.
         if (wasFrozen) {
@@ -267,21 +267,21 @@ protected:
     void checkInvariants(int frameNumber) {
         SCOPED_TRACE(frameNumber);
         std::map<int32_t, int> inQueues;
-        for (const auto& [qid, queue] : level->queues())
+        for (const auto& [qid, queue] : level->state().queues)
             for (int32_t id : queue.customers) inQueues[id]++;
         for (const auto& [id, count] : inQueues) ASSERT_LE(count, 1) << "customer " << id << " queued twice";
         std::map<int32_t, int> atTables;
-        for (const auto& [tid, table] : level->tables())
+        for (const auto& [tid, table] : level->state().tables)
             if (table.customer != -1) atTables[table.customer]++;
         for (const auto& [id, count] : atTables) ASSERT_LE(count, 1) << "customer " << id << " at two tables";
-        for (int32_t hand : {level->waiter().firstHand, level->waiter().secondHand})
+        for (int32_t hand : {level->state().waiter.firstHand, level->state().waiter.secondHand})
             ASSERT_TRUE(hand == WAITER_HAND_RENDER_EMPTY || hand == WAITER_HAND_RENDER_ORDER ||
                         hand == WAITER_HAND_RENDER_CLOCHE || hand == WAITER_HAND_RENDER_CURE)
                 << hand;
-        for (int type = 0; type < 6; ++type) ASSERT_FLOAT_EQ(level->points(type), pointSums[type]) << type;
+        for (int type = 0; type < 6; ++type) ASSERT_FLOAT_EQ(level->state().pointsOf(type), pointSums[type]) << type;
         const float expected = pointSums[0] + pointSums[1] + pointSums[2] + pointSums[3] + pointSums[4] - pointSums[5];
-        ASSERT_FLOAT_EQ(level->score(), expected);
-        for (const Order& order : level->orders())
+        ASSERT_FLOAT_EQ(level->state().score(), expected);
+        for (const Order& order : level->state().orders)
             ASSERT_TRUE(order.state >= ORDER_TAKEN && order.state <= ORDER_CARRIED);
     }
 
@@ -320,7 +320,7 @@ TEST_P(LevelPropertyTest, RandomPlayKeepsTheLevelConsistent) {
     std::uniform_real_distribution<float> step(0.02f, 0.4f);
     int framesInLevel = 0;
     for (int f = 0; f < 6000; ++f) {
-        if (level->stopped() || ++framesInLevel > 800) {
+        if (level->state().stopped || ++framesInLevel > 800) {
             framesInLevel = 0;
             answers.clear();
             buildLevel();
@@ -335,7 +335,7 @@ TEST_P(LevelPropertyTest, RandomPlayKeepsTheLevelConsistent) {
             game->resumeGame();
         }
         answerSome();
-        const bool frozen = level->murgaInProgress();
+        const bool frozen = level->state().murgaInProgress();
         const size_t arrivals = countOf(EVENT_TYPE_LEVEL_MOVE_CUSTOMER_TO_QUEUE);
         frame(step(rng));
         checkInvariants(f);

@@ -28,28 +28,28 @@ protected:
     // A table (created when missing) with a customer of this type, seated on the next frame.
     void seatAt(int32_t table, int32_t customer, const std::string& type = "guest", int32_t size = 2,
                 int32_t capacity = 4) {
-        if (!level->findTable(table)) level->createDinerTable(table, capacity, 0, "", 1.0f, 0);
+        if (!level->state().findTable(table)) level->createDinerTable(table, capacity, 0, "", 1.0f);
         level->createCustomer(customer, type, size, 0, -1, table);
     }
     // A customer joining the queue (created when missing) on the next frame.
     void queueUp(int32_t queue, int32_t customer, const std::string& type = "guest", int32_t size = 2) {
-        if (!level->findQueue(queue)) level->createQueue(queue);
+        if (!level->state().findQueue(queue)) level->createQueue(queue);
         level->createCustomer(customer, type, size, 0, queue, -1);
     }
     void cast(const std::string& name) {
-        level->addSpellTask(name);
+        level->service().addSpellTask(name);
         frame();
     }
     void click(const std::string& code) {
-        level->addClick(code);
+        level->service().addClick(code);
         frame();
     }
     int32_t spellState(const std::string& name, float* progress = nullptr) {
         float ignored = 0.0f;
         return level->spellState(name, progress ? progress : &ignored);
     }
-    Zem::Customer& customer(int32_t id) { return *level->findCustomer(id); }
-    Zem::Table& table(int32_t id) { return *level->findTable(id); }
+    Zem::Customer& customer(int32_t id) { return *level->state().findCustomer(id); }
+    Zem::Table& table(int32_t id) { return *level->state().findTable(id); }
 };
 
 }  // namespace ZemTest

@@ -21,7 +21,7 @@ protected:
         seatAt(2, 11, "mrdour");
         seatAt(3, 12);
         queueUp(1, 20);
-        level->waiter().firstHand = WAITER_HAND_RENDER_CLOCHE;
+        level->state().waiter.firstHand = WAITER_HAND_RENDER_CLOCHE;
         level->createMurga("guest", 0);
         frame();
         for (int32_t id : {10, 11, 12, 20}) before[id] = {customer(id).render, customer(id).emotion};
@@ -50,7 +50,7 @@ TEST_F(MurgaTest, ArrivalFrightensTheRestaurantAndCancelsTheOtherSpells) {
     float progress = 0.0f;
     EXPECT_EQ(spellState("murga", &progress), SPELL_ACTIVE);
     EXPECT_EQ(progress, 1.0f);
-    EXPECT_FALSE(level->murgas().front().pending);
+    EXPECT_FALSE(level->state().murgas.front().pending);
 }
 
 TEST_F(MurgaTest, ActivationCancelsEveryOtherSpell) {
@@ -63,7 +63,7 @@ TEST_F(MurgaTest, ActivationCancelsEveryOtherSpell) {
     EXPECT_EQ(spellState("speed"), SPELL_IDLE);
     EXPECT_GE(indexOf("801:speed,3,-1,-1,0"), 0);
     EXPECT_LT(indexOf("900:1"), indexOf("801:speed,3,-1,-1,0"));
-    EXPECT_EQ(level->waiter().speed, tuning().spellSpeedNormal);
+    EXPECT_EQ(level->state().waiter.speed, tuning().spellSpeedNormal);
 }
 
 TEST_F(MurgaTest, TheRestaurantFreezesDuringTheAttack) {
@@ -73,7 +73,7 @@ TEST_F(MurgaTest, TheRestaurantFreezesDuringTheAttack) {
     frames(50);  // five seconds of attack
     EXPECT_EQ(customer(20).satisfaction, 50.0f);
     EXPECT_EQ(customer(21).state, CUSTOMER_CREATED);
-    EXPECT_EQ(level->queueCount(1), 1);
+    EXPECT_EQ(level->state().queueCount(1), 1);
     EXPECT_EQ(customer(10).state, CUSTOMER_READING);  // the menus wait too
     EXPECT_EQ(countOf(406), 0u);
 }
@@ -83,19 +83,19 @@ TEST_F(MurgaTest, ClicksOnlyCountAsCureTargetsOnceTheMurgaHasLanded) {
     click("q1f");
     click("ko");
     EXPECT_EQ(countOf(500), 0u);
-    EXPECT_TRUE(level->waiterTasks().empty());
-    EXPECT_EQ(level->selectedQueue(), -1);
-    level->addWaiterTask("ko");
+    EXPECT_TRUE(level->state().waiterTasks.empty());
+    EXPECT_EQ(level->state().selectedQueue, -1);
+    level->service().addWaiterTask("ko");
     report(MURGA_ENTERING);
-    EXPECT_TRUE(level->waiterTasks().empty());
+    EXPECT_TRUE(level->state().waiterTasks.empty());
     frame();
     EXPECT_EQ(countOf(500), 1u);  // the hands' change at the landing, no walk
 }
 
 TEST_F(MurgaTest, CuringEveryMarkedTableInTimeSendsTheMurgaAway) {
     report(MURGA_ENTERING);
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_CURE);
-    EXPECT_EQ(level->waiter().secondHand, WAITER_HAND_RENDER_CURE);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_CURE);
+    EXPECT_EQ(level->state().waiter.secondHand, WAITER_HAND_RENDER_CURE);
     EXPECT_EQ(table(1).icon, TABLE_ICON_SKULL);
     EXPECT_EQ(table(2).icon, TABLE_ICON_NONE);
     EXPECT_EQ(table(3).icon, TABLE_ICON_SKULL);
@@ -109,14 +109,14 @@ TEST_F(MurgaTest, CuringEveryMarkedTableInTimeSendsTheMurgaAway) {
     clearEvents();
     click("t1");
     EXPECT_EQ(events(500), (Events{"500:t1"}));
-    EXPECT_EQ(level->waiter().busy, 1);
+    EXPECT_EQ(level->state().waiter.busy, 1);
     arrived("t1");
-    EXPECT_EQ(level->waiter().busy, 0);
+    EXPECT_EQ(level->state().waiter.busy, 0);
     EXPECT_EQ(table(1).icon, TABLE_ICON_SHIELD);
     EXPECT_EQ(customer(10).state, CUSTOMER_READING);
     EXPECT_EQ(murga().markedTablesLeft(), 1);
     // Where the waiter already stands, the cure is at once; a cured table stays cured.
-    level->waiter().location = locationOfTable(3);
+    level->state().waiter.location = locationOfTable(3);
     clearEvents();
     click("t3");
     EXPECT_EQ(countOf(500), 0u);
@@ -136,10 +136,10 @@ TEST_F(MurgaTest, CuringEveryMarkedTableInTimeSendsTheMurgaAway) {
         EXPECT_EQ(customer(id).render, before[id].first) << id;
         EXPECT_EQ(customer(id).emotion, before[id].second) << id;
     }
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_CLOCHE);
-    EXPECT_EQ(level->waiter().secondHand, WAITER_HAND_RENDER_EMPTY);
-    EXPECT_TRUE(level->highlightsEnabled());
-    EXPECT_EQ(level->activeHighlighter(), nullptr);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_CLOCHE);
+    EXPECT_EQ(level->state().waiter.secondHand, WAITER_HAND_RENDER_EMPTY);
+    EXPECT_TRUE(level->state().highlightsEnabled);
+    EXPECT_EQ(level->state().activeHighlighter, nullptr);
     EXPECT_EQ(spellState("murga"), SPELL_IDLE);
     // No longer listening: a late report changes nothing.
     clearEvents();
@@ -166,7 +166,7 @@ TEST_F(MurgaTest, AnUncuredTablesGuestWalksOutAfterTheAttack) {
     EXPECT_GT(customer(10).satisfaction, 0.0f);  // cured
     EXPECT_GT(customer(11).satisfaction, 0.0f);  // not the Murga's type
     EXPECT_EQ(events(750), (Events{"750:9,1"}));
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_CLOCHE);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_CLOCHE);
     EXPECT_EQ(countOf(500), 1u);  // the hands come back once
     frame();
     EXPECT_EQ(events(406), (Events{"406:12"}));
@@ -177,7 +177,7 @@ TEST_F(MurgaTest, AnUncuredTablesGuestWalksOutAfterTheAttack) {
 TEST_F(MurgaTest, AMurgaDueDuringAnAttackIsDropped) {
     level->createMurga("guest", 1);
     frames(20);
-    EXPECT_FALSE(level->murgas().back().pending);
+    EXPECT_FALSE(level->state().murgas.back().pending);
     report(MURGA_IDLE);
     clearEvents();
     frames(20);
@@ -201,7 +201,7 @@ TEST_F(MurgaTest, CancelEndsTheAttackAsIfTheMurgaLeft) {
     EXPECT_FALSE(murga().isActive());
     EXPECT_EQ(events(750), (Events{"750:7,1"}));
     EXPECT_EQ(events(801), (Events{"801:murga,3,-1,-1,0"}));
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_CLOCHE);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_CLOCHE);
     EXPECT_EQ(customer(10).render, before[10].first);
     // Cancelled again with no attack running: only the report, the customers keep their looks.
     customer(10).render = RENDER_EATING;
@@ -218,12 +218,12 @@ TEST_F(MurgaArrivalTest, AMurgaWhoseTypeIsNotSeatedStaysPending) {
     queueUp(1, 20, "vampire");
     level->createMurga("vampire", 1);
     frames(30);
-    EXPECT_TRUE(level->murgas().front().pending);
+    EXPECT_TRUE(level->state().murgas.front().pending);
     EXPECT_EQ(countOf(900), 0u);
-    level->removeQueueCustomer(1, 20);
+    level->rules().removeQueueCustomer(1, 20);
     seatAt(2, 20, "vampire");
     frames(2);
-    EXPECT_FALSE(level->murgas().front().pending);
+    EXPECT_FALSE(level->state().murgas.front().pending);
     EXPECT_EQ(events(900), (Events{"900:1"}));
     EXPECT_EQ(level->levelSpells().murga.targetType(), "vampire");
 }
@@ -236,11 +236,11 @@ TEST_F(MurgaArrivalTest, NoMurgaArrivesDuringAFight) {
     sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {11, 10, 2});
     level->createMurga("guest", 0);
     frames(20);
-    EXPECT_TRUE(level->murgas().front().pending);
+    EXPECT_TRUE(level->state().murgas.front().pending);
     sendInts(EVENT_TYPE_LEVEL_FIGHT_STOP, {10});
     clearEvents();
     frames(2);
-    EXPECT_FALSE(level->murgas().front().pending);
+    EXPECT_FALSE(level->state().murgas.front().pending);
     EXPECT_EQ(events(900), (Events{"900:1"}));
 }
 

@@ -12,12 +12,14 @@ using Events = std::vector<std::string>;
 
 class SpellTest : public SpellFixture {
 protected:
-    float period(const std::string& name) { return static_cast<PlayerSpell*>(level->findSpell(name))->period(); }
+    float period(const std::string& name) {
+        return static_cast<PlayerSpell*>(level->state().findSpell(name))->period();
+    }
 };
 
 TEST_F(SpellTest, LevelListsTheSixSpellsInVisitingOrder) {
     std::vector<std::string> names;
-    for (Spell* spell : level->spells()) names.push_back(spell->name());
+    for (Spell* spell : level->state().spells) names.push_back(spell->name());
     EXPECT_EQ(names, (std::vector<std::string>{"murga", "speed", "zombify", "patience", "tableswap", "raincheck"}));
     for (const std::string& name : names) EXPECT_EQ(spellState(name), SPELL_IDLE) << name;
 }
@@ -37,14 +39,14 @@ TEST_F(SpellTest, ActivatingASpellCancelsTheOneWaitingForItsTarget) {
 
 TEST_F(SpellTest, UnknownAndActiveSpellTasksAreDropped) {
     cast("speed");
-    const float deadline = static_cast<PlayerSpell*>(level->findSpell("speed"))->deadline();
+    const float deadline = static_cast<PlayerSpell*>(level->state().findSpell("speed"))->deadline();
     clearEvents();
-    level->addSpellTask("speed");
-    level->addSpellTask("Speed");
-    level->addSpellTask("fireball");
+    level->service().addSpellTask("speed");
+    level->service().addSpellTask("Speed");
+    level->service().addSpellTask("fireball");
     frame();
     EXPECT_EQ(countOf(801), 0u);
-    EXPECT_EQ(static_cast<PlayerSpell*>(level->findSpell("speed"))->deadline(), deadline);
+    EXPECT_EQ(static_cast<PlayerSpell*>(level->state().findSpell("speed"))->deadline(), deadline);
 
     float progress = 5.0f;
     EXPECT_EQ(level->spellState("fireball", &progress), SPELL_INVALID);
@@ -67,11 +69,11 @@ TEST_F(SpellTest, SpeedRunsItsTimeThenCoolsDownAtTheShoesSpeed) {
     level->setItemRank("speed", 1, 12.0f);
     clearEvents();
     cast("speed");  // level time 0.1: runs until 5.1
-    EXPECT_EQ(level->waiter().speed, tuning().spellSpeedFast);
+    EXPECT_EQ(level->state().waiter.speed, tuning().spellSpeedFast);
     EXPECT_EQ(events(801), (Events{"801:speed,1,-1,-1,0"}));
     EXPECT_EQ(events(500), (Events{"500:"}));
     // Speed leaves the clicks to the level: the kitchen click becomes a waiter walk.
-    level->waiter().firstHand = WAITER_HAND_RENDER_ORDER;
+    level->state().waiter.firstHand = WAITER_HAND_RENDER_ORDER;
     click("ko");
     EXPECT_EQ(events(500).back(), "500:ko");
 
@@ -84,7 +86,7 @@ TEST_F(SpellTest, SpeedRunsItsTimeThenCoolsDownAtTheShoesSpeed) {
     EXPECT_EQ(spellState("speed", &progress), SPELL_COOLDOWN);
     EXPECT_NEAR(progress, 1.0f, 0.01f);
     EXPECT_EQ(period("speed"), 12.0f);
-    EXPECT_EQ(level->waiter().speed, 1.25f * tuning().spellSpeedNormal);
+    EXPECT_EQ(level->state().waiter.speed, 1.25f * tuning().spellSpeedNormal);
     EXPECT_EQ(events(500), (Events{"500:"}));
     frames(119);
     EXPECT_EQ(spellState("speed"), SPELL_COOLDOWN);
@@ -118,7 +120,7 @@ TEST_F(SpellTest, CoolDownLengthComesFromTheItemOrTheTuningValue) {
         ASSERT_TRUE(level->setItemRank(c.spell, 1, c.itemValue));
         seatAt(1, 10);
         queueUp(1, 20);
-        level->createDinerTable(2, 4, 0, "", 1.0f, 0);
+        level->createDinerTable(2, 4, 0, "", 1.0f);
         frame();
         cast(c.spell);
         const std::string spell = c.spell;
@@ -162,7 +164,7 @@ TEST_F(SpellTest, ZombifyTurnsASeatedCustomerIntoAZombie) {
     // Highlights refreshed first, then given back to the level.
     EXPECT_EQ(events(150), (Events{"150:7,0,0,", "150:-1,0,0,"}));
     EXPECT_EQ(events(151).back(), "151:1");
-    EXPECT_EQ(level->activeHighlighter(), nullptr);
+    EXPECT_EQ(level->state().activeHighlighter, nullptr);
 }
 
 TEST_F(SpellTest, ZombifyFailsWithoutACooldownOnInvalidTargets) {
@@ -181,7 +183,7 @@ TEST_F(SpellTest, ZombifyFailsWithoutACooldownOnInvalidTargets) {
         SCOPED_TRACE(c.what);
         startLevel();
         seatAt(1, 10, c.type);
-        level->createDinerTable(2, 4, 0, "", 1.0f, 0);
+        level->createDinerTable(2, 4, 0, "", 1.0f);
         frames(12);
         customer(10).state = c.state;
         cast("zombify");
@@ -191,8 +193,8 @@ TEST_F(SpellTest, ZombifyFailsWithoutACooldownOnInvalidTargets) {
         EXPECT_EQ(events(801), (Events{"801:zombify,0,-1,-1,0"}));
         EXPECT_EQ(countOf(404), 0u);
         EXPECT_EQ(spellState("zombify"), SPELL_IDLE);
-        EXPECT_EQ(level->activeHighlighter(), nullptr);
-        EXPECT_TRUE(level->highlightsEnabled());
+        EXPECT_EQ(level->state().activeHighlighter, nullptr);
+        EXPECT_TRUE(level->state().highlightsEnabled);
     }
 }
 
@@ -201,15 +203,15 @@ class NoZombieTemplateTest : public ZemTest::GameFixture {};
 TEST_F(NoZombieTemplateTest, ZombifyFailsWhenThereIsNoZombieTemplate) {
     addTemplate("guest", ZemTest::patientTimes);
     startLevel();
-    level->createDinerTable(1, 4, 0, "", 1.0f, 0);
+    level->createDinerTable(1, 4, 0, "", 1.0f);
     level->createCustomer(10, "guest", 2, 0, -1, 1);
     frame();
-    level->addSpellTask("zombify");
+    level->service().addSpellTask("zombify");
     frame();
     clearEvents();
-    level->addClick("t1");
+    level->service().addClick("t1");
     frame();
-    EXPECT_EQ(level->findCustomer(10)->type, "guest");
+    EXPECT_EQ(level->state().findCustomer(10)->type, "guest");
     EXPECT_EQ(events(801), (Events{"801:zombify,0,-1,-1,0"}));
 }
 
@@ -307,13 +309,13 @@ TEST_F(SpellTest, RaincheckSendsTheFirstCustomerBackToItsQueueTenSecondsLater) {
     EXPECT_EQ(c.arrived, 0);
     EXPECT_EQ(c.queue, 1);
     EXPECT_NEAR(c.arrivalTime, 10.3f, 0.001f);
-    EXPECT_EQ(level->queueCount(1), 1);
+    EXPECT_EQ(level->state().queueCount(1), 1);
 
     frames(99);  // 10.2
-    EXPECT_EQ(level->queueCount(1), 1);
+    EXPECT_EQ(level->state().queueCount(1), 1);
     frames(2);
-    EXPECT_EQ(level->queueCount(1), 2);
-    EXPECT_EQ(level->queueCustomer(1, 1), 20);
+    EXPECT_EQ(level->state().queueCount(1), 2);
+    EXPECT_EQ(level->state().queueCustomer(1, 1), 20);
     EXPECT_EQ(customer(20).state, CUSTOMER_QUEUED);
 }
 
@@ -330,7 +332,7 @@ TEST_F(SpellTest, RaincheckFailsOnALeavingFirstCustomerOrAnEmptyQueue) {
         click(target);
         EXPECT_EQ(events(801), (Events{"801:raincheck,0,-1,-1,0"}));
         EXPECT_EQ(countOf(401), 0u);
-        EXPECT_EQ(level->queueCount(1), 2);
+        EXPECT_EQ(level->state().queueCount(1), 2);
         EXPECT_EQ(spellState("raincheck"), SPELL_IDLE);
     }
 }
@@ -341,8 +343,8 @@ TEST_F(SpellTest, CanSwapTablesWhenEachGuestFitsTheOtherTable) {
     seatAt(1, 10, "guest", 4, 4);
     seatAt(2, 11, "guest", 2, 2);
     seatAt(3, 12, "guest", 2, 4);
-    level->createDinerTable(4, 2, 0, "", 1.0f, 0);
-    level->createDinerTable(5, 4, 0, "", 1.0f, 0);
+    level->createDinerTable(4, 2, 0, "", 1.0f);
+    level->createDinerTable(5, 4, 0, "", 1.0f);
     frame();
     struct Case {
         int32_t a, b;
@@ -351,17 +353,17 @@ TEST_F(SpellTest, CanSwapTablesWhenEachGuestFitsTheOtherTable) {
     for (const Case c : {Case{1, 1, false}, Case{1, 9, false}, Case{9, 1, false}, Case{1, 2, false}, Case{2, 1, false},
                          Case{1, 5, true}, Case{2, 3, true}, Case{4, 5, true}, Case{1, 4, false}, Case{3, 4, true}}) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
-        EXPECT_EQ(level->canSwapTables(c.a, c.b), c.expected);
+        EXPECT_EQ(level->state().canSwapTables(c.a, c.b), c.expected);
     }
     customer(12).state = CUSTOMER_FIGHTING;
-    EXPECT_FALSE(level->canSwapTables(3, 5));
+    EXPECT_FALSE(level->state().canSwapTables(3, 5));
     customer(12).state = CUSTOMER_LEAVING;
-    EXPECT_FALSE(level->canSwapTables(5, 3));
+    EXPECT_FALSE(level->state().canSwapTables(5, 3));
 }
 
 TEST_F(SpellTest, TableswapExchangesTheGuestsAndTheTableState) {
     seatAt(1, 10, "guest", 2, 4);
-    level->createDinerTable(2, 2, 0, "old", 2.0f, 0);
+    level->createDinerTable(2, 2, 0, "old", 2.0f);
     frames(12);  // customer 10 ordering: table 1 shows menus
     ASSERT_EQ(table(1).render, TABLE_RENDER_MENUS);
     clearEvents();
@@ -390,7 +392,7 @@ TEST_F(SpellTest, TableswapExchangesTheGuestsAndTheTableState) {
     EXPECT_GE(indexOf("404:10"), 0);
     EXPECT_EQ(events(801), (Events{"801:tableswap,2,2,-1,1"}));
     EXPECT_EQ(spellState("tableswap"), SPELL_COOLDOWN);
-    EXPECT_EQ(level->activeHighlighter(), nullptr);
+    EXPECT_EQ(level->state().activeHighlighter, nullptr);
     // The waiter now finds the customer's menus at table 2.
     click("t2");
     frame();
@@ -399,8 +401,8 @@ TEST_F(SpellTest, TableswapExchangesTheGuestsAndTheTableState) {
 }
 
 TEST_F(SpellTest, TableswapOfTwoEmptyTablesSucceedsWithBothReported) {
-    level->createDinerTable(3, 2, 0, "", 1.0f, 0);
-    level->createDinerTable(4, 4, 0, "", 1.0f, 0);
+    level->createDinerTable(3, 2, 0, "", 1.0f);
+    level->createDinerTable(4, 4, 0, "", 1.0f);
     cast("tableswap");
     click("t3");
     clearEvents();
@@ -430,7 +432,7 @@ TEST_F(SpellTest, TableswapFailures) {
         startLevel();
         log.clear();
         seatAt(1, 10, "guest", 4, 4);
-        level->createDinerTable(2, 2, 0, "", 1.0f, 0);
+        level->createDinerTable(2, 2, 0, "", 1.0f);
         frame();
         cast("tableswap");
         click(c.first);
@@ -441,7 +443,7 @@ TEST_F(SpellTest, TableswapFailures) {
         EXPECT_EQ(table(2).customer, -1);
         EXPECT_EQ(customer(10).table, 1);
         EXPECT_EQ(spellState("tableswap"), SPELL_IDLE);
-        EXPECT_EQ(level->activeHighlighter(), nullptr);
+        EXPECT_EQ(level->state().activeHighlighter, nullptr);
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged));
         }
@@ -458,12 +460,12 @@ TEST_F(SpellTest, TableswapFailures) {
 // evening the table left "being cleaned" would keep the evening from ever ending.
 TEST_F(SpellTest, ATableBeingCleanedIsNotSwappedAndItsCleaningEndsThere) {
     seatAt(1, 10);
-    level->createDinerTable(3, 4, 0, "", 1.0f, 0);
+    level->createDinerTable(3, 4, 0, "", 1.0f);
     frames(12);
     ASSERT_EQ(table(1).render, TABLE_RENDER_MENUS);
-    level->setTableRender(3, TABLE_RENDER_BEING_CLEANED);
-    EXPECT_FALSE(level->canSwapTables(1, 3));
-    EXPECT_FALSE(level->canSwapTables(3, 1));
+    level->rules().setTableRender(3, TABLE_RENDER_BEING_CLEANED);
+    EXPECT_FALSE(level->state().canSwapTables(1, 3));
+    EXPECT_FALSE(level->state().canSwapTables(3, 1));
     cast("tableswap");
     click("t1");
     clearEvents();
@@ -491,7 +493,7 @@ TEST_F(SpellTest, TableswapIsCancelledWhenTheFirstGuestLeavesOrFights) {
     click("t1");
     EXPECT_EQ(events(801), (Events{"801:tableswap,3,-1,-1,0"}));
     EXPECT_EQ(spellState("tableswap"), SPELL_IDLE);
-    EXPECT_EQ(level->activeHighlighter(), nullptr);
+    EXPECT_EQ(level->state().activeHighlighter, nullptr);
 
     // A guest picked first who starts a fight while the spell waits cancels it.
     startLevel();
@@ -504,7 +506,7 @@ TEST_F(SpellTest, TableswapIsCancelledWhenTheFirstGuestLeavesOrFights) {
     sendInts(EVENT_TYPE_LEVEL_FIGHT_START, {11, 10, 2});
     EXPECT_EQ(events(801), (Events{"801:tableswap,3,-1,-1,0"}));
     EXPECT_EQ(spellState("tableswap"), SPELL_IDLE);
-    EXPECT_TRUE(level->highlightsEnabled());
+    EXPECT_TRUE(level->state().highlightsEnabled);
 }
 
 }  // namespace

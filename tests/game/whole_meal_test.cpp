@@ -16,34 +16,34 @@ protected:
     // The player clicks a place; the waiter walks there and the scripts report the arrival (a
     // waiter already standing there acts at once).
     void sendWaiter(const char* code) {
-        level->addClick(code);
+        level->service().addClick(code);
         frame(0.25f);
-        ASSERT_EQ(level->waiter().location, parseTaskLocation(code));
-        if (level->waiter().busy) sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code);
+        ASSERT_EQ(level->state().waiter.location, parseTaskLocation(code));
+        if (level->state().waiter.busy) sendText(EVENT_TYPE_LEVEL_WAITER_TASK_ARRIVED, code);
     }
     void waitFor(float seconds) {
         for (float waited = 0.0f; waited < seconds; waited += 0.25f) frame(0.25f);
     }
-    const Customer& guest() { return *level->findCustomer(1); }
-    int32_t tableRender() { return level->findTable(1)->render; }
+    const Customer& guest() { return *level->state().findCustomer(1); }
+    int32_t tableRender() { return level->state().findTable(1)->render; }
 };
 
 TEST_F(WholeMealTest, OneGroupFromArrivalToTheEndOfTheLevel) {
     addTemplate("family", {100, 100, 100, 100, 1, 50, 2, 4});
     startLevel(1000.0, 100);
     level->createQueue(1);
-    level->createDinerTable(1, 4, 0, "", 1.0f, 0);
+    level->createDinerTable(1, 4, 0, "", 1.0f);
     level->createCustomer(1, "family", 3, 1, 1, -1);
 
     waitFor(1.25f);
     ASSERT_EQ(guest().state, CUSTOMER_QUEUED);
 
-    level->addClick("q1f");
-    level->addClick("t1");
+    level->service().addClick("q1f");
+    level->service().addClick("t1");
     frame(0.25f);
     ASSERT_EQ(guest().state, CUSTOMER_READING);
     EXPECT_EQ(guest().satisfaction, 70.0f);
-    EXPECT_EQ(level->findTable(1)->seatedCount, 3);
+    EXPECT_EQ(level->state().findTable(1)->seatedCount, 3);
 
     waitFor(2.25f);
     ASSERT_EQ(tableRender(), TABLE_RENDER_MENUS);
@@ -51,20 +51,20 @@ TEST_F(WholeMealTest, OneGroupFromArrivalToTheEndOfTheLevel) {
     sendWaiter("t1");
     ASSERT_EQ(guest().state, CUSTOMER_WAITING_FOR_FOOD);
     EXPECT_EQ(tableRender(), TABLE_RENDER_TABLE_NUMBER);
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_ORDER);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_ORDER);
 
     sendWaiter("ko");
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_EMPTY);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_EMPTY);
     waitFor(3.25f);
-    ASSERT_EQ(level->numberOfPreparedOrders(), 1);
+    ASSERT_EQ(level->state().numberOfPreparedOrders(), 1);
 
     sendWaiter("kf");
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_CLOCHE);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_CLOCHE);
     sendWaiter("t1");
     ASSERT_EQ(guest().state, CUSTOMER_EATING);
     EXPECT_EQ(tableRender(), TABLE_RENDER_FULL_PLATES);
     EXPECT_EQ(guest().satisfaction, 90.0f);
-    EXPECT_EQ(level->waiter().firstHand, WAITER_HAND_RENDER_EMPTY);
+    EXPECT_EQ(level->state().waiter.firstHand, WAITER_HAND_RENDER_EMPTY);
 
     std::vector<int32_t> plates;
     while (guest().state == CUSTOMER_EATING) {
@@ -81,18 +81,18 @@ TEST_F(WholeMealTest, OneGroupFromArrivalToTheEndOfTheLevel) {
     EXPECT_EQ(tableRender(), TABLE_RENDER_DIRTY);
     sendInts(EVENT_TYPE_LEVEL_CUSTOMER_EMOTION_FINISHED, {1});
     sendInts(EVENT_TYPE_LEVEL_CUSTOMER_LEFT, {1});
-    EXPECT_EQ(level->findTable(1)->customer, -1);
-    EXPECT_FALSE(level->stopped());  // the table still needs cleaning
+    EXPECT_EQ(level->state().findTable(1)->customer, -1);
+    EXPECT_FALSE(level->state().stopped);  // the table still needs cleaning
 
     sendWaiter("t1");
     EXPECT_EQ(tableRender(), TABLE_RENDER_BEING_CLEANED);
     sendInts(EVENT_TYPE_LEVEL_TABLE_CLEANED, {1});
-    EXPECT_TRUE(level->stopped());
+    EXPECT_TRUE(level->state().stopped);
     EXPECT_TRUE(game->isGamePaused());
 
     EXPECT_EQ(events(700), (std::vector<std::string>{"700:0,1,-1,10", "700:0,1,-1,20", "700:0,1,-1,30", "700:0,1,-1,40",
                                                      "700:0,1,-1,30"}));
-    EXPECT_EQ(level->score(), 130.0f);
+    EXPECT_EQ(level->state().score(), 130.0f);
     EXPECT_EQ(events(750), (std::vector<std::string>{"750:0,1", "750:1,1", "750:2,1", "750:10,3", "750:3,1", "750:4,1",
                                                      "750:6,1", "750:6,1"}));
     EXPECT_EQ(events(603), (std::vector<std::string>{"603:1"}));
