@@ -26,7 +26,7 @@ void AudioManagerTest::SetUp() {
     (void)kWaveOutput;
     media_ = std::make_unique<ZemTest::TempDir>();
     log_ = std::make_unique<ZemTest::LogCapture>();
-    framework_ = std::make_unique<Zem::Framework>();
+    framework_ = std::make_unique<ZemTest::PartialFramework>();
     framework_->createBus();
     lua_State* L = framework_->createMainLuaState();
     ASSERT_NE(L, nullptr);

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/framework.h"
 #include "audio/audio_manager.h"
 #include "audio_fixtures.h"
+#include "support/partial_framework.h"
 #include "support/test_support.h"
 
 namespace AudioTest {
@@ -40,7 +40,7 @@ protected:
 
     std::unique_ptr<ZemTest::TempDir> media_;
     std::unique_ptr<ZemTest::LogCapture> log_;
-    std::unique_ptr<Zem::Framework> framework_;
+    std::unique_ptr<ZemTest::PartialFramework> framework_;
     std::unique_ptr<Zem::AudioManager> audio_;
 
 public:

@@ -51,7 +51,7 @@ std::string formatEvent(int32_t eventId, const void* data) {
 }
 
 void GameFixture::SetUp() {
-    framework = std::make_unique<Framework>();
+    framework = std::make_unique<PartialGameFramework>();
     framework->createBus();
     resetTuning();
     addEventCallback(0, &GameFixture::record, this);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/framework.h"
 #include "game/game.h"
 #include "game/level.h"
+#include "partial_game_framework.h"
 #include "support/test_support.h"
 
 namespace ZemTest {
@@ -46,7 +46,7 @@ protected:
 
     float now = 0.0f;
     LogCapture log;
-    std::unique_ptr<Zem::Framework> framework;
+    std::unique_ptr<PartialGameFramework> framework;
     Zem::Game* game = nullptr;  // the framework's
     Zem::Level* level = nullptr;
 

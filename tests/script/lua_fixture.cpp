@@ -20,7 +20,7 @@ void LuaFixture::SetUp() {
     app.quit = 0;
     app.buildNumber = 0;
     Zem::clearLuaEventFilters();
-    framework_ = std::make_unique<Zem::Framework>();
+    framework_ = std::make_unique<PartialFramework>();
     framework_->createBus();
     Zem::ScriptLibraries libraries;
     libraries.everyState = {&Zem::coreLibrary, &Zem::resourceLibrary};

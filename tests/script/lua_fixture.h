@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/framework.h"
 #include "script/lua.h"
+#include "support/partial_framework.h"
 #include "support/test_support.h"
 
 namespace ZemTest {
@@ -30,7 +30,7 @@ protected:
     lua_State* L = nullptr;
 
 private:
-    std::unique_ptr<Zem::Framework> framework_;
+    std::unique_ptr<PartialFramework> framework_;
     WorkingDirectory* cwd_ = nullptr;
 };
 

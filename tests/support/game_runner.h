@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 namespace ZemTest {
 

@@ -11,7 +11,7 @@
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 #include <dlfcn.h>
 
-#include "app/framework.h"
+#include "script/event_manager.h"
 #include "support/test_support.h"
 
 namespace ZemTest {
@@ -54,12 +54,11 @@ TestEngine::TestEngine(const std::string& windowTitle, int windowWidth, int wind
     font->setTrueTypeSize(20);
     font->setTrueTypeResolution(72);
     font->load();
-    framework_ = std::make_unique<Zem::Framework>();
-    framework_->createBus();
+    bus_ = std::make_unique<Zem::EventManager>();
 }
 
 TestEngine::~TestEngine() {
-    framework_.reset();
+    bus_.reset();
     scene_->removeRenderQueueListener(overlaySystem_);
     root_->destroySceneManager(scene_);
     delete overlaySystem_;  // needs the root's resource managers

@@ -15,7 +15,7 @@ class SceneManager;
 }  // namespace Ogre
 
 namespace Zem {
-class Framework;
+class EventManager;
 }  // namespace Zem
 
 namespace ZemTest {
@@ -33,7 +33,7 @@ public:
 
 private:
     Ogre::Root* root_ = nullptr;
-    std::unique_ptr<Zem::Framework> framework_;  // the event bus
+    std::unique_ptr<Zem::EventManager> bus_;
     Ogre::OverlaySystem* overlaySystem_ = nullptr;
     Ogre::RenderWindow* window_ = nullptr;
     Ogre::SceneManager* scene_ = nullptr;

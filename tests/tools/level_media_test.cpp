@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "png_reading.h"
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 namespace {
 

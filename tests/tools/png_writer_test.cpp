@@ -10,7 +10,7 @@
 
 #include "../../tools/png_writer.h"
 #include "png_reading.h"
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 using namespace Zem::Platform;
 

@@ -16,8 +16,8 @@
 #include "base/app_state.h"
 #include "base/command_line.h"
 #include "localization/localization.h"
-#include "lua_fixture.h"
 #include "platform/store_client.h"
+#include "script/lua_fixture.h"
 
 using namespace Zem;
 using ZemTest::LuaFixture;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/libraries.h"
-#include "screens_fixture.h"
+#include "screens/screens_fixture.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 

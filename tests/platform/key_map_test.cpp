@@ -4,7 +4,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 using namespace Zem::Platform;
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/framework.h"
 #include "base/app_state.h"
 #include "base/user_files.h"
 #include "script/event_manager.h"
 #include "script/lua_filter.h"
 #include "script/lua_host.h"
 #include "script/preferences_lib.h"
+#include "support/partial_framework.h"
 #include "support/test_support.h"
 
 using namespace Zem;
@@ -94,7 +94,7 @@ protected:
         return tree;
     }
 
-    Framework framework;
+    ZemTest::PartialFramework framework;
     lua_State* L = nullptr;
     std::vector<lua_State*> states;
     std::vector<std::string> changes;

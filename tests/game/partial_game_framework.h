@@ -1,0 +1,22 @@
+#pragma once
+// The framework's parts a game test builds: those of script and a Game, made as the framework makes
+// it. Without screens there is no level script, so the game's tuning comes from the main state.
+#include <functional>
+#include <memory>
+
+#include "game/game.h"
+#include "support/partial_framework.h"
+
+namespace ZemTest {
+
+class PartialGameFramework : public PartialFramework {
+public:
+    Zem::Game& createGame(std::function<float()> timeSource = {});
+    void destroyGame() { game_.reset(); }
+    Zem::Game* game() const { return game_.get(); }
+
+private:
+    std::unique_ptr<Zem::Game> game_;
+};
+
+}  // namespace ZemTest
