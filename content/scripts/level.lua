@@ -2,9 +2,9 @@
 -- game names as current (client.getCurrentLevel, data in scriptLib/level_R_N.lua): it builds the
 -- level through the client library, draws it with sprites (guests, waiter, tables, plates, icons,
 -- Rollo, the Murga, spell effects), turns the player's clicks into place codes and answers the
--- level's events once their animations have played. The parts live in scriptLib/level_*.lua; they
--- share the layer's state through ctx (each layer has a Lua state of its own, so each level layer
--- has its own modules' state too, but the parts keep theirs in what new() returns).
+-- level's events once their animations have played. The parts live in scriptLib/level_*.lua. A
+-- module is loaded once per Lua state, so the modules keep no state of their own: each part is
+-- what its new(ctx) returns, and ctx below is the layer's shared state.
 local widgets = require("menu_widgets")
 local extras = require("menu_extras")
 local levels = require("levels")
@@ -80,9 +80,9 @@ ctx.hud = require("level_hud").new(ctx)
 ctx.room = require("level_room").new(ctx)
 ctx.guests = require("level_guests").new(ctx)
 ctx.staff = require("level_staff").new(ctx)
-local selectArrow = ctx.art.itemSprite({"arrow"}, 0.5)
+local selectArrow = ctx.art.itemSprite({"arrow"}, 0.5)   -- over the group at the selected queue's front
 ctx.spells = require("level_spells").new(ctx)
-local answers = require("level_answers").register(ctx)
+require("level_answers").register(ctx)
 local hud, room, spells = ctx.hud, ctx.room, ctx.spells
 local talk, board = hud.talk, hud.board
 local after, play, screenshot = ctx.after, ctx.play, ctx.screenshot
