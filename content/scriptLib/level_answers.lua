@@ -1,11 +1,12 @@
--- The level layer's answers to the level's events: each one is drawn (guests walking, plates,
--- points rising, Rollo's leaps, the Murga, the spells' effects) and, where the level waits for an
--- animation, answered once it has played. Also the end of an evening of lives, which the game
--- leaves to the layer. Registered once per layer:
+-- The level layer's answers to the level's events about the guests, the tables, the waiter, the
+-- kitchen and the points: each is drawn (guests walking, plates, points rising) and, where the
+-- level waits for an animation, answered once it has played. Also the end of an evening of lives,
+-- which the game leaves to the layer. (Rollo and the Murga answer in level_staff.lua, the spells
+-- in level_spells.lua.) Registered once per layer, after the parts it draws with:
 --
 --   local answers = require("level_answers").register(ctx)
---   -- ctx: {config, width, speed, walk, art, room, guests, staff, spells, hud, player,
---   --       after, dur, send, play, screenshot, booked, ended}
+--   -- ctx: {config, width, speed, walk, room, guests, staff, spells, hud, player, after, dur, send,
+--   --       play, booked, ended}
 --   answers.checkLivesEnd()       -- ends an evening of lives once every group has gone
 local widgets = require("menu_widgets")
 local T = widgets.text
@@ -21,161 +22,6 @@ local GAME_EVENT_SOUNDS = {
 }
 
 local function on(id, handler) gui.attachHandler(-1, id, function(_, ...) handler(...) end) end
-
--- Spells as the player sees them: effects on the guests and tables they touched.
-local function answerSpells(ctx)
-    local config, room, guests, art = ctx.config, ctx.room, ctx.guests, ctx.art
-    local tables, groups = room.tables, guests.groups
-    local swapFirst = nil
-    local spellShots = {}
-    on(client.EVENT_TYPE_LEVEL_SPELL, function(name, action, a, b, flag)
-        core.log("level: spell " .. name .. " action " .. action .. " " .. a .. " " .. b .. " " .. flag)
-        if action ~= client.SPELL_ACTION_CLICK and not (action == client.SPELL_ACTION_ACTIVATE and name == "speed") then
-            if action == client.SPELL_ACTION_FAIL then ctx.play("walkout") end
-            return
-        end
-        if name == "patience" then
-            if tables[a] then art.flash("patience", tables[a].def.x, tables[a].def.y - 40, 1.2) end
-            local q = room.queueDef(b)
-            if q then art.flash("patience", q.x, q.front - 60, 1.2) end
-        elseif name == "raincheck" then
-            local q = room.queueDef(b)
-            if q then art.flash("raincheck", q.x, q.front - 40, 1.2) end
-            -- The group sent away walks out of the door; it comes in again when it arrives anew.
-            local function queued(id)
-                for i = 1, client.getQueueCount(b) do
-                    if client.getQueueCustomer(b, i) == id then return true end
-                end
-                return false
-            end
-            for id, g in pairs(groups) do
-                local _, _, _, _, tableId, queueId = client.getCustomerState(id)
-                if g.visible and not g.leaving and tableId == -1 and queueId == b and not queued(id) then
-                    guests.hidePatience(g)
-                    guests.walkGroup(g, guests.clusterAt(g.size, config.door.x, config.door.y), ctx.speed.walk,
-                                     function()
-                        if not queued(id) then guests.showGroup(g, false) end
-                    end)
-                end
-            end
-        elseif name == "zombify" then
-            if tables[a] then art.flash("zombify", tables[a].def.x, tables[a].def.y, 1.8) end
-        elseif name == "tableswap" then
-            if flag == 0 then
-                swapFirst = a
-            else
-                for _, id in ipairs({swapFirst, a}) do
-                    if tables[id] then art.flash("tableswap", tables[id].def.x, tables[id].def.y, 1.6) end
-                end
-                -- The guests of both tables change places.
-                for _, id in ipairs({swapFirst, a}) do
-                    local _, _, _, _, customer = client.getTableState(id)
-                    if groups[customer] then guests.seatGroup(groups[customer], id) end
-                end
-            end
-        end
-        if flag == 1 or name == "speed" then
-            ctx.play("spell")
-            if not spellShots[name] then
-                spellShots[name] = true
-                ctx.after(ctx.dur(0.3), function() ctx.screenshot("spell_" .. name) end)
-            end
-        end
-    end)
-end
-
--- The Murga: it comes in, waits while the waiter carries the cure to the marked tables, and either
--- slinks off or roars and strikes the guests still marked.
-local function answerMurga(ctx)
-    local config, staff, walk = ctx.config, ctx.staff, ctx.walk
-    local murga = staff.murga
-    on(client.EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE, function(state)
-        staff.murgaState = state
-        core.log("level: murga state " .. state)
-        local spot, door = config.murgaSpot, config.murgaDoor
-        if state == client.MURGA_ENTERING then
-            ctx.play("murga")
-            ctx.hud.board:once("murga", nil, true)
-            walk.place(murga, door.x, door.y)
-            sprite.phase(murga.sprite, "walk")
-            sprite.show(murga.sprite, true)
-            walk.walkTo(murga, spot.x, spot.y, ctx.speed.murga, function()
-                sprite.phase(murga.sprite, "idle")
-                ctx.send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_ENTERING)
-            end)
-        elseif state == client.MURGA_READY then
-            ctx.after(ctx.dur(0.4), function() ctx.screenshot("murga") end)
-        elseif state == client.MURGA_LOOSES then
-            sprite.phase(murga.sprite, "leave")
-            walk.walkTo(murga, door.x, door.y, ctx.speed.murga * 1.6, function()
-                sprite.show(murga.sprite, false)
-                ctx.send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_LOOSES)
-            end)
-        elseif state == client.MURGA_ATTACK then
-            sprite.phase(murga.sprite, "roar")
-            ctx.play("murga")
-            ctx.after(ctx.dur(1.5), function()
-                sprite.phase(murga.sprite, "leave")
-                walk.walkTo(murga, door.x, door.y, ctx.speed.murga * 1.6, function() sprite.show(murga.sprite, false) end)
-                ctx.send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_ATTACK)
-            end)
-        end
-        if state ~= client.MURGA_READY then gui.setTextCaption(staff.murgaClock, "") end
-    end)
-end
-
--- Fights, and Rollo who breaks them up.
-local function answerRollo(ctx)
-    local config, walk, talk, width = ctx.config, ctx.walk, ctx.hud.talk, ctx.width
-    local rollo = ctx.staff.rollo
-    on(client.EVENT_TYPE_LEVEL_FIGHT_START, function(attacker, victim)
-        ctx.play("fight")
-        ctx.hud.board:once("fight", nil, true)
-        core.log("level: group " .. attacker .. " picks a fight with group " .. victim)
-    end)
-
-    on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
-        ctx.play("leap")
-        sprite.phase(rollo.sprite, "jump")
-        local t = ctx.room.tables[tableId]
-        if t then
-            rollo.bubble = talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, ctx.dur(1.6),
-                                    function() return rollo.x, rollo.y - 50 end)
-            if not rollo.shot then
-                rollo.shot = true
-                ctx.after(ctx.dur(0.3), function() ctx.screenshot("speech_rollo") end)
-            end
-            walk.walkTo(rollo, t.def.x, t.def.y + 30, ctx.speed.rollo,
-                        function() ctx.send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
-        else
-            walk.walkTo(rollo, config.rolloHome.x, config.rolloHome.y, ctx.speed.rollo, function()
-                sprite.phase(rollo.sprite, "sleep")
-                ctx.send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED)
-            end)
-        end
-    end)
-
-    on(client.EVENT_TYPE_LEVEL_ROLLO_GRAB, function(first, second)
-        -- The fighters have their say as Rollo carries them off, one each side of him (the pair kept
-        -- inside the view, so that neither covers the other).
-        talk:hush(rollo.bubble)
-        local middle = math.max(talk.WIDTH + 8, math.min(width - talk.WIDTH - 8, rollo.x))
-        for i, key in ipairs({first, second}) do
-            if key ~= "" then
-                talk:say(T(key), middle + (i == 1 and -1 or 1) * (talk.WIDTH / 2 + 4), rollo.y - 60, ctx.dur(2.2))
-            end
-        end
-        if not rollo.grabShot then
-            rollo.grabShot = true
-            ctx.after(ctx.dur(0.3), function() ctx.screenshot("speech_guests") end)
-        end
-        ctx.after(ctx.dur(0.8), function() ctx.send(client.EVENT_TYPE_LEVEL_ROLLO_GRABBED) end)
-    end)
-
-    on(client.EVENT_TYPE_LEVEL_KICK_CUSTOMER, function(tableId, id)
-        ctx.after(ctx.dur(0.5), function() ctx.send(client.EVENT_TYPE_LEVEL_CUSTOMER_KICKED, id) end)
-    end)
-end
 
 -- Points rise where they were earned: over the table, over the queue, or under the title.
 local function answerPoints(ctx)
@@ -354,9 +200,6 @@ function M.register(ctx)
         if GAME_EVENT_SOUNDS[code] then ctx.play(GAME_EVENT_SOUNDS[code]) end
     end)
 
-    answerRollo(ctx)
-    answerSpells(ctx)
-    answerMurga(ctx)
     return answers
 end
 

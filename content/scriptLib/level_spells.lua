@@ -1,9 +1,10 @@
 -- The spell bar on the wall by the kitchen (a slot per spell the evening offers, greyed with its
--- cool-down counting down, ringed while it waits for its target or runs), casting, and the places
--- that light up as the level's targets. One per layer:
+-- cool-down counting down, ringed while it waits for its target or runs), casting, the places
+-- that light up as the level's targets, and the spells' effects when the level reports them. One
+-- per layer, made after the tables and the guests:
 --
 --   local spells = require("level_spells").new(ctx)
---   -- ctx: {config, scale, ended, cooldowns, speedTime, Z, art, room, play}
+--   -- ctx: {config, scale, ended, cooldowns, speedTime, speed, Z, art, room, guests, after, dur, play, screenshot}
 --   spells.bar                    -- in bar order: {name, sprite, ring, label, x, y}
 --   spells.cast(name)             -- true when the spell was cast
 --   spells.castCount              -- name -> how often it was cast
@@ -23,6 +24,70 @@ local SPELL_OPTIONS = {
     [client.TABLE_OPTION_HIGHLIGHT_MURGA_SPELL] = true, [client.TABLE_OPTION_HIGHLIGHT_PATIENCE] = true,
     [client.TABLE_OPTION_HIGHLIGHT_RAINCHECK] = true, [client.TABLE_OPTION_HIGHLIGHT_ZOMBIFY] = true,
 }
+
+local function on(id, handler) gui.attachHandler(-1, id, function(_, ...) handler(...) end) end
+
+-- Spells as the player sees them: effects on the guests and tables they touched.
+local function answerSpells(ctx)
+    local config, room, guests, art = ctx.config, ctx.room, ctx.guests, ctx.art
+    local tables, groups = room.tables, guests.groups
+    local swapFirst = nil
+    local spellShots = {}
+    on(client.EVENT_TYPE_LEVEL_SPELL, function(name, action, a, b, flag)
+        core.log("level: spell " .. name .. " action " .. action .. " " .. a .. " " .. b .. " " .. flag)
+        if action ~= client.SPELL_ACTION_CLICK and not (action == client.SPELL_ACTION_ACTIVATE and name == "speed") then
+            if action == client.SPELL_ACTION_FAIL then ctx.play("walkout") end
+            return
+        end
+        if name == "patience" then
+            if tables[a] then art.flash("patience", tables[a].def.x, tables[a].def.y - 40, 1.2) end
+            local q = room.queueDef(b)
+            if q then art.flash("patience", q.x, q.front - 60, 1.2) end
+        elseif name == "raincheck" then
+            local q = room.queueDef(b)
+            if q then art.flash("raincheck", q.x, q.front - 40, 1.2) end
+            -- The group sent away walks out of the door; it comes in again when it arrives anew.
+            local function queued(id)
+                for i = 1, client.getQueueCount(b) do
+                    if client.getQueueCustomer(b, i) == id then return true end
+                end
+                return false
+            end
+            for id, g in pairs(groups) do
+                local _, _, _, _, tableId, queueId = client.getCustomerState(id)
+                if g.visible and not g.leaving and tableId == -1 and queueId == b and not queued(id) then
+                    guests.hidePatience(g)
+                    guests.walkGroup(g, guests.clusterAt(g.size, config.door.x, config.door.y), ctx.speed.walk,
+                                     function()
+                        if not queued(id) then guests.showGroup(g, false) end
+                    end)
+                end
+            end
+        elseif name == "zombify" then
+            if tables[a] then art.flash("zombify", tables[a].def.x, tables[a].def.y, 1.8) end
+        elseif name == "tableswap" then
+            if flag == 0 then
+                swapFirst = a
+            else
+                for _, id in ipairs({swapFirst, a}) do
+                    if tables[id] then art.flash("tableswap", tables[id].def.x, tables[id].def.y, 1.6) end
+                end
+                -- The guests of both tables change places.
+                for _, id in ipairs({swapFirst, a}) do
+                    local _, _, _, _, customer = client.getTableState(id)
+                    if groups[customer] then guests.seatGroup(groups[customer], id) end
+                end
+            end
+        end
+        if flag == 1 or name == "speed" then
+            ctx.play("spell")
+            if not spellShots[name] then
+                spellShots[name] = true
+                ctx.after(ctx.dur(0.3), function() ctx.screenshot("spell_" .. name) end)
+            end
+        end
+    end)
+end
 
 function M.new(ctx)
     local config, Z, art = ctx.config, ctx.Z, ctx.art
@@ -143,6 +208,7 @@ function M.new(ctx)
         end
     end
 
+    answerSpells(ctx)
     return spells
 end
 

@@ -1,19 +1,117 @@
 -- The restaurant's own people and things: the waiter with what he carries, the items bought in
--- the shop, the kitchen's steam and its counter of plates ready, Rollo the dog, and the Murga with
--- its clock. One per layer:
+-- the shop, the kitchen's steam and its counter of plates ready, Rollo the dog who breaks up
+-- fights, and the Murga with its clock; Rollo and the Murga answer the level's events of theirs.
+-- One per layer, made after the HUD and the tables:
 --
 --   local staff = require("level_staff").new(ctx)
---   -- ctx: {config, scale, now, murgaTimeout, Z, walk, art, room}
+--   -- ctx: {config, scale, now, murgaTimeout, width, speed, Z, walk, art, hud, room, after, dur, send,
+--   --       play, screenshot}
 --   staff.waiter, staff.rollo, staff.murga    -- walkers (level_walkers.lua)
 --   staff.spotOf(code)            -- where the waiter stands to serve a place, nil where he need not go
 --   staff.drawHands(), staff.drawCounter(), staff.showSteam(on), staff.drawMurgaClock()
 local widgets = require("menu_widgets")
 local shopItems = require("shop_items")
+local T = widgets.text
 
 local M = {}
 
 local HAND_PHASES = {[client.WAITER_HAND_RENDER_ORDER] = "order", [client.WAITER_HAND_RENDER_CLOCHE] = "cloche",
                      [client.WAITER_HAND_RENDER_CURE] = "cloche"}
+
+local function on(id, handler) gui.attachHandler(-1, id, function(_, ...) handler(...) end) end
+
+-- The Murga: it comes in, waits while the waiter carries the cure to the marked tables, and either
+-- slinks off or roars and strikes the guests still marked.
+local function answerMurga(ctx, staff)
+    local config, walk = ctx.config, ctx.walk
+    local murga = staff.murga
+    on(client.EVENT_TYPE_LEVEL_CHANGE_MURGA_STATE, function(state)
+        staff.murgaState = state
+        core.log("level: murga state " .. state)
+        local spot, door = config.murgaSpot, config.murgaDoor
+        if state == client.MURGA_ENTERING then
+            ctx.play("murga")
+            ctx.hud.board:once("murga", nil, true)
+            walk.place(murga, door.x, door.y)
+            sprite.phase(murga.sprite, "walk")
+            sprite.show(murga.sprite, true)
+            walk.walkTo(murga, spot.x, spot.y, ctx.speed.murga, function()
+                sprite.phase(murga.sprite, "idle")
+                ctx.send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_ENTERING)
+            end)
+        elseif state == client.MURGA_READY then
+            ctx.after(ctx.dur(0.4), function() ctx.screenshot("murga") end)
+        elseif state == client.MURGA_LOOSES then
+            sprite.phase(murga.sprite, "leave")
+            walk.walkTo(murga, door.x, door.y, ctx.speed.murga * 1.6, function()
+                sprite.show(murga.sprite, false)
+                ctx.send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_LOOSES)
+            end)
+        elseif state == client.MURGA_ATTACK then
+            sprite.phase(murga.sprite, "roar")
+            ctx.play("murga")
+            ctx.after(ctx.dur(1.5), function()
+                sprite.phase(murga.sprite, "leave")
+                walk.walkTo(murga, door.x, door.y, ctx.speed.murga * 1.6, function() sprite.show(murga.sprite, false) end)
+                ctx.send(client.EVENT_TYPE_LEVEL_MURGA_STATE_CHANGED, client.MURGA_ATTACK)
+            end)
+        end
+        if state ~= client.MURGA_READY then gui.setTextCaption(staff.murgaClock, "") end
+    end)
+end
+
+-- Fights, and Rollo who breaks them up.
+local function answerRollo(ctx, staff)
+    local config, walk, talk, width = ctx.config, ctx.walk, ctx.hud.talk, ctx.width
+    local rollo = staff.rollo
+    on(client.EVENT_TYPE_LEVEL_FIGHT_START, function(attacker, victim)
+        ctx.play("fight")
+        ctx.hud.board:once("fight", nil, true)
+        core.log("level: group " .. attacker .. " picks a fight with group " .. victim)
+    end)
+
+    on(client.EVENT_TYPE_LEVEL_ROLLO_JUMP, function(tableId)
+        ctx.play("leap")
+        sprite.phase(rollo.sprite, "jump")
+        local t = ctx.room.tables[tableId]
+        if t then
+            rollo.bubble = talk:say(T("level.rollo.line"), rollo.x, rollo.y - 50, ctx.dur(1.6),
+                                    function() return rollo.x, rollo.y - 50 end)
+            if not rollo.shot then
+                rollo.shot = true
+                ctx.after(ctx.dur(0.3), function() ctx.screenshot("speech_rollo") end)
+            end
+            walk.walkTo(rollo, t.def.x, t.def.y + 30, ctx.speed.rollo,
+                        function() ctx.send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED) end)
+        else
+            walk.walkTo(rollo, config.rolloHome.x, config.rolloHome.y, ctx.speed.rollo, function()
+                sprite.phase(rollo.sprite, "sleep")
+                ctx.send(client.EVENT_TYPE_LEVEL_ROLLO_LANDED)
+            end)
+        end
+    end)
+
+    on(client.EVENT_TYPE_LEVEL_ROLLO_GRAB, function(first, second)
+        -- The fighters have their say as Rollo carries them off, one each side of him (the pair kept
+        -- inside the view, so that neither covers the other).
+        talk:hush(rollo.bubble)
+        local middle = math.max(talk.WIDTH + 8, math.min(width - talk.WIDTH - 8, rollo.x))
+        for i, key in ipairs({first, second}) do
+            if key ~= "" then
+                talk:say(T(key), middle + (i == 1 and -1 or 1) * (talk.WIDTH / 2 + 4), rollo.y - 60, ctx.dur(2.2))
+            end
+        end
+        if not rollo.grabShot then
+            rollo.grabShot = true
+            ctx.after(ctx.dur(0.3), function() ctx.screenshot("speech_guests") end)
+        end
+        ctx.after(ctx.dur(0.8), function() ctx.send(client.EVENT_TYPE_LEVEL_ROLLO_GRABBED) end)
+    end)
+
+    on(client.EVENT_TYPE_LEVEL_KICK_CUSTOMER, function(tableId, id)
+        ctx.after(ctx.dur(0.5), function() ctx.send(client.EVENT_TYPE_LEVEL_CUSTOMER_KICKED, id) end)
+    end)
+end
 
 function M.new(ctx)
     local config, Z, walk, art = ctx.config, ctx.Z, ctx.walk, ctx.art
@@ -107,6 +205,8 @@ function M.new(ctx)
         gui.setTextCaption(staff.murgaClock, tostring(math.ceil(progress * ctx.murgaTimeout / ctx.scale)))
     end
 
+    answerMurga(ctx, staff)
+    answerRollo(ctx, staff)
     return staff
 end
 

@@ -3,8 +3,8 @@
 -- level through the client library, draws it with sprites (guests, waiter, tables, plates, icons,
 -- Rollo, the Murga, spell effects), turns the player's clicks into place codes and answers the
 -- level's events once their animations have played. The parts live in scriptLib/level_*.lua. A
--- module is loaded once per Lua state, so the modules keep no state of their own: each part is
--- what its new(ctx) returns, and ctx below is the layer's shared state.
+-- module is loaded once per Lua state, so a part keeps its state in what its new(ctx) returns,
+-- not in the module; ctx below is the layer's shared state.
 local widgets = require("menu_widgets")
 local extras = require("menu_extras")
 local levels = require("levels")
