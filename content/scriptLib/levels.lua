@@ -123,7 +123,7 @@ function levels.problems(level)
         if type(b.size) ~= "number" or b.size < 1 or b.size > biggest then problem("booking " .. i .. " fits no table") end
         if type(b.arrival) ~= "number" or b.arrival < 0 then problem("booking " .. i .. " has no arrival time") end
         if not queues[b.queue] then problem("booking " .. i .. " names a missing queue") end
-        if b.kind then booked[b.kind] = true end
+        if b.kind ~= nil then booked[b.kind] = true end
     end
     local spellNames = {}
     for _, name in ipairs(levels.spellOrder) do spellNames[name] = true end

@@ -60,6 +60,8 @@ TEST_F(ContentLevels, TheCheckFindsBrokenData) {
         {"l.bookings[1].kind = 'pirate'", "unknown kind pirate"},
         {"l.bookings[1].size = 7", "fits no table"},
         {"l.bookings[1].queue = 5", "missing queue"},
+        // A booking still written by position has none of the fields.
+        {"l.bookings[1] = {'regular', 2, 2, 1}", "booking 1 has the unknown kind nil"},
         {"l.lives = 3", "either a shift length or lives"},
         {"l.spells = {'fireball'}", "unknown spell fireball"},
         {"l.murga = {{type = 'critic', time = 10}}", "critic, who is not booked"},
