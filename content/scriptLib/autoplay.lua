@@ -39,8 +39,8 @@ function autoplay.new(context)
     local function dislike(a, b, value)
         if value < 0 then self.dislikes[a .. ">" .. b] = true end
     end
-    for _, a in ipairs(kinds.attractions) do dislike(a[1], a[2], a[3]) end
-    for _, a in ipairs(self.config.attractions or {}) do dislike(a[1], a[2], a[3]) end
+    for _, a in ipairs(kinds.attractions) do dislike(a.kind, a.neighbour, a.value) end
+    for _, a in ipairs(self.config.attractions or {}) do dislike(a.kind, a.neighbour, a.value) end
     if not context.human then self.log((self.careless and "careless" or "careful") .. " player at the tables") end
     return self
 end

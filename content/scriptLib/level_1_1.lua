@@ -10,10 +10,14 @@ return {
         {id = 3, capacity = 2, x = 430, y = 570}, {id = 4, capacity = 6, x = 720, y = 560},
     },
     neighbours = {{1, 2}, {3, 4}, {1, 3}, {2, 4}},
-    -- Groups: kind, size, arrival (seconds into the shift), queue.
+    -- The groups booked: their kind of guest, how many they are, when they arrive (seconds into
+    -- the shift) and the queue they join.
     bookings = {
-        {"regular", 2, 2, 1}, {"granny", 1, 6, 2}, {"student", 3, 14, 1}, {"business", 2, 22, 2},
-        {"regular", 4, 30, 1}, {"student", 2, 40, 2}, {"granny", 2, 50, 1}, {"business", 5, 60, 2},
-        {"regular", 1, 70, 1}, {"student", 4, 80, 2}, {"grump", 1, 90, 1}, {"granny", 2, 98, 2},
+        {kind = "regular", size = 2, arrival = 2, queue = 1}, {kind = "granny", size = 1, arrival = 6, queue = 2},
+        {kind = "student", size = 3, arrival = 14, queue = 1}, {kind = "business", size = 2, arrival = 22, queue = 2},
+        {kind = "regular", size = 4, arrival = 30, queue = 1}, {kind = "student", size = 2, arrival = 40, queue = 2},
+        {kind = "granny", size = 2, arrival = 50, queue = 1}, {kind = "business", size = 5, arrival = 60, queue = 2},
+        {kind = "regular", size = 1, arrival = 70, queue = 1}, {kind = "student", size = 4, arrival = 80, queue = 2},
+        {kind = "grump", size = 1, arrival = 90, queue = 1}, {kind = "granny", size = 2, arrival = 98, queue = 2},
     },
 }

@@ -13,9 +13,13 @@ return {
     },
     neighbours = {{1, 2}, {2, 3}, {4, 5}, {1, 4}, {2, 5}, {3, 5}},
     bookings = {
-        {"regular", 2, 2, 1}, {"grump", 1, 5, 2}, {"student", 3, 10, 1}, {"business", 2, 16, 2},
-        {"student", 4, 22, 1}, {"grump", 1, 30, 2}, {"student", 2, 38, 1}, {"grump", 2, 46, 2},
-        {"business", 5, 54, 1}, {"student", 1, 62, 2}, {"student", 4, 70, 1}, {"grump", 2, 78, 2},
-        {"regular", 3, 88, 1}, {"grump", 1, 96, 2}, {"student", 2, 104, 1},
+        {kind = "regular", size = 2, arrival = 2, queue = 1}, {kind = "grump", size = 1, arrival = 5, queue = 2},
+        {kind = "student", size = 3, arrival = 10, queue = 1}, {kind = "business", size = 2, arrival = 16, queue = 2},
+        {kind = "student", size = 4, arrival = 22, queue = 1}, {kind = "grump", size = 1, arrival = 30, queue = 2},
+        {kind = "student", size = 2, arrival = 38, queue = 1}, {kind = "grump", size = 2, arrival = 46, queue = 2},
+        {kind = "business", size = 5, arrival = 54, queue = 1}, {kind = "student", size = 1, arrival = 62, queue = 2},
+        {kind = "student", size = 4, arrival = 70, queue = 1}, {kind = "grump", size = 2, arrival = 78, queue = 2},
+        {kind = "regular", size = 3, arrival = 88, queue = 1}, {kind = "grump", size = 1, arrival = 96, queue = 2},
+        {kind = "student", size = 2, arrival = 104, queue = 1},
     },
 }

@@ -119,11 +119,11 @@ function levels.problems(level)
     local queues, booked = {}, {}
     for _, q in ipairs(level.queues or {}) do queues[q.id] = true end
     for i, b in ipairs(level.bookings or {}) do
-        if not kinds.find(b[1]) then problem("booking " .. i .. " has the unknown kind " .. tostring(b[1])) end
-        if type(b[2]) ~= "number" or b[2] < 1 or b[2] > biggest then problem("booking " .. i .. " fits no table") end
-        if type(b[3]) ~= "number" or b[3] < 0 then problem("booking " .. i .. " has no arrival time") end
-        if not queues[b[4]] then problem("booking " .. i .. " names a missing queue") end
-        booked[b[1]] = true
+        if not kinds.find(b.kind) then problem("booking " .. i .. " has the unknown kind " .. tostring(b.kind)) end
+        if type(b.size) ~= "number" or b.size < 1 or b.size > biggest then problem("booking " .. i .. " fits no table") end
+        if type(b.arrival) ~= "number" or b.arrival < 0 then problem("booking " .. i .. " has no arrival time") end
+        if not queues[b.queue] then problem("booking " .. i .. " names a missing queue") end
+        if b.kind ~= nil then booked[b.kind] = true end
     end
     local spellNames = {}
     for _, name in ipairs(levels.spellOrder) do spellNames[name] = true end
