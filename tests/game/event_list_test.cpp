@@ -1,5 +1,5 @@
-// The event lists against what scripts see: the filters' signatures, the libraries' constants and
-// the scripting reference's tables.
+// The event lists against what scripts rely on: the filters' signatures, unique ids and names, and
+// the scripting reference's tables (the libraries' constants: tests/app/event_constants_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,16 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_lib.h"
-#include "client_fixture.h"
-#include "game/client_lib.h"
 #include "game/game_events.h"
-#include "screens/gui_lib.h"
-#include "script/core_lib.h"
 #include "script/framework_events.h"
-#include "script/lua_host.h"
-#include "script/preferences_lib.h"
-#include "sprites/sprite_lib.h"
 
 namespace ZemTest {
 namespace {
@@ -90,25 +82,6 @@ TEST(EventList, TheScriptingReferenceListsEveryNamedEventOnce) {
     EXPECT_EQ(::testing::PrintToString(undocumented), "{}") << "listed but not in the reference";
     EXPECT_EQ(::testing::PrintToString(unknown), "{}") << "in the reference but not listed";
     EXPECT_EQ(documented.size(), listed.size()) << "a row appears twice";
-}
-
-using EventConstants = ClientTest;
-
-TEST_F(EventConstants, EachLibraryTableNamesItsEventsAndNoOthers) {
-    lua_close(L);
-    L = createLuaState({&coreLibrary, &preferencesLibrary, &audioLibrary, &guiLibrary, &spriteLibrary, &clientLibrary});
-    ASSERT_NE(L, nullptr);
-    for (const char* library : {"core", "preferences", "audio", "gui", "sprite", "client"}) {
-        const std::string lib = library;
-        ASSERT_EQ(run("found = {} for k, v in pairs(" + lib +
-                      ") do if type(k) == 'string' and k:sub(1, 11) == 'EVENT_TYPE_' then "
-                      "found[#found + 1] = '" +
-                      lib + ".' .. k .. '=' .. v end end table.sort(found)"),
-                  "");
-        std::string expected;
-        for (const std::string& named : namedEvents(library)) expected += (expected.empty() ? "'" : " ") + named;
-        EXPECT_EQ(call("table.concat(found, ' ')"), expected.empty() ? "''" : expected + "'") << library;
-    }
 }
 
 }  // namespace
