@@ -12,6 +12,7 @@
 #include "app/author_tools.h"
 #include "app/automation.h"
 #include "app/display.h"
+#include "app/frame_sequence.h"
 #include "app/libraries.h"
 #include "app/ogre_event_listener.h"
 #include "app/win_event_handler.h"
@@ -329,6 +330,7 @@ bool Framework::start(const FrameworkOptions& options) {
     audio_ = std::make_unique<AudioManager>();
     audio_->initialize();
     fillLibraryOwners();
+    startFrameTrace(*this);
     stamp("audio");
     startAuthorTools();
     return true;
