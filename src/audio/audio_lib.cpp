@@ -12,6 +12,7 @@ using LuaArgs::checkFloat;
 using LuaArgs::checkInt;
 using LuaArgs::checkString;
 using LuaArgs::optBool;
+using LuaArgs::slotObject;
 
 AudioManager* audio(lua_State* L) { return slotObject<AudioManager>(L); }
 

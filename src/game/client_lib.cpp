@@ -20,7 +20,7 @@ namespace ClientLib {
 
 const ClientLibraryOwner& owner(lua_State* L) {
     static const ClientLibraryOwner none;
-    const auto* given = static_cast<const ClientLibraryOwner*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const ClientLibraryOwner* given = LuaArgs::upvalue<const ClientLibraryOwner>(L);
     return given ? *given : none;
 }
 

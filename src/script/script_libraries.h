@@ -4,8 +4,6 @@
 // the game read it from here, so that no layer below needs to know the libraries above it.
 #include <vector>
 
-#include "script/lua.h"
-
 namespace Zem {
 
 struct LibraryDescriptor;
@@ -28,13 +26,6 @@ template <typename T>
 struct OwnerSlot {
     T* object = nullptr;
 };
-
-// The object in the slot a library function was registered with; none without a slot.
-template <typename T>
-T* slotObject(lua_State* L) {
-    const auto* slot = static_cast<const OwnerSlot<T>*>(lua_touserdata(L, lua_upvalueindex(1)));
-    return slot ? slot->object : nullptr;
-}
 
 struct ScriptLibraries {
     // Every state, in this order, after Lua's own libraries.
