@@ -107,7 +107,8 @@ template <bool Calls>
 void SpriteScriptLoop(benchmark::State& state) {
     ZemBench::spriteBenchEngine();
     Zem::SpriteManager manager;
-    lua_State* L = Zem::createLuaState({&Zem::spriteLibrary});
+    Zem::OwnerSlot<Zem::SpriteManager> owner{&manager};
+    lua_State* L = Zem::createLuaState({{&Zem::spriteLibrary, &owner}});
     std::string script = kMoveScript;
     if (!Calls) {
         for (const char* call : {"sprite.move(s.id, s.x, s.y, s.z)", "sprite.rotate(s.id, s.r)"})

@@ -12,6 +12,7 @@
 #include "app/author_tools.h"
 #include "app/automation.h"
 #include "app/display.h"
+#include "app/frame_sequence.h"
 #include "app/libraries.h"
 #include "app/ogre_event_listener.h"
 #include "app/win_event_handler.h"
@@ -162,14 +163,24 @@ lua_State* Framework::createMainLuaState() {
     return mainLua_.get();
 }
 
+void Framework::fillLibraryOwners() {
+    owners_.audio.object = owners_.client.audio = audio_.get();
+    owners_.sprites.object = owners_.client.sprites = sprites_.get();
+    owners_.client.game = game_.get();
+}
+
 Game& Framework::createGame(std::function<float()> timeSource) {
     game_ = std::make_unique<Game>(std::move(timeSource));
-    // The level script (screen 0, layer 0) holds the tuning values.
-    game_->setTuningStateSource([this]() -> lua_State* { return screens_ ? screens_->layerLuaState(0, 0) : nullptr; });
+    // The level script among the screens' layers holds the tuning values.
+    game_->readTuningFrom(screens_.get());
+    fillLibraryOwners();
     return *game_;
 }
 
-void Framework::destroyGame() { game_.reset(); }
+void Framework::destroyGame() {
+    game_.reset();
+    fillLibraryOwners();
+}
 
 void Framework::leaveToProcessEnd() {
     (void)game_.release();
@@ -230,7 +241,7 @@ bool Framework::start(const FrameworkOptions& options) {
     clearLuaEventFilters();
 
     // 5. Main Lua state with the base libraries.
-    useLibraries(programLibraries());
+    useLibraries(programLibraries(owners_));
     createMainLuaState();
 
     stamp("main Lua state");
@@ -308,6 +319,7 @@ bool Framework::start(const FrameworkOptions& options) {
     frameListener_ = std::make_unique<OgreEventListener>();
     sprites_ = std::make_unique<SpriteManager>();
     screens_ = std::make_unique<ScreenManager>();
+    screens_->useFullScreenSwitch(setFullScreen);
     // With a fixed frame delta the frame events follow frames too.
     if (hasFixedFrameDelta()) screens_->setClock(getTime);
     auto input = std::make_unique<WINEventHandler>();
@@ -317,6 +329,8 @@ bool Framework::start(const FrameworkOptions& options) {
     stamp("managers");
     audio_ = std::make_unique<AudioManager>();
     audio_->initialize();
+    fillLibraryOwners();
+    startFrameTrace(*this);
     stamp("audio");
     startAuthorTools();
     return true;
@@ -356,6 +370,7 @@ void Framework::runFrameLoop() {
 void Framework::shutdown() {
     // 1. The game.
     game_.reset();
+    fillLibraryOwners();
     stamp("shutdown: game");
     // 2. Preferences.
     savePreferencesFile();
@@ -364,10 +379,12 @@ void Framework::shutdown() {
     // (the authoring tools, which watch the screens' input, go first).
     stopAuthorTools();
     audio_.reset();
+    fillLibraryOwners();
     stamp("shutdown: audio");
     input_.reset();
     screens_.reset();
     sprites_.reset();
+    fillLibraryOwners();
     frameListener_.reset();
     stamp("shutdown: managers");
     // 4. Lua event filters and the event bus (before the main state, unlike the member order:

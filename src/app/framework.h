@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/libraries.h"
 #include "platform/instance_lock.h"
 #include "script/script_libraries.h"
 
@@ -62,8 +63,10 @@ public:
 
     // Single parts, as start() makes them; tests build a partial framework from these, in the
     // order of the members below (a part may use those declared before it).
-    // The libraries the Lua states get (start(): the program's table).
+    // The libraries the Lua states get (start(): the program's table over libraryOwners()).
     void useLibraries(ScriptLibraries table);
+    // What the program's libraries work on: each part that exists, none of those that do not.
+    LibraryOwners& libraryOwners() { return owners_; }
     EventManager& createBus();
     // The main Lua state, with the libraries of every state.
     lua_State* createMainLuaState();
@@ -89,9 +92,13 @@ private:
     // After a failed start the process ends at once: the engine is not torn down.
     void leaveToProcessEnd();
 
+    // Points the library owners at the parts as they are now.
+    void fillLibraryOwners();
+
     // In creation order, so that destruction is the reverse.
     Platform::InstanceLock instanceLock_;  // held until the very end
     long otherCopy_ = 0;                   // the process id of a copy that runs on the same user folder
+    LibraryOwners owners_;
     std::optional<ScriptLibrariesScope> libraries_;
     std::unique_ptr<Ogre::Root> root_;
     std::unique_ptr<EventManager> bus_;

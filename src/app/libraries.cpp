@@ -11,15 +11,19 @@
 
 namespace Zem {
 
-ScriptLibraries programLibraries() {
+ScriptLibraries programLibraries(LibraryOwners& owners) {
     ScriptLibraries table;
     // The framework's own libraries, then the game's; every state, the main one included.
-    table.everyState = {&coreLibrary,  &preferencesLibrary, &resourceLibrary,
-                        &audioLibrary, &clientLibrary,      &navmeshLibrary};
+    table.everyState = {{&coreLibrary},
+                        {&preferencesLibrary},
+                        {&resourceLibrary},
+                        {&audioLibrary, &owners.audio},
+                        {&clientLibrary, &owners.client},
+                        {&navmeshLibrary}};
     // `gui` comes first in every layer state; it belongs to the layer itself.
-    table.layerStates = {&spriteLibrary, &graphicsLibrary};
+    table.layerStates = {{&spriteLibrary, &owners.sprites}, {&graphicsLibrary}};
     // The game's own state has them all and `client` registered once more, as it always had.
-    table.gameState = {&clientLibrary};
+    table.gameState = {{&clientLibrary, &owners.client}};
     return table;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/automation.h"
 #include "app/display.h"
+#include "app/frame_sequence.h"
 #include "app/framework.h"
 #include "app/screen_hooks.h"
 #include "app/win_event_handler.h"
@@ -49,6 +50,7 @@ OgreEventListener::OgreEventListener()
     : pacer_(steadySeconds,
              [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {
     logMessage("*** Starting Ogre Event System ***");
+    traceFrame_ = isTracing("frame");
     // Window notifications come from the window's event routing (win_event_handler), which
     // delivers them to the listener of the main window.
     Ogre::Root::getSingleton().addFrameListener(this);
@@ -59,9 +61,14 @@ OgreEventListener::~OgreEventListener() {
 }
 
 bool OgreEventListener::frameStarted(const Ogre::FrameEvent&) {
-    sendEvent(EVENT_TYPE_FRAME_STARTED);
-    screenFrameStart();
-    sendEvent(EVENT_TYPE_SPRITE_UPDATE);
+    sendEvent(EVENT_TYPE_FRAME_STARTED);  // input
+    screenFrameStart();                   // EVENT_TYPE_FRAME_ENTER: layer handlers, audio, game, level update
+    sendEvent(EVENT_TYPE_SPRITE_UPDATE);  // sprites
+    return true;
+}
+
+bool OgreEventListener::frameRenderingQueued(const Ogre::FrameEvent&) {
+    if (traceFrame_) traceEngineStep();
     return true;
 }
 
@@ -74,8 +81,8 @@ bool OgreEventListener::frameEnded(const Ogre::FrameEvent&) {
         appState().quit = 1;
     }
     if (appState().quit) return false;
-    sendEvent(EVENT_TYPE_SPRITE_EVENTS);
-    screenFrameEnd();
+    sendEvent(EVENT_TYPE_SPRITE_EVENTS);  // sprite events
+    screenFrameEnd();                     // EVENT_TYPE_FRAME_EXIT: deferred work
     sendEvent(EVENT_TYPE_FRAME_ENDED);
     pacer_.pace(appState().frameDuration);
     serveWindowRequests();

@@ -34,7 +34,9 @@ public:
     OgreEventListener();
     ~OgreEventListener() override;
 
+    // The frame's sends, in the order of app/frame_sequence.h: before the engine draws, and after.
     bool frameStarted(const Ogre::FrameEvent& event) override;
+    bool frameRenderingQueued(const Ogre::FrameEvent& event) override;
     bool frameEnded(const Ogre::FrameEvent& event) override;
 
     void windowResized(Ogre::RenderWindow* window) override;
@@ -46,6 +48,7 @@ public:
 
 private:
     FramePacer pacer_;
+    bool traceFrame_ = false;
     long frameLimit_ = 0;
     long framesEnded_ = 0;
 };

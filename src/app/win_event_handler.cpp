@@ -359,7 +359,6 @@ void WINEventHandler::poll() {
 }
 
 void setupWindow() {
-    display().switchFullScreen = setFullScreen;
     if (display().window) {
         const std::vector<uint8_t> icon = windowIcon(kIconSize);
         display().window->setIcon(icon.data(), kIconSize, kIconSize);

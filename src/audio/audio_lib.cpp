@@ -13,45 +13,46 @@ using LuaArgs::checkFloat;
 using LuaArgs::checkInt;
 using LuaArgs::checkString;
 using LuaArgs::optBool;
+using LuaArgs::slotObject;
 
-AudioManager* audio() { return AudioManager::instance(); }
+AudioManager* audio(lua_State* L) { return slotObject<AudioManager>(L); }
 
 int setMasterVolume(lua_State* L) {
     const float volume = checkFloat(L, 1);
-    if (AudioManager* a = audio()) a->setMasterVolume(volume);
+    if (AudioManager* a = audio(L)) a->setMasterVolume(volume);
     return 0;
 }
 
 int setMusicVolume(lua_State* L) {
     const float volume = checkFloat(L, 1);
-    if (AudioManager* a = audio()) a->setMusicVolume(volume);
+    if (AudioManager* a = audio(L)) a->setMusicVolume(volume);
     return 0;
 }
 
 int setEffectVolume(lua_State* L) {
     const float volume = checkFloat(L, 1);
-    if (AudioManager* a = audio()) a->setEffectVolume(volume);
+    if (AudioManager* a = audio(L)) a->setEffectVolume(volume);
     return 0;
 }
 
 int getMasterVolume(lua_State* L) {
-    lua_pushnumber(L, audio() ? audio()->getMasterVolume() : 0.0f);
+    lua_pushnumber(L, audio(L) ? audio(L)->getMasterVolume() : 0.0f);
     return 1;
 }
 
 int getMusicVolume(lua_State* L) {
-    lua_pushnumber(L, audio() ? audio()->getMusicVolume() : 0.0f);
+    lua_pushnumber(L, audio(L) ? audio(L)->getMusicVolume() : 0.0f);
     return 1;
 }
 
 int getEffectVolume(lua_State* L) {
-    lua_pushnumber(L, audio() ? audio()->getEffectVolume() : 0.0f);
+    lua_pushnumber(L, audio(L) ? audio(L)->getEffectVolume() : 0.0f);
     return 1;
 }
 
 int createSound(lua_State* L) {
     const std::string name = checkString(L, 1);
-    lua_pushinteger(L, audio() ? static_cast<lua_Integer>(audio()->createSound(name)) : 0);
+    lua_pushinteger(L, audio(L) ? static_cast<lua_Integer>(audio(L)->createSound(name)) : 0);
     return 1;
 }
 
@@ -60,40 +61,40 @@ int playSound(lua_State* L) {
     const ALuint sound = static_cast<ALuint>(checkInt(L, 1));
     const bool loop = optBool(L, 2, false);
     const bool notify = optBool(L, 3, false);
-    lua_pushinteger(L, audio() ? static_cast<lua_Integer>(audio()->playSound(sound, loop, notify)) : 0);
+    lua_pushinteger(L, audio(L) ? static_cast<lua_Integer>(audio(L)->playSound(sound, loop, notify)) : 0);
     return 1;
 }
 
 int stopSound(lua_State* L) {
     const ALuint play = static_cast<ALuint>(checkInt(L, 1));
-    if (AudioManager* a = audio()) a->stopSound(play);
+    if (AudioManager* a = audio(L)) a->stopSound(play);
     return 0;
 }
 
 int playMusic(lua_State* L) {
     const std::string name = checkString(L, 1);
     const bool force = optBool(L, 2, false);
-    if (AudioManager* a = audio()) a->playMusic(name, force);
+    if (AudioManager* a = audio(L)) a->playMusic(name, force);
     return 0;
 }
 
-int stopMusic(lua_State*) {
-    if (AudioManager* a = audio()) a->stopMusic();
+int stopMusic(lua_State* L) {
+    if (AudioManager* a = audio(L)) a->stopMusic();
     return 0;
 }
 
 int isMusicPlaying(lua_State* L) {
-    lua_pushboolean(L, audio() && audio()->isMusicPlaying());
+    lua_pushboolean(L, audio(L) && audio(L)->isMusicPlaying());
     return 1;
 }
 
-int stopAllSounds(lua_State*) {
-    if (AudioManager* a = audio()) a->stopAllSounds();
+int stopAllSounds(lua_State* L) {
+    if (AudioManager* a = audio(L)) a->stopAllSounds();
     return 0;
 }
 
-int resumeAudio(lua_State*) {
-    if (AudioManager* a = audio()) {
+int resumeAudio(lua_State* L) {
+    if (AudioManager* a = audio(L)) {
         a->soundsOn();
         a->musicOn();
     }

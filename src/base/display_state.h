@@ -34,9 +34,6 @@ struct Display {
     Ogre::OverlaySystem* overlaySystem = nullptr;
     Ogre::OverlayManager* overlayManager = nullptr;
     Ogre::SceneNode* splashNode = nullptr;
-
-    // The live full-screen switch of the window's input handling; set once the window exists.
-    void (*switchFullScreen)(bool on) = nullptr;
 };
 
 Display& display();

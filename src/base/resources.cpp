@@ -9,15 +9,15 @@
 
 namespace Zem {
 namespace {
-std::function<std::string()>& languageSource() {
-    static std::function<std::string()> source;
-    return source;
+std::string& language() {
+    static std::string code;
+    return code;
 }
 }  // namespace
 
-void setLanguageSource(std::function<std::string()> source) { languageSource() = std::move(source); }
+void setResourceLanguage(const std::string& code) { language() = code; }
 
-std::string resourceLanguage() { return languageSource() ? languageSource()() : std::string(); }
+const std::string& resourceLanguage() { return language(); }
 
 void addMediaDir(const std::string& subFolder, const std::string& group, bool recursive) {
     const std::string& media = appState().mediaDir;

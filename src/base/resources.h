@@ -1,15 +1,14 @@
 #pragma once
 // Media folders as the engine's resource groups. A group receives the current language's
 // sub-folder first and then the plain folder, so a translated file wins over the plain one.
-#include <functional>
 #include <string>
 
 namespace Zem {
 
-// Where the current language code comes from (the localization subsystem sets it at start-up;
-// until then the code is empty and only the plain folder counts).
-void setLanguageSource(std::function<std::string()> source);
-std::string resourceLanguage();
+// The current language code: the localization subsystem sets it at start-up and whenever the
+// language changes; until then it is empty and only the plain folder counts.
+void setResourceLanguage(const std::string& code);
+const std::string& resourceLanguage();
 
 void addMediaDir(const std::string& subFolder, const std::string& group, bool recursive);
 void addMediaDir(const std::string& subFolder, bool recursive = false);  // into "General"

@@ -7,12 +7,12 @@ namespace Zem::ClientLib {
 namespace {
 
 int createQueue(lua_State* L) {
-    if (Level* l = level()) l->createQueue(checkInt(L, 1));
+    if (Level* l = level(L)) l->createQueue(checkInt(L, 1));
     return 0;
 }
 
 int createDinerTable(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t id = checkTruncated(L, 1);
     const int32_t capacity = checkTruncated(L, 2);
@@ -25,7 +25,7 @@ int createDinerTable(lua_State* L) {
 }
 
 int createCustomer(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t id = checkTruncated(L, 1);
     const std::string type = checkString(L, 2);
@@ -38,7 +38,7 @@ int createCustomer(lua_State* L) {
 }
 
 int createMurga(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const std::string type = checkString(L, 1);
     l->createMurga(type, checkInt(L, 2));
@@ -52,7 +52,7 @@ int addCustomerTemplate(lua_State* L) {
     float n[8];
     for (int i = 0; i < 8; ++i) n[i] = checkFloat(L, 4 + i);
     const TemplateTimes times{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
-    if (Game* g = game()) g->addCustomerTemplate(name, second, third, times);
+    if (Game* g = game(L)) g->addCustomerTemplate(name, second, third, times);
     return 0;
 }
 
@@ -60,12 +60,12 @@ int setAttraction(lua_State* L) {
     const std::string a = checkString(L, 1);
     const std::string b = checkString(L, 2);
     const float value = checkFloat(L, 3);
-    if (Game* g = game()) g->setAttraction(a, b, value);
+    if (Game* g = game(L)) g->setAttraction(a, b, value);
     return 0;
 }
 
 int moveQueueCustomer(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t customer = checkInt(L, 1);
     const int32_t from = checkInt(L, 2);
@@ -73,13 +73,13 @@ int moveQueueCustomer(lua_State* L) {
     return 0;
 }
 
-int clearTableNeighbourhood(lua_State*) {
-    if (Level* l = level()) l->clearTableNeighbourhood();
+int clearTableNeighbourhood(lua_State* L) {
+    if (Level* l = level(L)) l->clearTableNeighbourhood();
     return 0;
 }
 
 int writePosition(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     const float x = checkFloat(L, 2), y = checkFloat(L, 3);
@@ -90,7 +90,7 @@ int writePosition(lua_State* L) {
 }
 
 int setTableMarker(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t table = checkInt(L, 1);
     const int32_t marker = checkInt(L, 2);
@@ -99,7 +99,7 @@ int setTableMarker(lua_State* L) {
 }
 
 int setWaiterMarker(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t marker = checkInt(L, 1);
     l->setWaiterMarker(marker, truthy(L, 2));
@@ -107,7 +107,7 @@ int setWaiterMarker(lua_State* L) {
 }
 
 int setWaiterType(lua_State* L) {
-    if (Level* l = level()) l->state().waiter.type = checkString(L, 1);
+    if (Level* l = level(L)) l->state().waiter.type = checkString(L, 1);
     return 0;
 }
 

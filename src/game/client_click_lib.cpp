@@ -6,7 +6,7 @@ namespace Zem::ClientLib {
 namespace {
 
 int getSpellState(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     float value = 0.0f;
     const int32_t state = l->spellState(checkString(L, 1), &value);
@@ -16,7 +16,7 @@ int getSpellState(lua_State* L) {
 }
 
 int canSwapTables(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const int32_t a = checkInt(L, 1);
     lua_pushboolean(L, l->state().canSwapTables(a, checkInt(L, 2)));

@@ -6,7 +6,7 @@ namespace Zem::ClientLib {
 namespace {
 
 int getScores(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     lua_pushnumber(L, l->state().score());
     for (int32_t type = POINTS_TYPE_SERVICE; type <= POINTS_TYPE_PENALTY; ++type)
@@ -16,7 +16,7 @@ int getScores(lua_State* L) {
 
 int getItemRank(lua_State* L) {
     const std::string name = checkString(L, 1);
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     int32_t rank = 0;
     float value = 0.0f;
@@ -30,13 +30,13 @@ int setItemRank(lua_State* L) {
     const std::string name = checkString(L, 1);
     const int32_t rank = checkInt(L, 2);
     const float value = checkFloat(L, 3);
-    Game* g = game();
+    Game* g = game(L);
     if (g && !g->setItemRank(name, rank, value)) return luaL_error(L, "Error setting item %s", name.c_str());
     return 0;
 }
 
 int getNumItemRanks(lua_State* L) {
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     lua_pushinteger(L, g->numItemRanks());
     return 1;
@@ -44,7 +44,7 @@ int getNumItemRanks(lua_State* L) {
 
 int getItemRankEntry(lua_State* L) {
     const int32_t index = checkInt(L, 1);
-    Game* g = game();
+    Game* g = game(L);
     if (!g || index < 1) return 0;
     std::string name;
     int32_t rank = 0;
@@ -66,14 +66,14 @@ int setLevelScore(lua_State* L) {
     const int32_t levelNumber = checkInt(L, 2);
     Game::LevelScoreBoard board{};
     for (int i = 0; i < 6; ++i) board[i] = checkFloat(L, 3 + i);
-    if (Game* g = game()) g->setLevelScore(world, levelNumber, board);
+    if (Game* g = game(L)) g->setLevelScore(world, levelNumber, board);
     return 0;
 }
 
 int getLevelScore(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const int32_t levelNumber = checkInt(L, 2);
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     const Game::LevelScoreBoard* board = g->getLevelScore(world, levelNumber);
     return board ? pushBoard(L, *board) : 0;
@@ -81,7 +81,7 @@ int getLevelScore(lua_State* L) {
 
 int getLevelScoreData(lua_State* L) {
     const int32_t index = checkInt(L, 1);
-    Game* g = game();
+    Game* g = game(L);
     if (!g || index < 1) return 0;
     int32_t world = 0, levelNumber = 0;
     Game::LevelScoreBoard board{};
@@ -94,7 +94,7 @@ int getLevelScoreData(lua_State* L) {
 int setWorldScore(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const float score = checkFloat(L, 2);
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     lua_pushinteger(L, g->setWorldScore(world, score));
     return 1;
@@ -104,7 +104,7 @@ int setWorldScoreName(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const int32_t place = checkInt(L, 2);
     const std::string name = checkString(L, 3);
-    if (Game* g = game()) g->setWorldScoreName(world, place, name);
+    if (Game* g = game(L)) g->setWorldScoreName(world, place, name);
     return 0;
 }
 

@@ -19,23 +19,25 @@ namespace Zem {
 
 namespace ClientLib {
 
-// The Game exists from just after the start-up script until shutdown; a call outside that span
-// (the start-up script itself) is logged and does nothing.
-Game* game() {
-    Game* g = Game::instance();
+const ClientLibraryOwner& owner(lua_State* L) {
+    static const ClientLibraryOwner none;
+    const ClientLibraryOwner* given = LuaArgs::upvalue<const ClientLibraryOwner>(L);
+    return given ? *given : none;
+}
+
+Game* game(lua_State* L) {
+    Game* g = owner(L).game;
     if (!g) logMessage("ERROR: Unable to get game");
     return g;
 }
 
-// The current level, none without one (quietly: most level functions simply do nothing then).
-Level* level() {
-    Game* g = Game::instance();
+Level* level(lua_State* L) {
+    Game* g = owner(L).game;
     return g ? g->level() : nullptr;
 }
 
-// The same for the functions that report a missing level.
-Level* checkedLevel() {
-    Level* l = level();
+Level* checkedLevel(lua_State* L) {
+    Level* l = level(L);
     if (!l) logMessage("ERROR: Unable to get level");
     return l;
 }

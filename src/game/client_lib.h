@@ -8,6 +8,19 @@
 
 namespace Zem {
 
+class AudioManager;
+class Game;
+class SpriteManager;
+
+// The library's owner: the game while it exists, and the sound and sprites that pausing the game
+// stops. The composition root keeps it filled; without a game a function logs "ERROR: Unable to
+// get game" (or does nothing), without the others pausing leaves them alone.
+struct ClientLibraryOwner {
+    Game* game = nullptr;
+    AudioManager* audio = nullptr;
+    SpriteManager* sprites = nullptr;
+};
+
 extern const LibraryDescriptor clientLibrary;
 
 }  // namespace Zem

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "base/log.h"
+#include "game/client_lib.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "script/lua_args.h"
@@ -22,15 +23,18 @@ using LuaArgs::optBool;
 using LuaArgs::pushString;
 using LuaArgs::truthy;
 
+// What the library's owner holds (client_lib.h), for the function running.
+const ClientLibraryOwner& owner(lua_State* L);
+
 // The Game exists from just after the start-up script until shutdown; a call outside that span
 // (the start-up script itself) is logged and does nothing.
-Game* game();
+Game* game(lua_State* L);
 
 // The current level, none without one (quietly: most level functions simply do nothing then).
-Level* level();
+Level* level(lua_State* L);
 
 // The same for the functions that report a missing level.
-Level* checkedLevel();
+Level* checkedLevel(lua_State* L);
 
 // A number argument that fills an integer: truncated towards zero, kept within 32 bits (a cast of
 // a number outside that range would be undefined).
@@ -49,7 +53,7 @@ T* known(T* found, const char* what, int32_t id) {
 // an unknown id.
 template <typename T, T* (LevelState::*Find)(int32_t)>
 const T* checkedArgument(lua_State* L, const char* what) {
-    Level* l = checkedLevel();
+    Level* l = checkedLevel(L);
     if (!l) return nullptr;
     const int32_t id = checkInt(L, 1);
     return known((l->state().*Find)(id), what, id);
@@ -125,7 +129,7 @@ inline void pushValue<std::string>(lua_State* L, std::string value) {
 // gives nil and an operation does nothing, before any argument is read.
 template <typename T, auto Getter>
 int levelGet(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const auto& part = levelPart<Getter>(*l);
     if constexpr (std::is_member_function_pointer_v<decltype(Getter)>)
@@ -137,13 +141,13 @@ int levelGet(lua_State* L) {
 
 template <auto Operation>
 int levelCallString(lua_State* L) {
-    if (Level* l = level()) (levelPart<Operation>(*l).*Operation)(checkString(L, 1));
+    if (Level* l = level(L)) (levelPart<Operation>(*l).*Operation)(checkString(L, 1));
     return 0;
 }
 
 template <auto Operation>
 int levelCallInts(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t first = checkInt(L, 1);
     (levelPart<Operation>(*l).*Operation)(first, checkInt(L, 2));
@@ -160,7 +164,7 @@ inline int pushPosition(lua_State* L, float x, float y, float z) {
 // A table's or queue's position; an unknown id is passed over (it reads as the origin).
 template <typename T, T* (LevelState::*Find)(int32_t)>
 int setPlacePosition(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     const float x = checkFloat(L, 2), y = checkFloat(L, 3), z = checkFloat(L, 4);
@@ -174,7 +178,7 @@ int setPlacePosition(lua_State* L) {
 
 template <typename T, T* (LevelState::*Find)(int32_t)>
 int getPlacePosition(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const T* place = (l->state().*Find)(checkInt(L, 1));
     return place ? pushPosition(L, place->x, place->y, place->z) : pushPosition(L, 0, 0, 0);
@@ -182,15 +186,15 @@ int getPlacePosition(lua_State* L) {
 
 // The game operations without arguments or results.
 template <void (Game::*Operation)()>
-int gameCall(lua_State*) {
-    if (Game* g = game()) (g->*Operation)();
+int gameCall(lua_State* L) {
+    if (Game* g = game(L)) (g->*Operation)();
     return 0;
 }
 
 // A plain game property's getter.
 template <typename T, T (Game::*Getter)() const>
 int gameGet(lua_State* L) {
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     pushValue<T>(L, (g->*Getter)());
     return 1;
@@ -199,14 +203,14 @@ int gameGet(lua_State* L) {
 template <void (Game::*Setter)(int32_t)>
 int gameSetInt(lua_State* L) {
     const int32_t value = checkInt(L, 1);
-    if (Game* g = game()) (g->*Setter)(value);
+    if (Game* g = game(L)) (g->*Setter)(value);
     return 0;
 }
 
 template <void (Game::*Setter)(const std::string&)>
 int gameSetString(lua_State* L) {
     const std::string value = checkString(L, 1);
-    if (Game* g = game()) (g->*Setter)(value);
+    if (Game* g = game(L)) (g->*Setter)(value);
     return 0;
 }
 
@@ -215,7 +219,7 @@ template <typename T, T (Game::*Getter)(int32_t, int32_t) const>
 int gameGetAtPlace(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const int32_t place = checkInt(L, 2);
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     pushValue<T>(L, (g->*Getter)(world, place));
     return 1;

@@ -42,7 +42,7 @@ int getTableState(lua_State* L) {
 }
 
 int getQueueCount(lua_State* L) {
-    Level* l = checkedLevel();
+    Level* l = checkedLevel(L);
     if (!l) return 0;
     lua_pushinteger(L, l->state().queueCount(checkInt(L, 1)));
     return 1;
@@ -50,7 +50,7 @@ int getQueueCount(lua_State* L) {
 
 // The queue's state has no fields of its own yet: nil for an existing queue.
 int getQueueState(lua_State* L) {
-    Level* l = checkedLevel();
+    Level* l = checkedLevel(L);
     if (!l) return 0;
     const int32_t id = checkInt(L, 1);
     checkInt(L, 2);
@@ -58,7 +58,7 @@ int getQueueState(lua_State* L) {
 }
 
 int getQueueCustomer(lua_State* L) {
-    Level* l = checkedLevel();
+    Level* l = checkedLevel(L);
     if (!l) return 0;
     const int32_t queue = checkInt(L, 1);
     const int32_t position = checkInt(L, 2);
@@ -67,7 +67,7 @@ int getQueueCustomer(lua_State* L) {
 }
 
 int readPosition(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const int32_t id = checkInt(L, 1);
     const PositionalData* p = l->readPosition(id);
@@ -78,7 +78,7 @@ int readPosition(lua_State* L) {
 }
 
 int getTableMarker(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const int32_t table = checkInt(L, 1);
     lua_pushboolean(L, l->getTableMarker(table, checkInt(L, 2)));
@@ -86,14 +86,14 @@ int getTableMarker(lua_State* L) {
 }
 
 int getWaiterMarker(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     lua_pushboolean(L, l->getWaiterMarker(checkInt(L, 1)));
     return 1;
 }
 
 int getWaiterState(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const Waiter& w = l->state().waiter;
     const bool firstEmpty = w.firstHand == WAITER_HAND_RENDER_EMPTY;
@@ -106,7 +106,7 @@ int getWaiterState(lua_State* L) {
 }
 
 int getRolloState(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const std::string& first = l->state().rolloGrabTexts[0];
     const std::string& second = l->state().rolloGrabTexts[1];
@@ -120,7 +120,7 @@ int getRolloState(lua_State* L) {
 }
 
 int getPreparedOrderSize(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return pushNil(L);
     const int32_t size = l->state().preparedOrderSize(checkInt(L, 1));
     if (size < 0) return pushNil(L);

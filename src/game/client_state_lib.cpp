@@ -17,7 +17,7 @@ int changeGameState(lua_State* L) {
 int initGame(lua_State* L) {
     checkInt(L, 1);
     checkInt(L, 2);
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     g->deleteLevel(g->level());
     Level* l = g->createLevel();
@@ -33,22 +33,22 @@ int initGame(lua_State* L) {
 }
 
 int haveLevel(lua_State* L) {
-    lua_pushboolean(L, level() != nullptr);
+    lua_pushboolean(L, level(L) != nullptr);
     return 1;
 }
 
 int pauseGame(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     if (!l) return 0;
     const bool pauseMusic = optBool(L, 1, true);
     const bool second = optBool(L, 2, true);
     Game& g = l->game();
     if (g.isGamePaused()) return 0;
-    if (AudioManager* audio = AudioManager::instance()) {
+    if (AudioManager* audio = owner(L).audio) {
         if (pauseMusic) audio->musicOff();
         audio->soundsOff();
     }
-    if (SpriteManager* sprites = SpriteManager::instance()) sprites->freezeAll();
+    if (SpriteManager* sprites = owner(L).sprites) sprites->freezeAll();
     g.pauseGame();
     l->state().clock.pause();
     EventRecord<EVENT_TYPE_PAUSE_GAME> record{pauseMusic ? 1 : 0, second ? 1 : 0};
@@ -56,16 +56,16 @@ int pauseGame(lua_State* L) {
     return 0;
 }
 
-int resumeGame(lua_State*) {
-    Level* l = level();
+int resumeGame(lua_State* L) {
+    Level* l = level(L);
     if (!l) return 0;
     Game& g = l->game();
     if (!g.isGamePaused()) return 0;
-    if (AudioManager* audio = AudioManager::instance()) {
+    if (AudioManager* audio = owner(L).audio) {
         audio->musicOn();
         audio->soundsOn();
     }
-    if (SpriteManager* sprites = SpriteManager::instance()) sprites->thawAll();
+    if (SpriteManager* sprites = owner(L).sprites) sprites->thawAll();
     g.resumeGame();
     l->state().clock.resume();
     sendEvent(EVENT_TYPE_RESUME_GAME, nullptr);
@@ -73,19 +73,19 @@ int resumeGame(lua_State*) {
 }
 
 int isGamePaused(lua_State* L) {
-    Level* l = level();
+    Level* l = level(L);
     lua_pushboolean(L, !l || l->game().isGamePaused());
     return 1;
 }
 
 int setTutorialEnabled(lua_State* L) {
     const bool on = truthy(L, 1);
-    if (Game* g = game()) g->setTutorialEnabled(on);
+    if (Game* g = game(L)) g->setTutorialEnabled(on);
     return 0;
 }
 
 int getCurrentLevel(lua_State* L) {
-    Game* g = game();
+    Game* g = game(L);
     if (!g) return 0;
     lua_pushinteger(L, g->currentWorld());
     lua_pushinteger(L, g->currentLevelNumber());
@@ -95,7 +95,7 @@ int getCurrentLevel(lua_State* L) {
 int setCurrentLevel(lua_State* L) {
     const int32_t world = checkInt(L, 1);
     const int32_t levelNumber = checkInt(L, 2);
-    if (Game* g = game()) g->setCurrentLevel(world, levelNumber);
+    if (Game* g = game(L)) g->setCurrentLevel(world, levelNumber);
     return 0;
 }
 

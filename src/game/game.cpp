@@ -94,7 +94,7 @@ void Game::changeGameState(int32_t state) {
     case 6:
     case 7: state_ = state; break;
     case 4:
-        readTuningValues(tuningStateSource_ ? tuningStateSource_() : nullptr);
+        readTuningValues(tuningLayers_ ? tuningLayers_->layerLuaState(0, 0) : nullptr);
         state_ = state;
         break;
     default: logMessage("[C++] : default case hit. Unknown game state"); break;

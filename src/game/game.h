@@ -12,6 +12,7 @@
 
 #include "base/singleton.h"
 #include "script/event_handler.h"
+#include "script/layer_states.h"
 
 struct lua_State;
 
@@ -57,7 +58,6 @@ public:
     };
     using LevelScoreBoard = std::array<float, 6>;
     using TimeSource = std::function<float()>;
-    using StateSource = std::function<lua_State*()>;
     static constexpr int WORLDS = 10;
     static constexpr int PLACES = 3;
 
@@ -86,9 +86,10 @@ public:
     bool isGamePaused() const { return state_ == GAME_STATE_PAUSED; }
     // The game's own script state (created on the first frame); none before.
     lua_State* luaState() const;
-    // Where game state 4 reads the tuning values from (the program: the state of layer 0 of
-    // screen 0). Without a source, or when it gives none, the main script state is used.
-    void setTuningStateSource(StateSource source) { tuningStateSource_ = std::move(source); }
+    // Game state 4 reads the tuning values from the level script, the state of layer 0 of screen 0
+    // among these layers (the program: its screens, which outlive the game). Without them, or when
+    // that layer has no state, the main script state is used.
+    void readTuningFrom(const LayerStates* layers) { tuningLayers_ = layers; }
 
     // Customer templates.
     void addCustomerTemplate(const std::string& name, const std::string& secondText, const std::string& thirdText,
@@ -161,7 +162,7 @@ private:
     void retireLevel();
 
     TimeSource timeSource_;
-    StateSource tuningStateSource_;
+    const LayerStates* tuningLayers_ = nullptr;
     std::unique_ptr<Level> level_;
     // Replaced levels wait here until the next frame enter (see retireLevel).
     std::vector<std::unique_ptr<Level>> retiredLevels_;

@@ -33,7 +33,8 @@ void GameScripting::createState() {
     if (state_) return;
     state_ = createLuaState();
     if (!state_) return;
-    for (const LibraryDescriptor* library : scriptLibraries().gameState) registerLibrary(state_, *library);
+    for (const ScriptLibrary& library : scriptLibraries().gameState)
+        registerLibrary(state_, *library.descriptor, library.owner);
 }
 
 void readTuningValues(lua_State* L) {

@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "base/resources.h"
 #include "localization/utf8.h"
 #include "platform/file_system.h"
 #include "platform/system.h"
@@ -69,6 +70,7 @@ void Localization::setLanguage(const std::string& code) {
         return;
     }
     current_ = code.substr(0, kMaxCodeLength);
+    setResourceLanguage(current_);  // media sub-folders follow the language
 }
 
 std::string Localization::currentLanguage() {

@@ -26,7 +26,7 @@ void startLocalization() {
     }
     if (!code.empty()) l10n.setLanguage(code);
     l10n.loadDictionary();
-    setLanguageSource([] { return localization().currentLanguage(); });
+    setResourceLanguage(l10n.currentLanguage());
 }
 
 }  // namespace Zem

@@ -1,6 +1,5 @@
 #include "screens/gui_lib.h"
 
-#include "base/display_state.h"
 #include "screens/gui_elements.h"
 #include "screens/layer.h"
 #include "screens/screen_events.h"
@@ -18,7 +17,7 @@ using namespace LuaArgs;
 Layer* self(lua_State* L) { return upvalue<Layer>(L); }
 
 ScreenManager& screens(lua_State* L) {
-    ScreenManager* manager = ScreenManager::instance();
+    ScreenManager* manager = self(L)->screens();
     if (!manager) luaL_error(L, "ERROR: there is no screen manager");
     return *manager;
 }
@@ -403,7 +402,7 @@ int showCursor(lua_State* L) {
 }
 int setFullScreen(lua_State* L) {
     const bool on = checkInt(L, 1) != 0;
-    if (display().switchFullScreen) display().switchFullScreen(on);
+    screens(L).switchFullScreen(on);
     return 0;
 }
 

@@ -71,7 +71,8 @@ bool Layer::load(int screen, int layer, const std::string& scriptPath) {
     pushMessageHandler(lua_);
     messageHandlerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
     registerLibrary(lua_, guiLibrary, this);
-    for (const LibraryDescriptor* library : scriptLibraries().layerStates) registerLibrary(lua_, *library, this);
+    for (const ScriptLibrary& library : scriptLibraries().layerStates)
+        registerLibrary(lua_, *library.descriptor, library.owner);
     overlayId_ = createLayerOverlay();
     if (overlayId_ == -1) return false;
     setLayerOverlayZOrder(overlayId_, 608 + slotIndex());

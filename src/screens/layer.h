@@ -19,6 +19,8 @@ class Rectangle2D;
 
 namespace Zem {
 
+class ScreenManager;
+
 struct EVENT_HANDLER_KEY {
     int32_t eventId;
     int32_t elementId;
@@ -40,7 +42,8 @@ class Layer : public IEventHandler {
 public:
     static constexpr int kNoReference = -2;  // Lua's LUA_NOREF, without Lua's headers here
 
-    Layer() = default;
+    // The screen manager that holds it, and outlives it (none for a layer on its own).
+    explicit Layer(ScreenManager* screens = nullptr) : screens_(screens) {}
     ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
@@ -60,6 +63,7 @@ public:
     void enableKeys(bool on) { keysEnabled_ = on; }
     bool keysEnabled() const { return keysEnabled_; }
 
+    ScreenManager* screens() const { return screens_; }
     lua_State* luaState() const { return lua_; }
     int overlayId() const { return overlayId_; }
     int screen() const { return screen_; }
@@ -80,6 +84,7 @@ private:
     // Pushes the state's message handler (kept by reference) and gives its stack index.
     int pushErrorHandler();
 
+    ScreenManager* screens_;
     lua_State* lua_ = nullptr;
     int messageHandlerRef_ = kNoReference;
     Ogre::SceneNode* background_ = nullptr;

@@ -153,7 +153,7 @@ bool ScreenManager::loadLayerNow(const std::string& script, int screen, int laye
     const int slot = slotIndex(screen, layer);
     if (slot < 0) return false;
     deleteLayerNow(slot);
-    slots_[slot] = std::make_unique<Layer>();
+    slots_[slot] = std::make_unique<Layer>(this);
     slotScripts_[slot] = script;
     if (slots_[slot]->load(screen, layer, joinPath(appState().scriptsDir, script + ".lua"))) return true;
     slots_[slot].reset();

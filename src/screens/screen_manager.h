@@ -14,6 +14,7 @@
 #include "screens/layer.h"
 #include "screens/mouse_cursor.h"
 #include "script/event_handler.h"
+#include "script/layer_states.h"
 #include "script/lua_filter.h"
 
 namespace Zem {
@@ -33,7 +34,7 @@ struct SaveState {
     uint32_t enabledMask;
 };
 
-class ScreenManager : public IEventHandler, public _Singleton<ScreenManager> {
+class ScreenManager : public IEventHandler, public LayerStates, public _Singleton<ScreenManager> {
 public:
     static constexpr int kSlots = 32;
     // Slot of a valid (screen, layer) pair, else -1.
@@ -65,7 +66,7 @@ public:
     int highestUsedScreen() const;
     // Where a window that a failed load left without any layer goes back to (the start screen).
     void setFallbackLayer(const std::string& script, int screen, int layer);
-    lua_State* layerLuaState(int screen, int layer) const;
+    lua_State* layerLuaState(int screen, int layer) const override;
     Layer* layerAt(int screen, int layer) const;
 
     // Screens 0..5 take input only when enabled; -2 and -1 always do.
@@ -88,6 +89,13 @@ public:
     void endDialog(int result, const std::string& text);
 
     void showCursor(bool on);
+    // The window's full-screen switch, as the composition root hands it over (none: the switch
+    // does nothing).
+    using FullScreenSwitch = void (*)(bool on);
+    void useFullScreenSwitch(FullScreenSwitch change) { fullScreenSwitch_ = change; }
+    void switchFullScreen(bool on) {
+        if (fullScreenSwitch_) fullScreenSwitch_(on);
+    }
     struct MouseState {
         int x, y, buttons;
     };
@@ -108,6 +116,7 @@ private:
     void recoverFromFailedLoads();
 
     std::unique_ptr<MouseCursor> cursor_;
+    FullScreenSwitch fullScreenSwitch_ = nullptr;
     int mouseX_ = 0;
     int mouseY_ = 0;
     int mouseButtons_ = 0;

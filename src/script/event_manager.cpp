@@ -89,6 +89,7 @@ void EventManager::deliver(HandlerList& list, int32_t eventId, void* data) {
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const HandlerEntry entry = list.entries[i];
         if (entry.removed) continue;
+        if (observer_ && entry.handler) observer_(eventId, entry.handler, observerContext_);
         const bool consumed =
             entry.handler ? entry.handler->onEvent(eventId, data) : entry.callback(eventId, data, entry.userData);
         if (consumed) break;

@@ -41,6 +41,13 @@ public:
     // Number of live (not removed) entries for the id; for tests and diagnostics.
     size_t handlerCount(int32_t eventId) const;
 
+    // Called before each delivery to a handler object (diagnostics: the frame trace); none removes it.
+    using DeliveryObserver = void (*)(int32_t eventId, const IEventHandler* handler, void* context);
+    void observeDeliveries(DeliveryObserver observer, void* context) {
+        observer_ = observer;
+        observerContext_ = context;
+    }
+
     // Every send is numbered from 1 as it starts. A handler can tell a delivery that was already
     // under way when it subscribed (currentSend() <= the sendsStarted() it saw then) from a later one.
     uint64_t sendsStarted() const { return sendsStarted_; }
@@ -59,6 +66,8 @@ private:
     uint8_t purgeNeeded_ = 0;
     uint64_t sendsStarted_ = 0;
     uint64_t currentSend_ = 0;
+    DeliveryObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
     mutable std::recursive_mutex mutex_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script/lua.h"
+#include "script/script_libraries.h"
 
 namespace Zem::LuaArgs {
 
@@ -44,6 +45,13 @@ inline double optNumber(lua_State* L, int index, double defaultValue) { return l
 template <typename T>
 T* upvalue(lua_State* L) {
     return static_cast<T*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The object in the owner slot a library was registered with; none without a slot.
+template <typename T>
+T* slotObject(lua_State* L) {
+    const OwnerSlot<T>* slot = upvalue<const OwnerSlot<T>>(L);
+    return slot ? slot->object : nullptr;
 }
 
 inline void pushString(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }

@@ -153,7 +153,7 @@ void setPackagePath(lua_State* L) {
     lua_pop(L, 1);
 }
 
-lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) {
+lua_State* createLuaState(const std::vector<ScriptLibrary>& perCall) {
     lua_State* L = luaL_newstate();
     if (!L) return nullptr;
     static const luaL_Reg standard[] = {
@@ -171,8 +171,8 @@ lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall) 
     }
     setPackagePath(L);
     for (const auto* list : {&scriptLibraries().everyState, &perCall}) {
-        for (const LibraryDescriptor* descriptor : *list) {
-            if (descriptor) registerLibrary(L, *descriptor);
+        for (const ScriptLibrary& library : *list) {
+            if (library.descriptor) registerLibrary(L, *library.descriptor, library.owner);
         }
     }
     return L;

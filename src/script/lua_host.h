@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "script/lua.h"
+#include "script/script_libraries.h"
 
 namespace Zem {
 
@@ -20,7 +21,7 @@ struct LibraryDescriptor {
 };
 
 // A new state as described above, plus the per-call list; none when Lua cannot create one.
-lua_State* createLuaState(const std::vector<const LibraryDescriptor*>& perCall = {});
+lua_State* createLuaState(const std::vector<ScriptLibrary>& perCall = {});
 
 // Registers the function table under the descriptor's name (with the pointer as a light-userdata
 // upvalue of every function when given), then runs the set-up callback. Every function runs

@@ -13,15 +13,17 @@ using namespace LuaArgs;
 
 SimpleLuaEventFilter spriteCycleFilter(EVENT_TYPE_SPRITE_CYCLE, EventDefinition<EVENT_TYPE_SPRITE_CYCLE>::signature);
 
+SpriteManager* sprites(lua_State* L) { return slotObject<SpriteManager>(L); }
+
 // The sprite of argument 1 (always checked), or none.
 Sprite* target(lua_State* L) {
     const int id = checkInt(L, 1);
-    SpriteManager* manager = SpriteManager::instance();
+    SpriteManager* manager = sprites(L);
     return manager ? manager->getSprite(id) : nullptr;
 }
 
 int create(lua_State* L) {
-    SpriteManager* manager = SpriteManager::instance();
+    SpriteManager* manager = sprites(L);
     if (!manager) return luaL_error(L, "ERROR: there is no sprite manager");
     lua_pushinteger(L, manager->registerSprite(manager->createSprite()));
     return 1;
@@ -30,7 +32,7 @@ int create(lua_State* L) {
 int deleteSprite(lua_State* L) {
     Sprite* sprite = target(L);
     if (!sprite) return 0;
-    SpriteManager::instance()->deleteSprite(sprite);
+    sprites(L)->deleteSprite(sprite);
     return 0;
 }
 
@@ -65,7 +67,7 @@ int addFrame(lua_State* L) {
 int clone(lua_State* L) {
     Sprite* sprite = target(L);
     if (!sprite) return 0;
-    lua_pushinteger(L, SpriteManager::instance()->registerSprite(sprite->clone()));
+    lua_pushinteger(L, sprites(L)->registerSprite(sprite->clone()));
     return 1;
 }
 
@@ -142,13 +144,13 @@ int act(lua_State* L) {
     return 0;
 }
 
-int freezeAll(lua_State*) {
-    if (SpriteManager* manager = SpriteManager::instance()) manager->freezeAll();
+int freezeAll(lua_State* L) {
+    if (SpriteManager* manager = sprites(L)) manager->freezeAll();
     return 0;
 }
 
-int thawAll(lua_State*) {
-    if (SpriteManager* manager = SpriteManager::instance()) manager->thawAll();
+int thawAll(lua_State* L) {
+    if (SpriteManager* manager = sprites(L)) manager->thawAll();
     return 0;
 }
 

@@ -98,12 +98,39 @@ TEST(PartialFramework, TheProgramsLibrariesReachTheMainStateButNotTheLayerOnes) 
     ZemTest::LogCapture log;
     Framework framework;
     framework.createBus();
-    framework.useLibraries(programLibraries());
+    framework.useLibraries(programLibraries(framework.libraryOwners()));
     lua_State* L = framework.createMainLuaState();
     ASSERT_NE(L, nullptr);
     for (const char* name : {"core", "preferences", "resource", "audio", "client", "navmesh"})
         EXPECT_TRUE(hasGlobalTable(L, name)) << name;
     for (const char* name : {"sprite", "graphics", "gui"}) EXPECT_FALSE(hasGlobalTable(L, name)) << name;
+    clearLuaEventFilters();
+}
+
+// The main state is made before the game and closed after it: its `client` functions find the
+// game the framework holds while it lives, and none before and after.
+TEST(PartialFramework, TheMainStatesClientFunctionsFindTheGameWhileItLives) {
+    ZemTest::LogCapture log;
+    Framework framework;
+    framework.createBus();
+    framework.useLibraries(programLibraries(framework.libraryOwners()));
+    lua_State* L = framework.createMainLuaState();
+    ASSERT_NE(L, nullptr);
+    const auto cash = [L]() -> std::string {
+        if (luaL_dostring(L, "client.setCash(7) local cash = client.getCash() return tostring(cash)") != 0)
+            return "error";
+        const std::string result = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return result;
+    };
+    EXPECT_EQ(cash(), "nil");
+    EXPECT_EQ(log.count("ERROR: Unable to get game"), 2u);
+    framework.createGame([] { return 0.0f; });
+    EXPECT_EQ(cash(), "7");
+    EXPECT_EQ(framework.game()->cash(), 7);
+    framework.destroyGame();
+    EXPECT_EQ(cash(), "nil");
+    EXPECT_EQ(log.count("ERROR: Unable to get game"), 4u);
     clearLuaEventFilters();
 }
 
@@ -116,7 +143,7 @@ TEST(ScriptLibraries, AScopeRestoresTheTableBeforeIt) {
         const ScriptLibrariesScope outerScope(outer);
         {
             Framework framework;
-            framework.useLibraries(programLibraries());
+            framework.useLibraries(programLibraries(framework.libraryOwners()));
             EXPECT_EQ(scriptLibraries().layerStates.size(), 2u);
         }
         EXPECT_TRUE(scriptLibraries().layerStates.empty());

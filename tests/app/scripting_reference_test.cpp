@@ -205,7 +205,8 @@ protected:
         Zem::clearLuaEventFilters();
     }
     // The program's table in place of the probe library of the layer states.
-    Zem::ScriptLibrariesScope program{Zem::programLibraries()};
+    Zem::LibraryOwners owners;
+    Zem::ScriptLibrariesScope program{Zem::programLibraries(owners)};
 };
 
 TEST_F(ScriptingReferenceTest, ListsEveryRegisteredFunctionAndConstantAndNothingElse) {

@@ -16,7 +16,7 @@ class AudioLibrary : public AudioManagerTest {
 protected:
     void SetUp() override {
         AudioManagerTest::SetUp();
-        L_ = createLuaState({&audioLibrary});
+        L_ = createLuaState({{&audioLibrary, &audioOwner_}});
         ASSERT_NE(L_, nullptr);
     }
     void TearDown() override {

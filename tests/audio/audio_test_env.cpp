@@ -37,6 +37,7 @@ void AudioManagerTest::SetUp() {
 
 void AudioManagerTest::TearDown() {
     audio_.reset();
+    audioOwner_.object = nullptr;
     framework_.reset();
     Zem::appState().mediaDir.clear();
     log_.reset();
@@ -45,11 +46,13 @@ void AudioManagerTest::TearDown() {
 
 void AudioManagerTest::start() {
     audio_ = std::make_unique<Zem::AudioManager>();
+    audioOwner_.object = audio_.get();
     ASSERT_TRUE(audio_->initialize());
 }
 
 WaveOutput AudioManagerTest::finish() {
     audio_.reset();
+    audioOwner_.object = nullptr;
     return readWaveOutput(useWaveOutput());
 }
 

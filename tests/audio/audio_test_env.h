@@ -11,6 +11,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio_fixtures.h"
+#include "script/script_libraries.h"
 #include "support/partial_framework.h"
 #include "support/test_support.h"
 
@@ -42,6 +43,8 @@ protected:
     std::unique_ptr<ZemTest::LogCapture> log_;
     std::unique_ptr<ZemTest::PartialFramework> framework_;
     std::unique_ptr<Zem::AudioManager> audio_;
+    // The audio library's owner: the manager while it exists.
+    Zem::OwnerSlot<Zem::AudioManager> audioOwner_;
 
 public:
     std::vector<int32_t> played_;  // the data of every EVENT_TYPE_SOUND_PLAYED, in order

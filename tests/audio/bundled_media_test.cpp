@@ -138,7 +138,7 @@ TEST_F(BundledMediaPlayback, MenuLoopAndClickComeOut) {
 TEST_F(BundledMediaPlayback, MenuSoundsScriptPlaysEachSoundAndTheMusic) {
     start();
     Zem::appState().mediaDir = kMedia;
-    lua_State* L = createLuaState({&audioLibrary});
+    lua_State* L = createLuaState({{&audioLibrary, &audioOwner_}});
     const std::string script = std::string(ZEM_SOURCE_DIR) + "/content/scriptLib/menu_sounds.lua";
     ASSERT_EQ(luaL_dofile(L, script.c_str()), 0) << lua_tostring(L, -1);
     lua_setglobal(L, "sounds");

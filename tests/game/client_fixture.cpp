@@ -7,7 +7,7 @@ namespace ZemTest {
 
 void ClientTest::SetUp() {
     GameFixture::SetUp();
-    L = Zem::createLuaState({&Zem::clientLibrary});
+    L = Zem::createLuaState({{&Zem::clientLibrary, &framework->libraryOwners().client}});
     ASSERT_NE(L, nullptr);
 }
 

@@ -277,7 +277,7 @@ TEST_F(ClientTest, WithoutAGameNothingHappensAndTheCallIsLogged) {
 TEST_F(ClientTest, TheGamesOwnStateHoldsTheLibrary) {
     {
         ScriptLibraries table;
-        table.gameState = {&clientLibrary};
+        table.gameState = {{&clientLibrary, &framework->libraryOwners().client}};
         const ScriptLibrariesScope libraries(std::move(table));
         frame();
     }
@@ -714,6 +714,9 @@ TEST_F(ClientTest, PauseAndResumeReachTheAudioAndTheSprites) {
     SpriteManager sprites;
     Sprite* sprite = sprites.createSprite();
     sprites.registerSprite(sprite);
+    ClientLibraryOwner& owner = framework->libraryOwners().client;
+    owner.audio = &audio;
+    owner.sprites = &sprites;
     startLevel();
 
     ASSERT_EQ(run("client.pauseGame(false)"), "");
@@ -737,6 +740,7 @@ TEST_F(ClientTest, PauseAndResumeReachTheAudioAndTheSprites) {
     ASSERT_EQ(run("client.initGame(0, 0, 'next', '', 0, 0, 0, 60) client.pauseGame()"), "");
     EXPECT_TRUE(audio.soundsAllowed());
     EXPECT_FALSE(sprite->frozen);
+    owner = ClientLibraryOwner{game, nullptr, nullptr};
 }
 
 TEST_F(ClientTest, GameWidePropertiesAndScores) {

@@ -271,13 +271,15 @@ TEST_F(GameTest, DestroyingTheGameUnsubscribesItAndClearsTheInstance) {
     EXPECT_EQ(eventManager()->handlerCount(EVENT_TYPE_FRAME_ENTER), 0u);
 }
 
-class TuningTest : public GameFixture {
+class TuningTest : public GameFixture, public LayerStates {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         L = createLuaState();
-        game->setTuningStateSource([this] { return L; });
+        game->readTuningFrom(this);
     }
+    // The level script's layer is screen 0, layer 0.
+    lua_State* layerLuaState(int screen, int layer) const override { return screen == 0 && layer == 0 ? L : nullptr; }
     void TearDown() override {
         lua_close(L);
         GameFixture::TearDown();

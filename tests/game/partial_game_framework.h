@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/client_lib.h"
 #include "game/game.h"
 #include "support/partial_framework.h"
 
@@ -12,10 +13,17 @@ namespace ZemTest {
 class PartialGameFramework : public PartialFramework {
 public:
     Zem::Game& createGame(std::function<float()> timeSource = {});
-    void destroyGame() { game_.reset(); }
+    void destroyGame();
     Zem::Game* game() const { return game_.get(); }
+    // The client library's owner, kept pointing at the game while it lives (no audio or sprites
+    // here: pausing stops neither).
+    struct Owners {
+        Zem::ClientLibraryOwner client;
+    };
+    Owners& libraryOwners() { return owners_; }
 
 private:
+    Owners owners_;
     std::unique_ptr<Zem::Game> game_;
 };
 

@@ -49,7 +49,7 @@ protected:
         }
         appState().mediaDir = savedMedia_;
         setCommandLineText("");
-        setLanguageSource(nullptr);
+        setResourceLanguage("");
         localization() = Localization();
     }
 
@@ -190,8 +190,11 @@ TEST_F(LanguageChoice, SwitchToAListedCodeWithoutItsFileFailsAndKeepsTheLanguage
     EXPECT_EQ(localization().currentLanguage(), "de");
     EXPECT_EQ(localization().translateUtf8("greeting"), std::make_pair(std::string("Hallo"), true));
 
+    EXPECT_EQ(resourceLanguage(), "de");
+
     EXPECT_TRUE(localization().switchLanguage("en"));
     EXPECT_EQ(localization().currentLanguage(), "en");
+    EXPECT_EQ(resourceLanguage(), "en");  // media sub-folders follow the switch
     EXPECT_EQ(localization().translateUtf8("greeting"), std::make_pair(std::string("Hello"), true));
 }
 

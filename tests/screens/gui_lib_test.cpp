@@ -113,6 +113,21 @@ TEST_F(GuiLibTest, ScriptsDriveStatesDialogsAndTheMouse) {
     EXPECT_TRUE(trace().empty());
 }
 
+// gui.setFullScreen reaches the window through the switch its screen manager was handed; without
+// one it does nothing.
+std::vector<bool> fullScreenCalls;
+void recordFullScreen(bool on) { fullScreenCalls.push_back(on); }
+
+TEST_F(GuiLibTest, SetFullScreenCallsTheSwitchTheScreensWereHanded) {
+    Zem::Layer* layer = load("switch", "");
+    fullScreenCalls.clear();
+    ASSERT_EQ(run(layer, "gui.setFullScreen(1)"), "");
+    screens->useFullScreenSwitch(recordFullScreen);
+    ASSERT_EQ(run(layer, "gui.setFullScreen(1) gui.setFullScreen(0)"), "");
+    EXPECT_EQ(fullScreenCalls, (std::vector<bool>{true, false}));
+    screens->useFullScreenSwitch(nullptr);
+}
+
 TEST_F(GuiLibTest, ExitScreenQueuesTheWholeOwnScreen) {
     Zem::Layer* layer = load("a", "", 4, 0);
     load("b", "", 4, 3);

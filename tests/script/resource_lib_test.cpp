@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         LuaFixture::SetUp();
         root = std::make_unique<Ogre::Root>("", "", "");
-        setLanguageSource([] { return std::string("fr"); });
+        setResourceLanguage("fr");
     }
     void TearDown() override {
-        setLanguageSource(nullptr);
+        setResourceLanguage("");
         root.reset();
         LuaFixture::TearDown();
     }
@@ -46,7 +46,7 @@ TEST_F(ResourceLibrary, MediaFoldersEnterTheGroupLanguageFirst) {
     EXPECT_EQ(groups.openResource("back.png", "Menu")->getAsString(), "french");
 
     // A language without its own folder contributes no files; the plain file is found.
-    setLanguageSource([] { return std::string("en"); });
+    setResourceLanguage("en");
     ASSERT_EQ(run("resource.addMediaDir('gfx/menu', 'Other', 'yes')"), "");
     EXPECT_EQ(groups.openResource("back.png", "Other")->getAsString(), "plain");
 }

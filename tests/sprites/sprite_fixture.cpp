@@ -132,12 +132,14 @@ void SpriteTest::SetUp() {
 
 void SpriteTest::TearDown() {
     sprites.reset();
+    spritesOwner.object = nullptr;
     Zem::removeEventCallbackAll(recordCycle, &cycleEvents);
 }
 
 void SpriteTest::makeManager(Zem::SpriteManager::Renderer renderer) {
     sprites.reset();
     sprites = std::make_unique<Zem::SpriteManager>(renderer);
+    spritesOwner.object = sprites.get();
     now = 0;
     sprites->setTimeSource([this] { return now; });
 }
@@ -169,7 +171,7 @@ Picture SpriteTest::draw() {
 void SpriteLuaTest::SetUp() {
     SpriteTest::SetUp();
     Zem::clearLuaEventFilters();
-    L = Zem::createLuaState({&Zem::spriteLibrary, &Zem::graphicsLibrary});
+    L = Zem::createLuaState({{&Zem::spriteLibrary, &spritesOwner}, {&Zem::graphicsLibrary}});
     ASSERT_NE(L, nullptr);
 }
 

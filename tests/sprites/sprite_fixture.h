@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "script/lua.h"
+#include "script/script_libraries.h"
 #include "sprites/sprite_manager.h"
 #include "support/test_support.h"
 
@@ -64,7 +65,8 @@ protected:
     LogCapture log;
     float now = 0;
     std::unique_ptr<Zem::SpriteManager> sprites;
-    std::vector<int> cycleEvents;  // data of every EVENT_TYPE_SPRITE_CYCLE sent
+    Zem::OwnerSlot<Zem::SpriteManager> spritesOwner;  // the sprite library's: the manager above
+    std::vector<int> cycleEvents;                     // data of every EVENT_TYPE_SPRITE_CYCLE sent
 };
 
 // The sprite and graphics libraries in a Lua state, with a manager.

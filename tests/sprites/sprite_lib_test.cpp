@@ -41,6 +41,18 @@ TEST_F(SpriteLuaTest, CreateAddPhaseAndStageCoordsOfAFreshSprite) {
     EXPECT_EQ(sprites->getSprite(3)->phases.size(), 2u);
 }
 
+// The functions work on the manager their owner holds, not on the one made last, and on none once
+// the owner holds none.
+TEST_F(SpriteLuaTest, TheFunctionsWorkOnTheOwnersManager) {
+    const Zem::SpriteManager later;
+    EXPECT_EQ(eval("sprite.create()"), "1");
+    EXPECT_NE(sprites->getSprite(1), nullptr);
+    spritesOwner.object = nullptr;
+    EXPECT_EQ(eval("select('#', sprite.clone(1))"), "0");
+    EXPECT_NE(run("sprite.create()"), "");
+    EXPECT_EQ(later.getSprite(1), nullptr);
+}
+
 TEST_F(SpriteLuaTest, AnUnknownIdGivesNothingAndReadsNoOtherArgument) {
     ASSERT_EQ(run("id = sprite.create() sprite.delete(id)"), "");
     EXPECT_EQ(eval("sprite.addPhase(id, 'walk', 10, 0)"), "nil");
