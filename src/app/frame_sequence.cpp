@@ -23,8 +23,8 @@ constexpr FrameStep kSequence[] = {
     {"sprites", EVENT_TYPE_SPRITE_UPDATE, FramePart::Sprites},  // animation and the sprites drawn
     {"render", 0, FramePart::Engine},
     {"sprite events", EVENT_TYPE_SPRITE_EVENTS, FramePart::Sprites},  // queued cycle events to scripts
-    {"deferred work", EVENT_TYPE_FRAME_EXIT,
-     FramePart::Screens},  // the layers' exit handlers, then loads and deletions
+    // The layers' exit handlers, then the layer loads and deletions that were put off.
+    {"deferred work", EVENT_TYPE_FRAME_EXIT, FramePart::Screens},
 };
 
 const IEventHandler* partOf(const Framework& framework, FramePart part) {
