@@ -13,11 +13,15 @@ namespace Zem::Platform {
 namespace {
 void (*displayLost)() = nullptr;
 #if defined(SDL_VIDEO_DRIVER_X11)
+pid_t watchingProcess = 0;
 // The display server went away (on any connection: ours, the engine's, a message box's). Xlib would
 // call exit(), whose handlers destroy the window over the dead connection, where SDL waits for an
 // event that never comes, at full CPU, for ever. Nothing can be shown any more: the program's
 // handler saves what it can and ends the process; without one it ends here.
+// A message box runs in a child process forked from ours, which inherits this handler: there the
+// program's handler would wait for locks a thread of ours held at the fork, so the child just ends.
 int onDisplayLost(Display*) {
+    if (getpid() != watchingProcess) _exit(1);
     static const char text[] = "Fatal: the connection to the display was lost\n";
     (void)!::write(STDERR_FILENO, text, sizeof text - 1);
     if (displayLost) displayLost();
@@ -28,6 +32,7 @@ int onDisplayLost(Display*) {
 
 void watchDisplayLoss() {
 #if defined(SDL_VIDEO_DRIVER_X11)
+    watchingProcess = getpid();
     XSetIOErrorHandler(onDisplayLost);
 #endif
 }
