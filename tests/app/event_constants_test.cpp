@@ -2,18 +2,15 @@
 // events its list gives it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/audio_lib.h"
 #include "game/client_fixture.h"
 #include "game/client_lib.h"
-#include "game/game_events.h"
+#include "game/event_rows.h"
 #include "screens/gui_lib.h"
 #include "script/core_lib.h"
-#include "script/framework_events.h"
 #include "script/lua_host.h"
 #include "script/preferences_lib.h"
 #include "sprites/sprite_lib.h"
@@ -22,23 +19,6 @@ namespace ZemTest {
 namespace {
 
 using namespace Zem;
-
-std::vector<EventRow> allEvents() {
-    std::vector<EventRow> rows(std::begin(frameworkEvents), std::end(frameworkEvents));
-    rows.insert(rows.end(), std::begin(gameEvents), std::end(gameEvents));
-    return rows;
-}
-
-// "library.NAME=id" for every event a library names, sorted.
-std::vector<std::string> namedEvents(const char* onlyLibrary = nullptr) {
-    std::vector<std::string> out;
-    for (const EventRow& row : allEvents()) {
-        if (!row.library || (onlyLibrary && std::string(row.library) != onlyLibrary)) continue;
-        out.push_back(std::string(row.library) + "." + row.name + "=" + std::to_string(row.id));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 using EventConstants = ClientTest;
 

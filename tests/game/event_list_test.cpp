@@ -9,30 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/game_events.h"
-#include "script/framework_events.h"
+#include "event_rows.h"
 
 namespace ZemTest {
 namespace {
 
 using namespace Zem;
-
-std::vector<EventRow> allEvents() {
-    std::vector<EventRow> rows(std::begin(frameworkEvents), std::end(frameworkEvents));
-    rows.insert(rows.end(), std::begin(gameEvents), std::end(gameEvents));
-    return rows;
-}
-
-// "library.NAME=id" for every event a library names, sorted.
-std::vector<std::string> namedEvents(const char* onlyLibrary = nullptr) {
-    std::vector<std::string> out;
-    for (const EventRow& row : allEvents()) {
-        if (!row.library || (onlyLibrary && std::string(row.library) != onlyLibrary)) continue;
-        out.push_back(std::string(row.library) + "." + row.name + "=" + std::to_string(row.id));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 TEST(EventList, FiltersKeepTheSignaturesScriptsRelyOn) {
     // Scripts send and receive by these; a change here breaks every content script that uses one.
