@@ -35,7 +35,13 @@ echo "== tests (build)"
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# intercept_tls_get_addr=0: for a dynamic TLS block that starts 16 bytes into a page, this libasan
+# takes the 16 bytes before it for glibc's TLS header. The GL driver's libLLVM gets such a block from
+# malloc, so those bytes are ASan's own chunk header, and at exit LeakSanitizer's tracer scans the
+# made-up range and dies ("Tracer caught signal 11") in whichever test the heap layout puts it there.
+# Without the interception the blocks are still heap chunks reached through the thread's TLS vector,
+# so their pointers still count for the leak check.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
     "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
 
 # The executable of build-asan/ itself under a short fixed-seed run of the script-API fuzzer.

@@ -457,11 +457,6 @@ TEST(GuiNames, ElementIdsComeOnlyFromElementNames) {
 // numbering after each one gave: siblings by name ("guictrl_10" before "guictrl_9"), children after
 // their parent, whatever order they were made in.
 TEST_F(GuiElementsTest, ElementsMadeTogetherGetTheDrawingOrderOfOneByOneNumbering) {
-#if defined(__SANITIZE_ADDRESS__)
-    // After this test passes, LeakSanitizer's own tracer crashes at the process's exit while the GL
-    // driver's threads end ("Tracer caught signal 11"); the normal build runs it.
-    GTEST_SKIP() << "not under AddressSanitizer";
-#endif
     Zem::Layer* layer = load("batch", "M = '" + colourMaterial("white", 1, 1, 1) +
                                           "'\n"
                                           "box = gui.createPanel(M)\n"
