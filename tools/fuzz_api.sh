@@ -68,13 +68,14 @@ run_one() {  # seed; returns 0 when the run passed
     # alloc_dealloc_mismatch=0 only for the executable: the engine's image codec frees a picture
     # buffer with free() that was allocated with new[] (inside the engine library, not our code);
     # the unit tests keep the check on. Leaks of the GL driver and FreeType are suppressed by
-    # library name in lsan.supp, our own code is checked.
+    # library name in lsan.supp, our own code is checked. intercept_tls_get_addr=0 for the GL
+    # driver's thread-local blocks, as in tools/test.sh's ASan stage.
     (
         cd "$dir/content"
         exec env XDG_DATA_HOME="$dir/data" XDG_STATE_HOME="$dir/state" ZEM_UNATTENDED=1 \
             ALSOFT_DRIVERS=null \
             LD_PRELOAD="$KEEP_LOADED" \
-            ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+            ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1:abort_on_error=1:verify_asan_link_order=0:intercept_tls_get_addr=0 \
             LSAN_OPTIONS=suppressions="$ROOT/tests/fuzz/script_api/lsan.supp":print_suppressions=0 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             "$BUILD/src/gravelight" --frames="$FRAMES"
