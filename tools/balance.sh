@@ -1,8 +1,8 @@
 #!/bin/bash
 # Balance: every level of the bundled game played to its end by the careful autoplay, the human
 # model (a person's reaction time, pointer travel and slips) and the careless autoplay at the game's real rules (timescale 1), faster than real time. Each frame advances the
-# clocks by exactly 1/60 s (--fixed-delta) and the frame pacer does not sleep (graphics.frameRate
-# very high), so an evening of 160 s takes as long as its frames take to draw. Prints a table.
+# clocks by exactly 1/60 s (--fixed-delta) and the frame pacer does not sleep (--unpaced=1),
+# so an evening of 160 s takes as long as its frames take to draw. Prints a table.
 #
 #   tools/balance.sh [--levels="1-1 2-3"] [--jobs=N] [--timescale=F] [--delta=SECONDS] [--realtime]
 #                    [--out=DIR]
@@ -48,9 +48,7 @@ play() {
     mkdir -p "$dir/data/FerngroveStudio/GravelightSupper" "$dir/state"
     local args=(--level="$level" --autoplay="$mode" --timescale="$SCALE" --frames=2000000)
     if [ "$REALTIME" = 0 ]; then
-        printf 'local p=preferences.writePref\np("graphics.frameRate",1000000)\n' \
-            >"$dir/data/FerngroveStudio/GravelightSupper/prefs.txt"
-        args+=(--fixed-delta="$DELTA")
+        args+=(--fixed-delta="$DELTA" --unpaced=1)
     fi
     local start=$SECONDS status=0
     (cd build/game && exec env XDG_DATA_HOME="$dir/data" XDG_STATE_HOME="$dir/state" ZEM_UNATTENDED=1 \

@@ -51,8 +51,7 @@ fi
 # The first evening to its result, faster than real time (fixed frame delta, no frame pacing).
 fresh_home
 mkdir -p "$XDG_DATA_HOME/FerngroveStudio/GravelightSupper"
-printf 'local p=preferences.writePref\np("graphics.frameRate",1000000)\n' >"$XDG_DATA_HOME/FerngroveStudio/GravelightSupper/prefs.txt"
-if timeout 600 "$inst/bin/gravelight" --level=1-1 --autoplay=1 --fixed-delta=0.0166667 --frames=200000 >"$T/run.out" 2>&1; then
+if timeout 600 "$inst/bin/gravelight" --level=1-1 --autoplay=1 --fixed-delta=0.0166667 --unpaced=1 --frames=200000 >"$T/run.out" 2>&1; then
   result=$(log_of FerngroveStudio/GravelightSupper | grep -m1 "level result: score" || true)
   [ -n "$result" ] && pass "evening 1-1 played: ${result#*level result: }" || fail "no level result in the log"
 else

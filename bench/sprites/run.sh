@@ -47,7 +47,7 @@ ours() {  # $1: idle or a sprite count
   local tables=false
   [ "${LAYOUT:-arrays}" = tables ] && tables=true
   printf 'return { sprites = %d, frames = %d, idle = %s, tables = %s }\n' "$n" "$F" "$idle" "$tables" > "$SB_WORK/game/scripts/bench_config.lua"
-  (cd "$SB_WORK/game" && "$SB_EXE" 2>/dev/null | grep '^mode=' | sed 's/^/ours /')
+  (cd "$SB_WORK/game" && "$SB_EXE" --unpaced=1 2>/dev/null | grep '^mode=' | sed 's/^/ours /')
 }
 peer() {
   local args="--sprites $1"

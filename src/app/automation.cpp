@@ -19,6 +19,7 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     bool screenshotWritten = false;
+    bool unpaced = false;
 };
 Options& options() {
     static Options o;
@@ -42,9 +43,12 @@ void readAutomationOptions() {
     o.screenshot = getCommandLineOption("screenshot");
     const std::string unattended = getCommandLineOption("unattended");
     if (!unattended.empty() && unattended != "0") Platform::setUnattended(true);
+    const std::string unpaced = getCommandLineOption("unpaced");
+    o.unpaced = !unpaced.empty() && unpaced != "0";
 }
 
 long frameLimit() { return options().frames; }
+bool framesUnpaced() { return options().unpaced; }
 
 void writeScreenshot() {
     Options& o = options();

@@ -84,7 +84,7 @@ bool OgreEventListener::frameEnded(const Ogre::FrameEvent&) {
     sendEvent(EVENT_TYPE_SPRITE_EVENTS);  // sprite events
     screenFrameEnd();                     // EVENT_TYPE_FRAME_EXIT: deferred work
     sendEvent(EVENT_TYPE_FRAME_ENDED);
-    pacer_.pace(appState().frameDuration);
+    pacer_.pace(framesUnpaced() ? 0.0 : appState().frameDuration);
     serveWindowRequests();
     return true;
 }

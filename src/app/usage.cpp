@@ -19,6 +19,7 @@ constexpr OptionHelp kOptions[] = {
     {"--frames=N", "end after N frames through the normal shutdown (0: right after start-up)"},
     {"--screenshot=PATH", "with --frames: write the window to PATH (PNG) at that moment"},
     {"--unattended=1", "never wait for a person: message boxes go to standard error"},
+    {"--unpaced=1", "draw frames back to back, above the frame cap (benchmarks)"},
     {"--dev=1", "developer mode: script errors shown in full, F5 reloads every layer"},
     {"--record=FILE", "write every mouse and key event the screens get, with its frame, to FILE"},
     {"--replay=FILE", "feed the events of a recording back at the same frames (real input is ignored)"},

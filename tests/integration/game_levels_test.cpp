@@ -1,6 +1,6 @@
 // The bundled levels played to their end by the autoplay (--autoplay, the computer clicking as a
 // player does) at their real rules, faster than real time: every frame advances the clocks by
-// exactly 1/60 s (--fixed-delta) and the frame pacer does not sleep (graphics.frameRate very high),
+// exactly 1/60 s (--fixed-delta) and the frame pacer does not sleep (--unpaced=1),
 // so a run takes as long as its frames take to draw and its outcome does not depend on the
 // machine's speed. Read back from the log: how each level ended, which spells were cast, the
 // Murga's visit. The runs write screenshots (--shots) into the build tree, in test-shots/<level>/.
@@ -78,14 +78,12 @@ struct Played {
 // Plays a level of the bundled game from start to end; the result dialog ends the run.
 Played play(const std::string& level, const std::string& autoplay) {
     GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
-    ZemTest::writeFile(game.userFolder() + "/prefs.txt",
-                       "local p=preferences.writePref\np(\"graphics.frameRate\",1000000)\n");
     Played p;
     p.shots = std::string(ZEM_BINARY_DIR) + "/test-shots/" + level + "-" + autoplay;
     std::filesystem::remove_all(p.shots);
     std::filesystem::create_directories(p.shots);
     p.result = game.run({"--level=" + level, "--autoplay=" + autoplay, std::string("--fixed-delta=") + kFrameDelta,
-                         "--shots=" + p.shots, "--frames=200000"},
+                         "--shots=" + p.shots, "--unpaced=1", "--frames=200000"},
                         900);
     p.log = game.logText();
     return p;
@@ -236,10 +234,8 @@ TEST(GameLevels, TheSpellBarCountsDownTheCooldownOfABoughtItem) {
                        "levels.choose(levels.index(2, 4))\n"
                        "gui.loadLayer('level', 0, 0)\n");
     GameRunner runner(content.path());
-    ZemTest::writeFile(runner.userFolder() + "/prefs.txt",
-                       "local p=preferences.writePref\np(\"graphics.frameRate\",1000000)\n");
     const GameResult result = runner.run(
-        {"--autoplay=1", std::string("--fixed-delta=") + kFrameDelta, "--trace=captions", "--frames=200000"}, 900);
+        {"--autoplay=1", std::string("--fixed-delta=") + kFrameDelta, "--trace=captions", "--unpaced=1", "--frames=200000"}, 900);
     ASSERT_FALSE(result.timedOut);
     const std::string log = runner.logText();
     // "spell bar: speed 3 7": the speed spell's caption in the cool-down state (3).

@@ -1,10 +1,9 @@
--- Start-up script of the sprite benchmark: a 1024 x 768 window, no frame pacing (a frame rate
--- above 100000 makes the frame duration smaller than the pacer's threshold), no saved
--- preferences, the sprite sheets of the bundled media, and the benchmark's layer.
+-- Start-up script of the sprite benchmark: a 1024 x 768 window (run.sh starts it with --unpaced=1,
+-- so frames are not paced), no saved preferences, the sprite sheets of the bundled media, and the
+-- benchmark's layer.
 Preferences = {
     graphics = {
         fullScreen = false,
-        frameRate = 200000,
         _force_resolution = "1024x768",
     },
 }
