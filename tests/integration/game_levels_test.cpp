@@ -234,8 +234,9 @@ TEST(GameLevels, TheSpellBarCountsDownTheCooldownOfABoughtItem) {
                        "levels.choose(levels.index(2, 4))\n"
                        "gui.loadLayer('level', 0, 0)\n");
     GameRunner runner(content.path());
-    const GameResult result = runner.run(
-        {"--autoplay=1", std::string("--fixed-delta=") + kFrameDelta, "--trace=captions", "--unpaced=1", "--frames=200000"}, 900);
+    const GameResult result = runner.run({"--autoplay=1", std::string("--fixed-delta=") + kFrameDelta,
+                                          "--trace=captions", "--unpaced=1", "--frames=200000"},
+                                         900);
     ASSERT_FALSE(result.timedOut);
     const std::string log = runner.logText();
     // "spell bar: speed 3 7": the speed spell's caption in the cool-down state (3).
