@@ -31,7 +31,8 @@ public:
         float uLeft = 0, vTop = 0, uRight = 0, vBottom = 0;
         float pivotX = 0, pivotY = 0;  // the anchor, from the picture's top-left corner
         bool flipX = false, flipY = false;
-        int materialSlot = -1;  // the manager's resolved entry for `material`
+        int materialSlot = -1;        // the manager's resolved entry for `material`
+        mutable int blankEdges = -1;  // the manager's entry for its transparent edges, once found
     };
 
     struct Phase {
@@ -72,6 +73,13 @@ public:
         float x = 0, y = 0, z = 0;  // node position: x, view height - y, the mapped depth
         float depth = 0;            // the sprite's z at the time: larger is in front
         float scale = 1, rotation = 0;
+        // The part of the quad the batch draws: the frame without the edges where every texel is
+        // transparent (none at all when `blank`).
+        struct Quad {
+            float left = 0, right = 0, top = 0, bottom = 0;
+            float uL = 0, uR = 0, vT = 0, vB = 0;
+        } visible;
+        bool blank = false;
     };
 
     explicit Sprite(SpriteManager& manager) : manager_(manager) {}

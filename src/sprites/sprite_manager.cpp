@@ -4,14 +4,17 @@
 #include <OGRE/OgreGpuProgramParams.h>
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreImage.h>
 #include <OGRE/OgreManualObject.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
+#include <OGRE/OgrePixelFormat.h>
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTexture.h>
 #include <OGRE/OgreTextureUnitState.h>
 #include <OGRE/OgreViewport.h>
 
@@ -33,6 +36,22 @@ struct SpriteManager::MaterialSlot {
     Ogre::MaterialPtr drawn;     // the last one found: what quads placed with it keep showing
     float width = 1, height = 1;
     uint32_t serial = 0;  // the update it was last looked up in
+    // The first texture's alpha, where frames of it may be drawn without their transparent edges
+    // (empty where they may not).
+    const Ogre::Texture* alphaOf = nullptr;
+    size_t alphaState = 0;  // the texture's load count when read: a reload reads again
+    uint32_t alphaSerial = 0;
+    std::vector<uint8_t> alpha;
+    int alphaWidth = 0, alphaHeight = 0;
+};
+
+// What of a frame's rectangle (fractions of the texture) holds texels that may show.
+struct SpriteManager::BlankEdges {
+    int materialSlot;
+    float uLeft, vTop, uRight, vBottom;  // the frame's rectangle: the key
+    uint32_t alphaSerial;
+    bool blank;            // nothing shows
+    float u0, v0, u1, v1;  // the rectangle that is drawn, inside the frame's
 };
 
 struct SpriteManager::StagedQuad {
@@ -82,6 +101,37 @@ void dropUnusedMipFilter(Ogre::Pass& pass) {
         if (!texture || !texture->isLoaded() || texture->getNumMipmaps() != 0) continue;
         unit->setTextureFiltering(Ogre::FT_MIP, Ogre::FO_NONE);
     }
+}
+
+// The alpha of a texture the batch may draw with its transparent edges cut off: a static 2D picture
+// without mipmaps (a texture that changes, or a smaller level that blurs wider, could show texels
+// the reading said were transparent), drawn as a plain texture.
+bool readAlpha(const Ogre::Pass& pass, std::vector<uint8_t>& alpha, int& width, int& height) {
+    alpha.clear();
+    const Ogre::TextureUnitState* unit = pass.getTextureUnitState(0);
+    const Ogre::TexturePtr& texture = unit->_getTexturePtr(0);
+    if (!texture || !texture->isLoaded() || texture->getTextureType() != Ogre::TEX_TYPE_2D ||
+        texture->getNumMipmaps() != 0 || (texture->getUsage() & (Ogre::TU_DYNAMIC | Ogre::TU_RENDERTARGET)) ||
+        !Ogre::PixelUtil::hasAlpha(texture->getFormat()))
+        return false;
+    width = static_cast<int>(texture->getWidth());
+    height = static_cast<int>(texture->getHeight());
+    if (width <= 0 || height <= 0) return false;
+    try {
+        Ogre::Image image;
+        texture->convertToImage(image);
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        Ogre::PixelUtil::bulkPixelConversion(image.getPixelBox(),
+                                             Ogre::PixelBox(width, height, 1, Ogre::PF_BYTE_RGBA, rgba.data()));
+        alpha.resize(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    } catch (const Ogre::Exception& e) {
+        logFormat("Warning: Zem::SpriteManager: the alpha of %s could not be read: %s", texture->getName().c_str(),
+                  e.getDescription().c_str());
+        alpha.clear();
+        return false;
+    }
+    return true;
 }
 
 const char* const kSpriteVertexProgram = "Zem/SpriteVertex";
@@ -179,8 +229,9 @@ void transformCorners(const Sprite::Placement& p, SpriteBatch::Vertex out[4]) {
     const float twz = tz * w, tzz = tz * z;
     const float c = 1.0f - tzz;  // cos(rotation)
     const float m00 = c * p.scale, m01 = -twz * p.scale, m10 = twz * p.scale, m11 = c * p.scale;
-    const float lx[4] = {p.left, p.right, p.left, p.right}, ly[4] = {p.bottom, p.top, p.top, p.bottom};
-    const float u[4] = {p.uL, p.uR, p.uL, p.uR}, v[4] = {p.vB, p.vT, p.vT, p.vB};
+    const Sprite::Placement::Quad& q = p.visible;
+    const float lx[4] = {q.left, q.right, q.left, q.right}, ly[4] = {q.bottom, q.top, q.top, q.bottom};
+    const float u[4] = {q.uL, q.uR, q.uL, q.uR}, v[4] = {q.vB, q.vT, q.vT, q.vB};
     for (int k = 0; k < 4; ++k) {
         out[k].x = m00 * lx[k] + m01 * ly[k] + p.x;
         out[k].y = m10 * lx[k] + m11 * ly[k] + p.y;
@@ -387,6 +438,16 @@ SpriteManager::MaterialSlot* SpriteManager::resolve(int index) {
             pass->setSceneBlending(Ogre::SBF_SOURCE_ALPHA, Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
             dropUnusedMipFilter(*pass);
             chooseSpritePrograms(*pass, renderer_ == Renderer::Batched);
+            const Ogre::Texture* texture =
+                pass->getNumTextureUnitStates() ? pass->getTextureUnitState(0)->_getTexturePtr(0).get() : nullptr;
+            const size_t state = texture ? texture->getStateCount() : 0;
+            if (batch_ && (texture != slot.alphaOf || state != slot.alphaState || slot.alphaSerial == 0)) {
+                slot.alphaOf = texture;
+                slot.alphaState = state;
+                slot.alphaSerial = ++alphaSerial_;
+                if (!drawsAsPlainTexture(*pass) || !readAlpha(*pass, slot.alpha, slot.alphaWidth, slot.alphaHeight))
+                    slot.alpha.clear();
+            }
         }
         slot.material = material;
         slot.drawn = material;
@@ -409,6 +470,64 @@ SpriteManager::ViewInfo SpriteManager::view() const {
     }
     if (camera_) info.camera = camera_->getDerivedPosition();
     return info;
+}
+
+// Cuts off the rows and columns at a frame's edges whose texels are all transparent: with the
+// sprites' blending those pixels keep what is behind them, so drawing them is work for nothing. A
+// texel next to the rectangle (wrapped round, as the texture repeats) or one texel in from a
+// visible one may still be sampled by the filter, so that much more stays.
+const SpriteManager::BlankEdges* SpriteManager::blankEdges(const Sprite::Frame& frame, const MaterialSlot& material) {
+    if (material.alpha.empty()) return nullptr;
+    const auto matches = [&](const BlankEdges& e) {
+        return e.materialSlot == frame.materialSlot && e.uLeft == frame.uLeft && e.vTop == frame.vTop &&
+               e.uRight == frame.uRight && e.vBottom == frame.vBottom;
+    };
+    BlankEdges* entry = nullptr;
+    if (frame.blankEdges >= 0 && static_cast<size_t>(frame.blankEdges) < blankEdges_.size() &&
+        matches(blankEdges_[static_cast<size_t>(frame.blankEdges)])) {
+        entry = &blankEdges_[static_cast<size_t>(frame.blankEdges)];
+    } else {
+        auto found = std::find_if(blankEdges_.begin(), blankEdges_.end(), matches);
+        if (found == blankEdges_.end()) {
+            blankEdges_.push_back(BlankEdges{frame.materialSlot, frame.uLeft, frame.vTop, frame.uRight, frame.vBottom,
+                                             0, false, 0, 0, 0, 0});
+            found = std::prev(blankEdges_.end());
+        }
+        frame.blankEdges = static_cast<int>(found - blankEdges_.begin());
+        entry = &*found;
+    }
+    if (entry->alphaSerial == material.alphaSerial) return entry;
+    entry->alphaSerial = material.alphaSerial;
+    const int w = material.alphaWidth, h = material.alphaHeight;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    entry->u0 = frame.uLeft, entry->u1 = frame.uRight, entry->v0 = frame.vTop, entry->v1 = frame.vBottom;
+    entry->blank = false;
+    if (!(frame.uLeft < frame.uRight && frame.vTop < frame.vBottom) || frame.uRight - frame.uLeft > 1 ||
+        frame.vBottom - frame.vTop > 1)
+        return entry;
+    // Texel columns and rows the rectangle touches, and the ring of one around them.
+    const int x0 = static_cast<int>(std::floor(frame.uLeft * fw)) - 1;
+    const int x1 = static_cast<int>(std::ceil(frame.uRight * fw));
+    const int y0 = static_cast<int>(std::floor(frame.vTop * fh)) - 1;
+    const int y1 = static_cast<int>(std::ceil(frame.vBottom * fh));
+    int minX = x1 + 1, maxX = x0 - 1, minY = y1 + 1, maxY = y0 - 1;
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t* row = &material.alpha[static_cast<size_t>(((y % h) + h) % h) * static_cast<size_t>(w)];
+        for (int x = x0; x <= x1; ++x) {
+            if (!row[((x % w) + w) % w]) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < minX) {
+        entry->blank = true;
+        return entry;
+    }
+    entry->u0 = std::max(frame.uLeft, static_cast<float>(minX - 1) / fw);
+    entry->u1 = std::min(frame.uRight, static_cast<float>(maxX + 2) / fw);
+    entry->v0 = std::max(frame.vTop, static_cast<float>(minY - 1) / fh);
+    entry->v1 = std::min(frame.vBottom, static_cast<float>(maxY + 2) / fh);
+    return entry;
 }
 
 void SpriteManager::place(Sprite& sprite, const Sprite::Frame& frame, const MaterialSlot& material,
@@ -440,6 +559,30 @@ void SpriteManager::place(Sprite& sprite, const Sprite::Frame& frame, const Mate
     p.materialSlot = frame.materialSlot;
     p.drawn = true;
     p.shown = true;
+
+    // The visible part: each edge moves in by what is cut off the picture's side that lies there
+    // (the other side where the frame is flipped); an edge with nothing cut off keeps its value.
+    Sprite::Placement::Quad& q = p.visible;
+    q = {p.left, p.right, p.top, p.bottom, p.uL, p.uR, p.vT, p.vB};
+    p.blank = false;
+    const BlankEdges* edges = batch_ ? blankEdges(frame, material) : nullptr;
+    if (!edges) return;
+    if (edges->blank) {
+        p.blank = true;
+        return;
+    }
+    const float width = p.right - p.left, height = p.top - p.bottom;
+    const float du = frame.uRight - frame.uLeft, dv = frame.vBottom - frame.vTop;
+    const float cutL = (edges->u0 - frame.uLeft) / du, cutR = (frame.uRight - edges->u1) / du;
+    const float cutT = (edges->v0 - frame.vTop) / dv, cutB = (frame.vBottom - edges->v1) / dv;
+    q.left = p.left + (frame.flipX ? cutR : cutL) * width;
+    q.right = p.right - (frame.flipX ? cutL : cutR) * width;
+    q.uL = frame.flipX ? edges->u1 : edges->u0;
+    q.uR = frame.flipX ? edges->u0 : edges->u1;
+    q.top = p.top - (frame.flipY ? cutB : cutT) * height;
+    q.bottom = p.bottom + (frame.flipY ? cutT : cutB) * height;
+    q.vT = frame.flipY ? edges->v1 : edges->v0;
+    q.vB = frame.flipY ? edges->v0 : edges->v1;
 }
 
 void SpriteManager::drawPerSprite(Sprite& sprite, const MaterialSlot& material) {
@@ -492,7 +635,7 @@ void SpriteManager::update() {
     // The quads the batch draws this frame, in creation order; sorted by depth below.
     auto keep = [&](const Sprite& sprite) {
         const Sprite::Placement& p = sprite.placement_;
-        if (!batched || !p.shown) return;
+        if (!batched || !p.shown || p.blank) return;
         drawOrder_.push_back(static_cast<uint64_t>(orderedBits(p.depth)) << 32 | static_cast<uint32_t>(quads_.size()));
         StagedQuad quad;
         quad.materialSlot = p.materialSlot;

@@ -74,10 +74,12 @@ public:
 private:
     struct MaterialSlot;
     struct ViewInfo;
+    struct BlankEdges;
 
     ViewInfo view() const;
     MaterialSlot* resolve(int slot);
     void place(Sprite& sprite, const Sprite::Frame& frame, const MaterialSlot& material, const ViewInfo& view);
+    const BlankEdges* blankEdges(const Sprite::Frame& frame, const MaterialSlot& material);
     void drawPerSprite(Sprite& sprite, const MaterialSlot& material);
     void destroySceneObjects(Sprite& sprite);
 
@@ -97,6 +99,8 @@ private:
     std::vector<MaterialSlot> materials_;
     std::unordered_map<std::string, int> materialSlots_;
     uint32_t updateSerial_ = 0;
+    std::vector<BlankEdges> blankEdges_;
+    uint32_t alphaSerial_ = 0;  // counts the textures whose alpha was read
     std::unique_ptr<SpriteBatch> batch_;
     // Scratch of the batched update: the quads to draw in creation order, then their order by
     // depth (the depth's bits, then the index into quads_).

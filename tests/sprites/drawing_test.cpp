@@ -5,7 +5,9 @@
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreTechnique.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "sprite_fixture.h"
 
@@ -209,6 +211,77 @@ TEST_F(SpriteTest, BatchedDrawingGivesTheSamePixelsAsOneObjectPerSprite) {
     makeManager(SpriteManager::Renderer::PerSprite);
     drawScene(*this, *sprites);
     EXPECT_TRUE(draw() == reference);
+}
+
+// A 128 x 32 sheet of four 32 x 32 frames, filtered bilinearly: a green square 8 texels in from the
+// edges of frame 0, frames 1 and 2 transparent, frame 3 red but for the texture's last column. The
+// batch leaves out the transparent edges; where the filter reaches a visible texel across a
+// frame's edge (frame 2 beside frame 3) or round the texture (frame 0's left edge beside column
+// 127, which is transparent) the picture must stay the same.
+std::string edgedSheet() {
+    return ZemTest::filteredMaterial("Edged128", 128, 32, [](int x, int y) -> ZemTest::Rgba {
+        if (x < 32) return {kGreen, static_cast<uint8_t>(x >= 8 && x < 24 && y >= 8 && y < 24 ? 255 : 0)};
+        if (x >= 96 && x < 127) return {kRed, 255};
+        return {kBlack, 0};
+    });
+}
+
+Sprite* sheetFrame(Zem::SpriteManager& manager, int frame, float x, float y, float scale, float rotation, bool flipX,
+                   bool flipY) {
+    Sprite* sprite = manager.createSprite();
+    manager.registerSprite(sprite);
+    sprite->addPhase("still", 1, Sprite::CYCLE, nullptr, 1, 1);
+    sprite->addFrame(0, edgedSheet().c_str(), static_cast<float>(frame * 32), 0, 32, 32, 13, 19, flipX, flipY);
+    sprite->show(true);
+    sprite->setPosition(x, y, 0);
+    sprite->setScale(scale);
+    sprite->setRotation(rotation);
+    return sprite;
+}
+
+// The largest difference of a colour channel between two pictures.
+int largestDifference(const Picture& a, const Picture& b) {
+    int largest = 0;
+    for (int y = 0; y < ZemTest::kViewHeight; ++y) {
+        for (int x = 0; x < ZemTest::kViewWidth; ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    }
+    return largest;
+}
+
+// Turned quads filtered bilinearly may round one step apart at a few pixels between the batch's
+// corner arithmetic and the engine's (cut edges or not); leaving out a texel that shows costs more.
+TEST_F(SpriteTest, TransparentEdgesLeftOutOfTheBatchChangeNoPixel) {
+    const auto scene = [](Zem::SpriteManager& manager) {
+        sheetFrame(manager, 0, 60, 60, 3, 0.3f, false, false);
+        sheetFrame(manager, 0, 160, 50, 1.7f, 0, true, true);
+        sheetFrame(manager, 0, 250, 70, 2.5f, -1.1f, true, false);
+        sheetFrame(manager, 1, 150, 150, 3, 0.2f, false, false);
+        sheetFrame(manager, 2, 60, 170, 3, 0, false, false);
+        sheetFrame(manager, 2, 250, 180, 2, 0.7f, false, true);
+    };
+    makeManager(SpriteManager::Renderer::PerSprite);
+    scene(*sprites);
+    const Picture reference = draw();
+    EXPECT_GT(reference.count(kGreen), 3000u);
+    // Frame 2 shows a blend of red where the filter reaches into frame 3.
+    size_t reddish = 0;
+    for (int y = 0; y < ZemTest::kViewHeight; ++y)
+        for (int x = 0; x < ZemTest::kViewWidth; ++x) reddish += reference.at(x, y).r > 0;
+    EXPECT_GT(reddish, 20u);
+    for (const auto renderer : {SpriteManager::Renderer::Batched, SpriteManager::Renderer::BatchedFixedFunction}) {
+        makeManager(renderer);
+        scene(*sprites);
+        EXPECT_LE(largestDifference(draw(), reference), 1)
+            << (renderer == SpriteManager::Renderer::Batched ? "shader programs" : "fixed function");
+    }
+    // A frame with nothing visible in or next to it is no quad at all.
+    makeManager(SpriteManager::Renderer::Batched);
+    sheetFrame(*sprites, 1, 150, 150, 3, 0, false, false);
+    EXPECT_EQ(draw().count(kBlack), static_cast<size_t>(ZemTest::kViewWidth) * ZemTest::kViewHeight);
+    EXPECT_EQ(sprites->batchCount(), 0u);
 }
 
 TEST_F(SpriteTest, ConsecutiveSpritesOfOneMaterialAreOneDrawCall) {

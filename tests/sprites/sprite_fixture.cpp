@@ -61,8 +61,10 @@ bool recordCycle(int32_t, void* data, void* self) {
 
 }  // namespace
 
+// colourAt(x, y) gives an Rgb (opaque) or an Rgba.
 template <typename Colour>
-std::string pictureMaterial(const std::string& name, int width, int height, Colour colourAt) {
+std::string pictureMaterial(const std::string& name, int width, int height, Colour colourAt,
+                            Ogre::TextureFilterOptions filter = Ogre::TFO_NONE) {
     const std::string full = "Test/" + name;
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists(full, Ogre::RGN_DEFAULT)) return full;
@@ -72,17 +74,22 @@ std::string pictureMaterial(const std::string& name, int width, int height, Colo
     std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgb c = colourAt(x, y);
+            const Rgba c{colourAt(x, y)};
             uint8_t* p = &bytes[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+            p[0] = c.rgb.r, p[1] = c.rgb.g, p[2] = c.rgb.b, p[3] = c.a;
         }
     }
     texture->getBuffer()->blitFromMemory(Ogre::PixelBox(width, height, 1, Ogre::PF_BYTE_RGBA, bytes.data()));
     Ogre::MaterialPtr material = materials.create(full, Ogre::RGN_DEFAULT);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
-    pass->createTextureUnitState(full + ".tex")->setTextureFiltering(Ogre::TFO_NONE);
+    pass->createTextureUnitState(full + ".tex")->setTextureFiltering(filter);
     return full;
+}
+
+std::string filteredMaterial(const std::string& name, int width, int height,
+                             const std::function<Rgba(int, int)>& colourAt) {
+    return pictureMaterial(name, width, height, colourAt, Ogre::TFO_BILINEAR);
 }
 
 std::string solidMaterial(const std::string& name, int width, int height, Rgb colour) {

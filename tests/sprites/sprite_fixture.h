@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,21 @@ struct Rgb {
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+struct Rgba {
+    Rgba(Rgb colour, uint8_t alpha = 255) : rgb(colour), a(alpha) {}
+    Rgb rgb;
+    uint8_t a;
+};
+
 // A material "Test/<name>" showing a texture of the given size in one opaque colour.
 std::string solidMaterial(const std::string& name, int width, int height, Rgb colour);
 // A material "Test/<name>" of size x size texels: top-left red, top-right green, bottom-left blue,
 // bottom-right white.
 std::string quadrantMaterial(const std::string& name, int size);
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+// A material "Test/<name>" of the picture colourAt(x, y) gives, with alpha, filtered bilinearly.
+std::string filteredMaterial(const std::string& name, int width, int height,
+                             const std::function<Rgba(int, int)>& colourAt);
 // A material "Test/<name>" whose texture is declared but not loaded (an image file never read).
 std::string unloadedMaterial(const std::string& name);
 
