@@ -65,7 +65,8 @@ void installPlugins(Ogre::Root& root) {
 }
 
 // Loading the GL plug-in loads the system's GL driver, most of the plug-ins' time; where the
-// display library allows threads the video system starts meanwhile (it does not touch the engine).
+// display library allows threads the video system starts and the audio device opens meanwhile
+// (neither touches the engine).
 void installPluginsWhileVideoStarts(Ogre::Root& root) {
     if (!Platform::Window::allowThreadedStart()) {
         installPlugins(root);
@@ -73,6 +74,7 @@ void installPluginsWhileVideoStarts(Ogre::Root& root) {
     }
     std::future<void> loading = std::async(std::launch::async, [&root] { installPlugins(root); });
     Platform::Window::startVideo();
+    AudioManager::openDeviceAhead();
     // A fault on the loading thread parks that thread: the crash is taken over here.
     while (loading.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
         Platform::takeOverPendingCrash();
