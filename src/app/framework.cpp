@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 
 #include "app/author_tools.h"
@@ -61,6 +62,23 @@ void installPlugins(Ogre::Root& root) {
             logFormat("Error: Failed to load the engine plug-in %s: %s", plugin, e.getDescription().c_str());
         }
     }
+}
+
+// Loading the GL plug-in loads the system's GL driver, most of the plug-ins' time; where the
+// display library allows threads the video system starts and the audio device opens meanwhile
+// (neither touches the engine).
+void installPluginsWhileVideoStarts(Ogre::Root& root) {
+    if (!Platform::Window::allowThreadedStart()) {
+        installPlugins(root);
+        return;
+    }
+    std::future<void> loading = std::async(std::launch::async, [&root] { installPlugins(root); });
+    Platform::Window::startVideo();
+    AudioManager::openDeviceAhead();
+    // A fault on the loading thread parks that thread: the crash is taken over here.
+    while (loading.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+        Platform::takeOverPendingCrash();
+    loading.get();
 }
 
 std::string crashFolder() {
@@ -274,7 +292,7 @@ bool Framework::start(const FrameworkOptions& options) {
 
     stamp("preferences");
     // 12. Engine plug-ins.
-    installPlugins(*root_);
+    installPluginsWhileVideoStarts(*root_);
 
     stamp("plug-ins");
     // 13. Window, scene managers, cameras and viewports.

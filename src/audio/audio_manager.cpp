@@ -1,5 +1,7 @@
 #include "audio/audio_manager.h"
 
+#include <utility>
+
 #include "audio/al_source.h"
 #include "audio/audio_errors.h"
 #include "audio/wav_reader.h"
@@ -16,6 +18,15 @@ constexpr const char* kInitStep = "Zem::AudioManager::initialize";
 constexpr const char* kMasterVolumeKey = "audio.masterVolume";
 constexpr const char* kMusicVolumeKey = "audio.musicVolume";
 constexpr const char* kEffectVolumeKey = "audio.effectVolume";
+
+// What openDeviceAhead() opened, until initialize() takes it.
+struct OpenedAhead {
+    bool done = false;
+    bool directSoundFailed = false;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+};
+OpenedAhead openedAhead;
 
 // NaN counts as 0.
 float clampVolume(float volume) { return volume >= 0.0f ? (volume <= 1.0f ? volume : 1.0f) : 0.0f; }
@@ -96,18 +107,28 @@ void AudioManager::closeDevice() {
     }
 }
 
+void AudioManager::openDeviceAhead() {
+    if (openedAhead.done) return;
+    openedAhead.done = true;
+    openedAhead.device = alcOpenDevice("DirectSound3D");
+    openedAhead.directSoundFailed = !openedAhead.device;
+    if (!openedAhead.device) openedAhead.device = alcOpenDevice(nullptr);
+    if (openedAhead.device) openedAhead.context = alcCreateContext(openedAhead.device, nullptr);
+}
+
 bool AudioManager::initialize() {
-    device_ = alcOpenDevice("DirectSound3D");
-    if (!device_) {
+    const OpenedAhead ahead = std::exchange(openedAhead, OpenedAhead{});
+    device_ = ahead.done ? ahead.device : alcOpenDevice("DirectSound3D");
+    if (ahead.done ? ahead.directSoundFailed : !device_) {
         logFormat("[WARN] ( %s ) : Failed to create an OpenAL Device based on DirectSound3D. Trying default...",
                   kInitStep);
-        device_ = alcOpenDevice(nullptr);
-        if (!device_) {
-            logFormat("[ERROR] in ( %s ). Failed to create an OpenAL Device.", kInitStep);
-            return false;
-        }
+        if (!ahead.done) device_ = alcOpenDevice(nullptr);
     }
-    context_ = alcCreateContext(device_, nullptr);
+    if (!device_) {
+        logFormat("[ERROR] in ( %s ). Failed to create an OpenAL Device.", kInitStep);
+        return false;
+    }
+    context_ = ahead.context ? ahead.context : alcCreateContext(device_, nullptr);
     if (!context_ || !alcMakeContextCurrent(context_)) {
         logFormat("( %s ): call to alcMakeContext() failed...", kInitStep);
         closeDevice();

@@ -30,6 +30,9 @@ public:
 
     // Opens the device and context and sets up the listener; false (logged) leaves no device.
     bool initialize();
+    // Opens the device and its context ahead of the manager (the slow part of initialize), while
+    // the start-up waits for other work; the next initialize() takes them and logs as usual.
+    static void openDeviceAhead();
 
     // name is below the media folder; gives the buffer, loading the file the first time. 0 on failure.
     ALuint createSound(const std::string& name);

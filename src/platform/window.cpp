@@ -21,11 +21,24 @@ struct Window::Impl {
     }
 };
 
+namespace {
+bool videoStarted = false;  // by startVideo(), for the next create()
+}  // namespace
+
+bool Window::allowThreadedStart() { return initDisplayThreads(); }
+
+void Window::startVideo() {
+    if (!videoStarted) videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::create(const std::string& title, int width, int height, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // One start of the video system per window: the window's end stops it again.
+    if (videoStarted) {
+        videoStarted = false;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }

@@ -42,6 +42,12 @@ class Window {
 public:
     // Null (with the reason in error) when the video system or the window cannot be had.
     static std::unique_ptr<Window> create(const std::string& title, int width, int height, std::string& error);
+    // True when the engine's display set-up may run on another thread while startVideo() runs on
+    // this one; called before any other display call (it sets the display library up for threads).
+    static bool allowThreadedStart();
+    // Starts the video system ahead of create(), which then uses it; a failure here is left for
+    // create() to report.
+    static void startVideo();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

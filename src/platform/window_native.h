@@ -12,6 +12,9 @@ struct WindowEvent;
 
 // Before the first window: a lost connection to the display server ends the process at once.
 void watchDisplayLoss();
+// Makes the display system's client library safe for connections used on more than one thread;
+// false where the start-up does not use threads for it (see Window::allowThreadedStart).
+bool initDisplayThreads();
 
 std::string nativeWindowHandle(SDL_Window* window);
 bool engineDrawsInChildWindow();

@@ -37,6 +37,14 @@ void watchDisplayLoss() {
 #endif
 }
 
+bool initDisplayThreads() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return XInitThreads() != 0;
+#else
+    return false;
+#endif
+}
+
 void setDisplayLostHandler(void (*handler)()) {
     displayLost = handler;
     watchDisplayLoss();

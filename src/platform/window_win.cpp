@@ -23,6 +23,8 @@ HWND windowHandle(SDL_Window* window) {
 void watchDisplayLoss() {}
 // Windows has no connection to a display server that could be lost.
 void setDisplayLostHandler(void (*)()) {}
+// Not tried on Windows: the start-up stays on one thread there.
+bool initDisplayThreads() { return false; }
 
 std::string nativeWindowHandle(SDL_Window* window) {
     const HWND handle = windowHandle(window);

@@ -30,6 +30,22 @@ TEST_F(Sounds, InitialisationOpensTheDefaultDeviceAndLogsTheDriver) {
     EXPECT_EQ(AudioManager::instance(), nullptr);
 }
 
+// The start-up opens the device while it waits for the engine: the manager takes that device,
+// logs what it would have logged opening it, and plays through it.
+TEST_F(Sounds, TheDeviceOpenedAheadIsTheOneThatPlays) {
+    writeTone("click.wav", 0.1);
+    AudioManager::openDeviceAhead();
+    start();
+    EXPECT_TRUE(
+        log_->contains("[WARN] ( Zem::AudioManager::initialize ) : Failed to create an OpenAL Device based on "
+                       "DirectSound3D. Trying default..."));
+    EXPECT_TRUE(log_->containsText("[INFO] : AL_VENDOR: ( "));
+    const ALuint source = audio_->playSound(audio_->createSound("click.wav"), false, false);
+    ASSERT_NE(source, 0u);
+    ASSERT_TRUE(waitFor([&] { return sourceState(source) == AL_STOPPED; }));
+    EXPECT_GT(peak(finish().samples), 8000);
+}
+
 // OpenAL reads its driver list once per process: the failing start runs in a fresh child process.
 TEST_F(Sounds, FailedInitialisationIsLoggedAndTheProgramRunsOnWithoutSound) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -3,6 +3,9 @@
 // holds the lock, as the library does when it finds the heap corrupted. From then on every
 // allocation, on any thread, waits for ever.
 //
+// As the C library does with its arena locks, fork() takes the lock and both sides release it, so
+// the child of a fork made while another thread allocates does not inherit it held.
+//
 // Only the main thread's calls count, and it is the one that aborts; with
 // ZEM_ABORT_MALLOC_THREAD=other every thread's calls count, and the abort happens on a thread of
 // this library's own (a stand-in for an engine or driver thread), which allocates once the count
@@ -64,6 +67,8 @@ __attribute__((constructor)) void start() {
     limit = readLimit();
     const char* thread = std::getenv("ZEM_ABORT_MALLOC_THREAD");
     onOtherThread = thread && std::strcmp(thread, "other") == 0;
+    pthread_atfork([] { pthread_mutex_lock(&heapLock); }, [] { pthread_mutex_unlock(&heapLock); },
+                   [] { pthread_mutex_unlock(&heapLock); });
     armed.store(true);
     if (onOtherThread) {
         pthread_t id;
