@@ -85,6 +85,13 @@ TEST(PartialFramework, GameWithoutScreensTakesItsTuningFromTheMainState) {
     resetTuning();
 }
 
+// The bus and the main state of the framework, with the program's table of libraries.
+lua_State* mainStateWithProgramLibraries(Framework& framework) {
+    framework.createBus();
+    framework.useLibraries(programLibraries(framework.libraryOwners()));
+    return framework.createMainLuaState();
+}
+
 bool hasGlobalTable(lua_State* L, const char* name) {
     lua_getglobal(L, name);
     const bool table = lua_istable(L, -1);
@@ -97,9 +104,7 @@ bool hasGlobalTable(lua_State* L, const char* name) {
 TEST(PartialFramework, TheProgramsLibrariesReachTheMainStateButNotTheLayerOnes) {
     ZemTest::LogCapture log;
     Framework framework;
-    framework.createBus();
-    framework.useLibraries(programLibraries(framework.libraryOwners()));
-    lua_State* L = framework.createMainLuaState();
+    lua_State* L = mainStateWithProgramLibraries(framework);
     ASSERT_NE(L, nullptr);
     for (const char* name : {"core", "preferences", "resource", "audio", "client", "navmesh"})
         EXPECT_TRUE(hasGlobalTable(L, name)) << name;
@@ -112,9 +117,7 @@ TEST(PartialFramework, TheProgramsLibrariesReachTheMainStateButNotTheLayerOnes) 
 TEST(PartialFramework, TheMainStatesClientFunctionsFindTheGameWhileItLives) {
     ZemTest::LogCapture log;
     Framework framework;
-    framework.createBus();
-    framework.useLibraries(programLibraries(framework.libraryOwners()));
-    lua_State* L = framework.createMainLuaState();
+    lua_State* L = mainStateWithProgramLibraries(framework);
     ASSERT_NE(L, nullptr);
     const auto cash = [L]() -> std::string {
         if (luaL_dostring(L, "client.setCash(7) local cash = client.getCash() return tostring(cash)") != 0)
