@@ -7,7 +7,7 @@
 #     the default cap (60) and at graphics.frameRate 30;
 #   - start-up to the first frame (whole process, --frames=1) on a minimal content of one layer
 #     (the sprite benchmark's, idle) against the peer's --startup, and of the bundled game with
-#     the median of each step its --trace=startup stamps;
+#     the median of each step its --trace=startup stamps, in both builds;
 #   - peak resident memory at 5000 sprites;
 #   - the sprite benchmark (bench/sprites/run.sh) in the release build with one Lua array per
 #     field and in build/ with one Lua table per sprite.
@@ -98,28 +98,32 @@ if [[ " $sections " == *" cap "* ]]; then
 fi
 
 if [[ " $sections " == *" startup "* ]]; then
-  echo "== start-up to the first frame, whole process (build/)"
   bench_config 0 600 true
-  results=$("${XVFB[@]}" bash -c "
-    $(declare -f now_ms fresh_home)
-    W=$W
-    for r in \$(seq $((rounds * 3))); do
-      fresh_home; t0=\$(now_ms); (cd $W/min && $exe --frames=1 >/dev/null 2>&1); t1=\$(now_ms); echo minimal \$((t1 - t0))
-      t0=\$(now_ms); (cd $love_dir && love . --startup >/dev/null 2>&1); t1=\$(now_ms); echo peer \$((t1 - t0))
-      fresh_home; t0=\$(now_ms); (cd $root/build/game && $exe --frames=1 --trace=startup >/dev/null 2>&1); t1=\$(now_ms); echo bundled \$((t1 - t0))
-      # Where the bundled start's time goes: the steps --trace=startup stamps, each since the one before.
-      sed -n 's/.*Startup \\([0-9.]*\\) ms: \\(.*\\)\$/\\1 \\2/p' \$W/state/*/*/app.log | grep -v shutdown |
-        awk '{ t = \$1; \$1 = \"\"; sub(/^ /, \"\"); gsub(/ /, \"_\"); printf \"step %s %.1f\\n\", \$0, t - last; last = t }'
-    done")
-  pick() { echo "$results" | awk -v k="$1" '$1 == k { print $2 }'; }
-  mn=$(pick minimal | median) pe=$(pick peer | median) bu=$(pick bundled | median)
-  echo "startup minimal_ms=$mn (runs $(pick minimal | spread)) peer_ms=$pe (runs $(pick peer | spread)) ratio=$(ratio "$mn" "$pe") (target <= 1)"
-  echo "startup bundled_ms=$bu (runs $(pick bundled | spread)) bundled/peer=$(ratio "$bu" "$pe") (target <= 1.2)"
-  steps=""
-  for step in $(echo "$results" | awk '$1 == "step" && !seen[$2]++ { print $2 }'); do
-    steps="$steps $step=$(echo "$results" | awk -v k="$step" '$1 == "step" && $2 == k { print $3 }' | median)"
+  # The minimal content's media link points into build/; both builds read the same generated files.
+  for build in build build-release; do
+    bexe=$root/$build/src/gravelight
+    echo "== start-up to the first frame, whole process ($build/)"
+    results=$("${XVFB[@]}" bash -c "
+      $(declare -f now_ms fresh_home)
+      W=$W
+      for r in \$(seq $((rounds * 3))); do
+        fresh_home; t0=\$(now_ms); (cd $W/min && $bexe --frames=1 >/dev/null 2>&1); t1=\$(now_ms); echo minimal \$((t1 - t0))
+        t0=\$(now_ms); (cd $love_dir && love . --startup >/dev/null 2>&1); t1=\$(now_ms); echo peer \$((t1 - t0))
+        fresh_home; t0=\$(now_ms); (cd $root/$build/game && $bexe --frames=1 --trace=startup >/dev/null 2>&1); t1=\$(now_ms); echo bundled \$((t1 - t0))
+        # Where the bundled start's time goes: the steps --trace=startup stamps, each since the one before.
+        sed -n 's/.*Startup \\([0-9.]*\\) ms: \\(.*\\)\$/\\1 \\2/p' \$W/state/*/*/app.log | grep -v shutdown |
+          awk '{ t = \$1; \$1 = \"\"; sub(/^ /, \"\"); gsub(/ /, \"_\"); printf \"step %s %.1f\\n\", \$0, t - last; last = t }'
+      done")
+    pick() { echo "$results" | awk -v k="$1" '$1 == k { print $2 }'; }
+    mn=$(pick minimal | median) pe=$(pick peer | median) bu=$(pick bundled | median)
+    echo "startup $build minimal_ms=$mn (runs $(pick minimal | spread)) peer_ms=$pe (runs $(pick peer | spread)) ratio=$(ratio "$mn" "$pe") (target <= 1)"
+    echo "startup $build bundled_ms=$bu (runs $(pick bundled | spread)) bundled/peer=$(ratio "$bu" "$pe") (target <= 1.2)"
+    steps=""
+    for step in $(echo "$results" | awk '$1 == "step" && !seen[$2]++ { print $2 }'); do
+      steps="$steps $step=$(echo "$results" | awk -v k="$step" '$1 == "step" && $2 == k { print $3 }' | median)"
+    done
+    echo "startup $build bundled steps, median ms each:$steps"
   done
-  echo "startup bundled steps, median ms each:$steps"
 fi
 
 if [[ " $sections " == *" memory "* ]]; then
