@@ -63,11 +63,13 @@ int main(int rawArgc, char** rawArgv) {
     std::string error;
     if (!Zem::readAuthorOptions(error) || !readNameOption("title", gameTitle, error) ||
         !readNameOption("company", gameCompany, error)) {
+        Zem::Platform::useParentConsole();
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 2;
     }
     const std::string content = Zem::getCommandLineOption("content");
     if (!content.empty() && !Zem::Platform::isFolder(Zem::joinPath(Zem::convertSlashes(content), "scripts"))) {
+        Zem::Platform::useParentConsole();
         std::fprintf(stderr, "%s: --content=%s: no scripts folder there\n", argv[0], content.c_str());
         return 2;
     }

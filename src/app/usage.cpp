@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/system.h"
+
 namespace Zem {
 namespace {
 
@@ -62,10 +64,12 @@ int answerInfoOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (!argv[i]) continue;
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Platform::useParentConsole();
             std::fputs(usageText(argv[0] ? argv[0] : "gravelight").c_str(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
+            Platform::useParentConsole();
             std::fputs(versionText().c_str(), stdout);
             return 0;
         }

@@ -25,6 +25,8 @@ void writeStandardError(const char* text, size_t size) {
 
 int processId() { return static_cast<int>(getpid()); }
 
+void useParentConsole() {}
+
 std::string userLocaleName() {
     // The first variable that is set decides, as for the C library's own locale choice.
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -24,6 +24,19 @@ std::tm localTime(std::time_t when) {
     return local;
 }
 
+void useParentConsole() {
+    const auto given = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    };
+    const bool output = given(STD_OUTPUT_HANDLE);
+    const bool error = given(STD_ERROR_HANDLE);
+    if ((output && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    FILE* reopened = nullptr;
+    if (!output) freopen_s(&reopened, "CONOUT$", "w", stdout);
+    if (!error) freopen_s(&reopened, "CONOUT$", "w", stderr);
+}
+
 void writeStandardError(const char* text, size_t size) {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
