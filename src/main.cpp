@@ -17,9 +17,15 @@
 namespace {
 
 // The names give the user folders; a game shipped on this executable passes its own
-// (--title, --company), so two games never share saves.
-std::string gameTitle = "Gravelight Supper";
-std::string gameCompany = "Ferngrove Studio";
+// (--title, --company) or has them built in, so two games never share saves.
+#ifndef ZEM_GAME_TITLE
+#define ZEM_GAME_TITLE "Gravelight Supper"
+#endif
+#ifndef ZEM_GAME_COMPANY
+#define ZEM_GAME_COMPANY "Ferngrove Studio"
+#endif
+std::string gameTitle = ZEM_GAME_TITLE;
+std::string gameCompany = ZEM_GAME_COMPANY;
 
 int runGame() {
     Zem::Framework& framework = *Zem::Framework::current();

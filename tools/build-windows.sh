@@ -3,7 +3,7 @@
 # and double-clicks: gravelight-<version>-windows-x64.zip (or <name>-<version>-windows-x64.zip).
 #
 #   tools/build-windows.sh [--content=DIR] [--name=NAME] [--version=V] [--icon=PNG] [--out=DIR]
-#                          [--deps-only] [--with-tests]
+#                          [--title=TITLE] [--company=NAME] [--deps-only] [--with-tests]
 #
 #   --content=DIR  the game's content folder (scripts/, scriptLib/, media/); default the bundled
 #                  game as the native build stages it (build/game/, built here when missing)
@@ -12,6 +12,10 @@
 #   --icon=PNG     the launcher's icon: a square PNG of at most 256 pixels (default none: Windows
 #                  shows its standard program icon)
 #   --out=DIR      where the zip goes (default build-windows/)
+#   --title=TITLE, --company=NAME
+#                  the game's title and maker, built into the executable: its window title and
+#                  the names of its user folders (default the bundled game's), so a shipped game
+#                  keeps its saves apart from every other game on this executable
 #   --deps-only    stop after the dependencies
 #   --with-tests   also cross-build the unit tests (build-windows/tests/, run under Wine by
 #                  tests/windows/run.sh)
@@ -25,7 +29,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 
-CONTENT= NAME=gravelight VERSION= ICON= OUT=$ROOT/build-windows DEPS_ONLY= WITH_TESTS=
+CONTENT= NAME=gravelight VERSION= ICON= OUT=$ROOT/build-windows DEPS_ONLY= WITH_TESTS= TITLE= COMPANY=
 for arg in "$@"; do
     case $arg in
         --content=*) CONTENT=$(realpath "${arg#*=}") ;;
@@ -33,6 +37,8 @@ for arg in "$@"; do
         --version=*) VERSION=${arg#*=} ;;
         --icon=*) ICON=$(realpath "${arg#*=}") ;;
         --out=*) OUT=$(realpath -m "${arg#*=}") ;;
+        --title=*) TITLE=${arg#*=} ;;
+        --company=*) COMPANY=${arg#*=} ;;
         --deps-only) DEPS_ONLY=1 ;;
         --with-tests) WITH_TESTS=1 ;;
         -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -41,6 +47,9 @@ for arg in "$@"; do
 done
 [[ $NAME =~ ^[A-Za-z0-9._-]+$ ]] || { echo "build-windows: --name may hold letters, digits, . _ - only" >&2; exit 2; }
 [ -z "$ICON" ] || [ -f "$ICON" ] || { echo "build-windows: no icon $ICON" >&2; exit 2; }
+for n in "$TITLE" "$COMPANY"; do
+    [[ ! $n =~ [\"\\[:cntrl:]] ]] || { echo "build-windows: --title and --company may not hold quotes, backslashes or control characters" >&2; exit 2; }
+done
 
 bash tools/setup.sh
 
@@ -245,7 +254,7 @@ if [ -n "$ICON" ]; then
         cat "$ICON"
     } >"$ICO.new" && mv "$ICO.new" "$ICO"
 fi
-cmake_args=(-DZEM_WINDOWS_ICON="$ICO" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
+cmake_args=(-DZEM_WINDOWS_ICON="$ICO" -DZEM_GAME_TITLE="$TITLE" -DZEM_GAME_COMPANY="$COMPANY" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_WERROR=ON
     -DZEM_BUILD_BENCH=OFF -DZEM_BUILD_TESTS=$([ -n "$WITH_TESTS" ] && echo ON || echo OFF))
 cmake -S . -B "$B" -G Ninja "${cmake_args[@]}" >/dev/null
 cmake --build "$B" -j "$JOBS" --target gravelight

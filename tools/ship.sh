@@ -188,5 +188,6 @@ if [ $windows = yes ] || { [ $windows = auto ] && [ -f "$windows_script" ]; }; t
   [ -f "$windows_script" ] || fail "--windows: $windows_script is missing"
   windows_icon=${icon:-$build/game/media/icon/gravelight-256.png}
   # Its --name is a file name (letters, digits, . _ -): the package's name.
-  bash "$windows_script" --content="$content" --name="$package" --version="$version" --icon="$windows_icon" --out="$out"
+  bash "$windows_script" --content="$content" --name="$package" --version="$version" --icon="$windows_icon" --out="$out" \
+    --title="$name" --company="$company"
 fi

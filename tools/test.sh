@@ -63,3 +63,8 @@ echo "== install, package and shipped example game (build/)"
 echo "== Windows: the package and its tests under Wine (build-windows)"
 tools/build-windows.sh --with-tests
 "${XVFB[@]}" tests/windows/run.sh "$(cat build-windows/last-package)" build-windows/tests
+echo "== Windows: a shipped game's zip keeps its own user folders (examples/moth)"
+tools/build-windows.sh --content=examples/moth --name=moth --title="Moth and Lantern" --company="Example Games" \
+    --out=build-windows/shipped
+ZEM_WINDOWS_FOLDERS=ExampleGames/MothandLantern ZEM_WINDOWS_TESTS=startup_to_the_first_frames \
+    "${XVFB[@]}" tests/windows/run.sh "$(cat build-windows/last-package)"

@@ -9,6 +9,9 @@
 # real folders there (Wine would link them to $HOME), and a copy of the package per test.
 # Prints one line per test and "N passed, N failed" at the end; exits 1 when any failed.
 # ZEM_WINDOWS_TESTS=PATTERN runs only the tests whose function names match (grep -E).
+# ZEM_WINDOWS_FOLDERS=COMPANY/TITLE: the user folders the package's game is built to use (default
+# the bundled game's, FerngroveStudio/GravelightSupper); for another, no test may leave the
+# bundled game's folders behind.
 set -uo pipefail
 [ -f "${1:-}" ] || { echo "usage: tests/windows/run.sh ZIP [UNIT_TEST_DIR]" >&2; exit 2; }
 ZIP=$(realpath "$1")
@@ -38,8 +41,9 @@ for link in "$WUSER"/*; do
 done
 # Where the game keeps its files: the log and crash reports in Documents, the user files in the
 # local application data.
-GAME_DOCS=$WUSER/Documents/FerngroveStudio/GravelightSupper
-GAME_DATA=$WUSER/AppData/Local/FerngroveStudio/GravelightSupper
+FOLDERS=${ZEM_WINDOWS_FOLDERS:-FerngroveStudio/GravelightSupper}
+GAME_DOCS=$WUSER/Documents/$FOLDERS
+GAME_DATA=$WUSER/AppData/Local/$FOLDERS
 
 mkdir -p "$T/package" && (cd "$T/package" && unzip -q "$ZIP")
 PKG=$(find "$T/package" -mindepth 1 -maxdepth 1 -type d | head -1)
@@ -132,6 +136,10 @@ startup_to_the_first_frames() {
     expect_in "$log" "Quitting after 120 frames"
     expect_not_in "$log" "Failed to load the engine plug-in"
     [ -f "$GAME_DATA/prefs.txt" ] || fail "no prefs.txt in the local application data ($GAME_DATA)"
+    if [ "$FOLDERS" != FerngroveStudio/GravelightSupper ]; then
+        [ ! -e "$WUSER/Documents/FerngroveStudio" ] && [ ! -e "$WUSER/AppData/Local/FerngroveStudio" ] ||
+            fail "the bundled game's user folders were made"
+    fi
     [ -s "$WINEPREFIX/drive_c/shot.png" ] || fail "no screenshot"
     rm -f "$WINEPREFIX/drive_c/shot.png"
 }
