@@ -77,12 +77,18 @@ function M.new(ctx)
         end
     end
 
+    -- The game seats a group at once; here it walks to its chairs, and counts as seated (g.seated)
+    -- for what is drawn over the table only once every member has sat down.
     function guests.seatGroup(g, tableId)
         local t = ctx.room.tables[tableId]
         local spots = {}
         for i, seat in ipairs(SEATS[t.def.capacity]) do spots[i] = {t.def.x + seat[1], t.def.y + seat[2] + 14} end
+        g.seats, g.seated = spots, false
         guests.showGroup(g, true)
-        guests.walkGroup(g, spots, ctx.speed.walk)
+        guests.walkGroup(g, spots, ctx.speed.walk, function()
+            g.seated = true
+            ctx.room.drawDislikes()
+        end)
     end
 
     -- A feeling above the group's first member for a moment; the level hears when it is over.

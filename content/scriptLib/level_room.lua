@@ -113,7 +113,22 @@ function M.new(ctx)
     end
 
     -- Guests who cannot stand a neighbour: a cue over both tables while it lasts (the game flags the
-    -- table of the one who minds; the one minded is found here).
+    -- table of the one who minds; the one minded is found here), while both groups sit at them: a
+    -- group still walking to its chairs, or already walking out, leaves its table looking empty.
+    local function seated(customer)
+        local g = ctx.guests.groups[customer]
+        return not g or (g.seated ~= false and not g.leaving)
+    end
+    -- --trace=cues: each table's cue as it comes, with how far its guests stand from their chairs.
+    local function traceCue(id)
+        local g = ctx.guests.groups[select(5, client.getTableState(id))]
+        local away = 0
+        for i, m in ipairs(g and g.members or {}) do
+            local seat = g.seats and g.seats[math.min(i, #g.seats)]
+            if seat then away = math.max(away, math.floor(math.sqrt((m.x - seat[1]) ^ 2 + (m.y - seat[2]) ^ 2) + 0.5)) end
+        end
+        core.trace("cues", string.format("dislike cue: table %d on, its guests %d px from their chairs", id, away))
+    end
     local dislikes = {}
     for _, list in ipairs({kinds.attractions, config.attractions or {}}) do
         for _, a in ipairs(list) do dislikes[a.kind .. ">" .. a.neighbour] = a.value < 0 or nil end
@@ -122,7 +137,7 @@ function M.new(ctx)
         local cue = {}
         for id in pairs(tables) do
             local _, _, _, _, customer, _, _, disturbed = client.getTableState(id)
-            if disturbed and customer ~= -1 then
+            if disturbed and customer ~= -1 and seated(customer) then
                 cue[id] = true
                 local kind = select(8, client.getCustomerState(customer))
                 for _, n in ipairs(config.neighbours) do
@@ -130,7 +145,7 @@ function M.new(ctx)
                     local guest = other and tables[other] and select(5, client.getTableState(other))
                     if guest and guest ~= -1 then
                         local _, _, render, _, _, _, _, otherKind = client.getCustomerState(guest)
-                        if render ~= client.RENDER_LEAVING and render ~= client.RENDER_NONE and
+                        if render ~= client.RENDER_LEAVING and render ~= client.RENDER_NONE and seated(guest) and
                            dislikes[tostring(kind) .. ">" .. tostring(otherKind)] then
                             cue[other] = true
                         end
@@ -140,8 +155,10 @@ function M.new(ctx)
         end
         local any = false
         for id, t in pairs(tables) do
-            sprite.show(t.dislike, cue[id] == true)
-            any = any or cue[id] == true
+            if cue[id] and not t.cueShown then traceCue(id) end
+            t.cueShown = cue[id] == true
+            sprite.show(t.dislike, t.cueShown)
+            any = any or t.cueShown
         end
         if any then ctx.hud.board:once("dislike", nil, true) end
     end

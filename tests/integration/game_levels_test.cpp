@@ -76,15 +76,17 @@ struct Played {
 };
 
 // Plays a level of the bundled game from start to end; the result dialog ends the run.
-Played play(const std::string& level, const std::string& autoplay) {
+Played play(const std::string& level, const std::string& autoplay, const std::string& trace = "") {
     GameRunner game(std::string(ZEM_BINARY_DIR) + "/game");
     Played p;
-    p.shots = std::string(ZEM_BINARY_DIR) + "/test-shots/" + level + "-" + autoplay;
+    p.shots =
+        std::string(ZEM_BINARY_DIR) + "/test-shots/" + level + "-" + autoplay + (trace.empty() ? "" : "-" + trace);
     std::filesystem::remove_all(p.shots);
     std::filesystem::create_directories(p.shots);
-    p.result = game.run({"--level=" + level, "--autoplay=" + autoplay, std::string("--fixed-delta=") + kFrameDelta,
-                         "--shots=" + p.shots, "--unpaced=1", "--frames=200000"},
-                        900);
+    std::vector<std::string> args = {"--level=" + level, "--autoplay=" + autoplay, "--shots=" + p.shots};
+    args.insert(args.end(), {std::string("--fixed-delta=") + kFrameDelta, "--unpaced=1", "--frames=200000"});
+    if (!trace.empty()) args.push_back("--trace=" + trace);
+    p.result = game.run(args, 900);
     p.log = game.logText();
     return p;
 }
@@ -205,6 +207,20 @@ TEST_P(CarelessPlayer, LosesTheEvening) {
 
 INSTANTIATE_TEST_SUITE_P(WithAClock, CarelessPlayer, ::testing::Values("1-2", "2-4"),
                          [](const auto& info) { return std::string("Evening") + info.param[0] + "_" + info.param[2]; });
+
+// A careless player seats guests beside neighbours they cannot stand: the cue over such a table
+// comes only while its guests sit at it, not while they walk to their chairs or out of the door.
+TEST(GameLevels, TheDislikeCueShowsOverSeatedGuestsOnly) {
+    const Played p = play("1-2", "bad", "cues");
+    ASSERT_TRUE(ranCleanly(p));
+    static const std::regex line(R"(dislike cue: table (\d+) on, its guests (\d+) px from their chairs)");
+    int cues = 0;
+    for (auto m = std::sregex_iterator(p.log.begin(), p.log.end(), line); m != std::sregex_iterator(); ++m) {
+        ++cues;
+        EXPECT_EQ(std::stoi((*m)[2]), 0) << "the cue over table " << (*m)[1] << " came with its guests away";
+    }
+    EXPECT_GT(cues, 0) << "no dislike cue in the evening\n" << p.log;
+}
 
 // A player who seats groups anywhere and lets fights run loses the night of lives.
 TEST(GameLevels, ACarelessPlayerLoses) {
