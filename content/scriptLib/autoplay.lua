@@ -364,15 +364,18 @@ function Player:step(now)
         if self:useSpells(view, late) then return end
     end
     if view.busy then return end
+    self:runErrand(view)
+end
+
+-- Clicks the next errand; one that changes nothing three times in a row is left alone for a while.
+function Player:runErrand(view)
     local code = self:errand(view)
     if not code then return end
-    -- An errand that changes nothing three times in a row is left alone for a while.
     if self.repeats.code == code and view.location == code then
         self.repeats.count = self.repeats.count + 1
         if self.repeats.count >= 3 then
             self.avoid[code] = true
-            local release = self.frames + 60
-            self.releaseAt = release
+            self.releaseAt = self.frames + 60
             self.repeats = {code = nil, count = 0}
             return
         end
@@ -503,20 +506,7 @@ function Human:decide(now, view)
         return
     end
     self.ahead = {}
-    local code = self:errand(view)
-    if not code then return end
-    if self.repeats.code == code and view.location == code then
-        self.repeats.count = self.repeats.count + 1
-        if self.repeats.count >= 3 then
-            self.avoid[code] = true
-            self.releaseAt = self.frames + 60
-            self.repeats = {code = nil, count = 0}
-            return
-        end
-    else
-        self.repeats = {code = code, count = 1}
-    end
-    self:click(code)
+    self:runErrand(view)
 end
 
 -- An errand that stays right whatever the waiter's current walk ends with: a bill, a table to
