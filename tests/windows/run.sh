@@ -300,6 +300,25 @@ language_from_the_locale() {
 
 # The bundled start screen's music through OpenAL Soft's wave back-end, which on Windows reads its
 # settings from alsoft.ini beside the executable.
+# A second copy on the same user folders says so and keeps its own log; the first copy's lock
+# (the file open without write sharing) is what tells it.
+one_copy_per_user_folder() {
+    fresh_game
+    (cd "$GAME" && exec timeout -k 10 120 "$WINE" "./$EXE" --frames=3600 >"$T/first.out" 2>&1) &
+    local first=$! waited=0
+    until grep -qs "Log file is at" "$GAME_DOCS/app.log" && [ -s "$GAME_DATA/running.lock" ]; do
+        [ $waited -lt 90 ] || { fail "the first copy did not start (no lock in $GAME_DATA)"; kill $first; wait $first; return; }
+        sleep 1; waited=$((waited + 1))
+    done
+    run_game 120 --frames=20
+    expect_status 0
+    expect_in "$T/err" "Another copy of"
+    expect_in "$GAME_DOCS/app-2.log" "Another copy of the game runs"
+    expect_not_in "$GAME_DOCS/app.log" "Another copy"
+    kill $first 2>/dev/null
+    wait $first 2>/dev/null
+}
+
 music_reaches_the_wave_back_end() {
     fresh_game
     printf '[general]\r\ndrivers=wave\r\nchannels=stereo\r\nsample-type=int16\r\nfrequency=44100\r\n[wave]\r\nfile=out.wav\r\n' \
@@ -324,6 +343,7 @@ run_test "a save killed leaves the old file whole" save_killed_leaves_the_old_fi
 run_test "a URL opened through the shell's handler" url_opened_through_the_handler
 run_test "the language from the user's locale" language_from_the_locale
 run_test "music through OpenAL Soft's wave back-end" music_reaches_the_wave_back_end
+run_test "a second copy on the same user folders" one_copy_per_user_folder
 
 echo "windows: $passed passed, $failed failed"
 for f in "${failures[@]}"; do echo "   failed: $f"; done
