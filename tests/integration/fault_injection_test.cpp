@@ -18,6 +18,14 @@ constexpr int kTimeoutSeconds = 30;
 const char* const kPreferences = R"(Preferences = { graphics = { fullScreen = false }, player = { name = "Ada" } }
 )";
 
+// A start screen that logs a line every frame ("frame N"), so a fault can fall inside the frames.
+const char* const kFrameLogger = R"(local frames = 0
+gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()
+    frames = frames + 1
+    core.log('frame ' .. frames)
+end)
+)";
+
 struct Crashed {
     GameResult result;
     std::string report;  // the one crash report's text
@@ -75,12 +83,7 @@ TEST(FaultInjection, UnreachableMainThreadLeavesTheReportAlone) {
 TEST(FaultInjection, AbortWhileALogLineIsWrittenStillSavesThePreferences) {
     GameRunner game;
     game.writeContent("scripts/init.lua", kPreferences);
-    game.writeContent("scripts/startScreen.lua",
-                      "local frames = 0\n"
-                      "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
-                      "    frames = frames + 1\n"
-                      "    core.log('frame ' .. frames)\n"
-                      "end)\n");
+    game.writeContent("scripts/startScreen.lua", kFrameLogger);
     // Start-up writes about 240 lines; the 300th open falls in the frames.
     game.setEnv("ZEM_ABORT_AT_LOG_OPEN", "300");
     const Crashed crashed = runWithFault(game, ZEM_PRELOAD_LOG_OPEN_ABORT);
@@ -99,12 +102,7 @@ TEST(FaultInjection, AbortInsideTheAllocatorWritesTheReportAndEndsInTime) {
         SCOPED_TRACE(thread);
         GameRunner game;
         game.writeContent("scripts/init.lua", kPreferences);
-        game.writeContent("scripts/startScreen.lua",
-                          "local frames = 0\n"
-                          "gui.attachHandler(-1, gui.EVENT_TYPE_FRAME_ENTER, function()\n"
-                          "    frames = frames + 1\n"
-                          "    core.log('frame ' .. frames)\n"
-                          "end)\n");
+        game.writeContent("scripts/startScreen.lua", kFrameLogger);
         // Start-up makes about 40 000 allocations on the main thread, each frame some 30 more.
         game.setEnv("ZEM_ABORT_AT_MALLOC", "45000");
         game.setEnv("ZEM_ABORT_MALLOC_THREAD", thread);
