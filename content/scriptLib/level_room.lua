@@ -121,6 +121,7 @@ function M.new(ctx)
     end
     -- --trace=cues: each table's cue as it comes, with how far its guests stand from their chairs.
     local function traceCue(id)
+        if not core.isTracing("cues") then return end
         local g = ctx.guests.groups[select(5, client.getTableState(id))]
         local away = 0
         for i, m in ipairs(g and g.members or {}) do
